@@ -1,0 +1,23 @@
+#include "TextCoding.h"
+
+#include <QCryptographicHash>
+
+QString TextCoding::encodeBase64(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QString TextCoding::decodeBase64(const QString &base64)
+{
+    const auto result = QByteArray::fromBase64Encoding(base64.toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return QStringLiteral("");
+    return QString::fromUtf8(*result);
+}
+
+QString TextCoding::md5String(const QString &text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}

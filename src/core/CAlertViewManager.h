@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CAlertTaskNode.h"
+
+#include <any>
+#include <memory>
+#include <vector>
+
+// Shows alerts one at a time, in the order they were queued. Main thread only.
+class CAlertViewManager
+{
+public:
+    static CAlertViewManager *sharedInstance();
+
+    bool registration(std::unique_ptr<CAlertView> alert);
+    bool registration(std::unique_ptr<CAlertView> alert, std::any userObject);
+    // The user object queued with alert, or nullptr once its entry is gone.
+    const std::any *getUserObjectByAlert(const CAlertView *alert) const;
+    bool removeAlert(const CAlertView *alert);
+
+    void alertTaskNodeCallBack(CAlertView *alert);
+
+    std::vector<std::unique_ptr<CAlertTaskNode>> stack;   // front = index 0
+    CAlertTaskNode *currentAlertNode = nullptr;
+
+private:
+    void detectAlertViewList();
+    int indexOfAlert(const CAlertView *alert) const;
+    std::unique_ptr<CAlertTaskNode> takeNode(const CAlertView *alert);
+
+    // The entry of an alert removed while on screen: it stays visible (and alive)
+    // until the next display check closes it.
+    std::unique_ptr<CAlertTaskNode> m_detachedCurrent;
+};

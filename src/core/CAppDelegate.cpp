@@ -1,0 +1,120 @@
+#include "CAppDelegate.h"
+
+#include "CAlertViewManager.h"
+#include "CDataSyncWrapper.h"
+#include "CDatabaseWrapper.h"
+#include "CRootViewController.h"
+#include "platform/CKeyValueStore.h"
+#include "platform/CLocationManager.h"
+#include "platform/CReachability.h"
+#include "platform/ui/CAppShellUI.h"
+
+namespace {
+CAppDelegate *g_delegate = nullptr;
+}
+
+CAppDelegate::CAppDelegate(QObject *parent) : QObject(parent)
+{
+    g_delegate = this;
+}
+
+CAppDelegate::~CAppDelegate()
+{
+    if (g_delegate == this)
+        g_delegate = nullptr;
+}
+
+CAppDelegate *CAppDelegate::sharedDelegate()
+{
+    return g_delegate;
+}
+
+void CAppDelegate::didFinishLaunching(CAppShellUI *shell)
+{
+    // 1. Usage analytics: this build sends none.
+
+    // 2. The server list store: changes made elsewhere are read in on notice.
+    CKeyValueStore *store = CDataSyncWrapper::store();
+    connect(store, &CKeyValueStore::storeDidChangeExternally, this, &CAppDelegate::storeDidChange);
+    store->synchronize();
+
+    // 3. The task store.
+    CDatabaseWrapper::initAppVersion();
+
+    // 4. Reachability: reachable until told otherwise.
+    m_isReachableValue = true;
+    m_reachability = std::make_unique<CReachability>();
+    connect(m_reachability.get(), &CReachability::reachabilityChanged, this,
+            &CAppDelegate::reachabilityChanged);
+    m_reachability->startNotifier();
+
+    // 5. The alert queue.
+    CAlertViewManager::sharedInstance();
+
+    // 6. and 7. The menu in its frame, in the window.
+    if (shell) {
+        m_root = std::make_unique<CRootViewController>(this, shell->isTabletLayout());
+        shell->buildFrame(m_root.get());
+    }
+
+    // 8. The start-up service request is not sent by this build.
+
+    // 9. Location permission.
+    m_locationManager = std::make_unique<CLocationManager>();
+    connect(m_locationManager.get(), &CLocationManager::authorizationChanged, this,
+            &CAppDelegate::locationManagerDidChangeAuthorization);
+    m_locationManager->requestWhenInUseAuthorization();
+
+    // 10. and 11. Show the window with opaque light-grey bars.
+    if (shell) {
+        shell->setNavigationBarColor(240, 240, 240);
+        shell->showWindow();
+    }
+}
+
+bool CAppDelegate::isReachable()
+{
+    return !g_delegate || g_delegate->m_isReachableValue;
+}
+
+void CAppDelegate::reachabilityChanged(int status)
+{
+    m_isReachableValue = status != CReachability::NotReachable;
+}
+
+void CAppDelegate::locationManagerDidChangeAuthorization(int status)
+{
+    m_isLocationEnabled = status == CLocationManager::AuthorizedAlways
+        || status == CLocationManager::AuthorizedWhenInUse;
+}
+
+void CAppDelegate::storeDidChange()
+{
+    CDataSyncWrapper::store()->synchronize();
+}
+
+void CAppDelegate::setCurrentActionSheet(CActionSheetUI *ui, const CActionSheet &sheet)
+{
+    m_sheetUI = ui;
+    if (ui)
+        m_currentActionSheet = sheet;
+    else
+        m_currentActionSheet.reset();
+}
+
+void CAppDelegate::dismissCurrentActionSheet()
+{
+    if (!m_currentActionSheet)
+        return;
+    CActionSheet sheet = *m_currentActionSheet;
+    m_currentActionSheet.reset();
+    if (m_sheetUI)
+        m_sheetUI->dismissActionSheet();
+    if (sheet.handler)
+        sheet.handler(CActionSheet::kCancelIndex);
+}
+
+void CAppDelegate::applicationDidEnterBackground()
+{
+    dismissCurrentActionSheet();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/CActionSheet.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+
+class CAppShellUI;
+class CLocationManager;
+class CReachability;
+class CRootViewController;
+
+// The first object of the app: brings the store up to date, watches reachability and
+// location permission, builds the menu in its frame, and then serves as the shared
+// context (reachability, permission, the sheet on screen).
+class CAppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CAppDelegate(QObject *parent = nullptr);
+    ~CAppDelegate() override;
+
+    static CAppDelegate *sharedDelegate();
+
+    // Start-up. Without a shell (the command line) the window steps are left out.
+    void didFinishLaunching(CAppShellUI *shell);
+
+    static bool isReachable();
+    bool isLocationEnabled() const { return m_isLocationEnabled; }
+    CRootViewController *rootViewController() const { return m_root.get(); }
+
+    void setCurrentActionSheet(CActionSheetUI *ui, const CActionSheet &sheet);
+    void dismissCurrentActionSheet();
+
+    void reachabilityChanged(int status);
+    void locationManagerDidChangeAuthorization(int status);
+    void storeDidChange();
+    void applicationDidEnterBackground();
+
+private:
+    bool m_isReachableValue = true;
+    bool m_isLocationEnabled = false;
+    std::unique_ptr<CRootViewController> m_root;
+    std::unique_ptr<CReachability> m_reachability;
+    std::unique_ptr<CLocationManager> m_locationManager;
+    CActionSheetUI *m_sheetUI = nullptr;
+    std::optional<CActionSheet> m_currentActionSheet;
+};

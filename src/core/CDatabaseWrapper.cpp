@@ -1,0 +1,392 @@
+#include "CDatabaseWrapper.h"
+
+#include "AppVersion.h"
+#include "Common/AppPaths.h"
+#include "Common/CustomDate.h"
+#include "Common/TextCoding.h"
+
+#include <QFile>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const char *const kCreateTaskTab =
+    "CREATE TABLE IF NOT EXISTS \"task_tab\" (\"task_id\" INTEGER PRIMARY KEY AUTOINCREMENT NOT "
+    "NULL, \"task_url\" TEXT NOT NULL, \"task_port\" TEXT, \"task_type\" TEXT, \"task_status\" "
+    "TEXT, \"task_datatime\" TEXT, \"task_check_interval\" TEXT, \"task_check_timeout\" TEXT, "
+    "\"task_response_type\" TEXT, \"task_response_string\" TEXT, \"task_param1\" TEXT, "
+    "\"task_param2\" TEXT, \"task_param3\" TEXT, \"task_param4\" TEXT, \"task_param5\" TEXT, "
+    "\"task_param6\" TEXT, \"task_param7\" TEXT, \"task_param8\" TEXT);";
+const char *const kCreateVersionTab =
+    "CREATE TABLE IF NOT EXISTS \"version_tab\" (\"version_id\" INTEGER PRIMARY KEY "
+    "AUTOINCREMENT NOT NULL, \"last_version\" TEXT, \"last_build\" TEXT);";
+const char *const kCreateServerTab =
+    "CREATE TABLE IF NOT EXISTS \"server_tab\" (\"server_id\" INTEGER PRIMARY KEY AUTOINCREMENT "
+    "NOT NULL, \"server_port\" TEXT, \"server_url\" TEXT, \"server_name\" TEXT, \"server_param1\" "
+    "TEXT, \"server_param2\" TEXT);";
+
+const char *const kInsertTaskShort =
+    "INSERT INTO \"task_tab\" (\"task_url\", \"task_port\", \"task_type\", \"task_status\", "
+    "\"task_datatime\", \"task_param2\", \"task_param3\") VALUES (?, ?, ?, ?, ?, ?, ?)";
+const char *const kInsertTask =
+    "INSERT INTO \"task_tab\" (\"task_url\", \"task_port\", \"task_type\", \"task_status\", "
+    "\"task_datatime\", \"task_check_interval\", \"task_check_timeout\", \"task_response_type\", "
+    "\"task_response_string\", \"task_param1\", \"task_param2\", \"task_param3\") VALUES (?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char *const kUpdateTask =
+    "UPDATE \"task_tab\" SET \"task_url\" = ?, \"task_port\" = ?, \"task_type\" = ?, "
+    "\"task_status\" = ?, \"task_datatime\" = ?, \"task_check_interval\" = ?, "
+    "\"task_check_timeout\" = ?, \"task_response_type\" = ?, \"task_response_string\" = ?, "
+    "\"task_param1\" = ?, \"task_param2\" = ?, \"task_param3\" = ? WHERE \"task_id\" = ?";
+const char *const kUpdateLogFileField =
+    "UPDATE \"task_tab\" SET \"task_param2\" = ? WHERE \"task_id\" = ?";
+const char *const kSelectTasks = "SELECT * FROM \"task_tab\"";
+const char *const kDeleteTask = "DELETE FROM \"task_tab\" WHERE \"task_id\" = ?";
+const char *const kInsertServer =
+    "INSERT INTO \"server_tab\" (\"server_url\", \"server_port\", \"server_name\", "
+    "\"server_param1\", \"server_param2\") VALUES (?, ?, ?, ?, ?)";
+const char *const kSelectServers = "SELECT * FROM \"server_tab\"";
+
+// Runs work on a freshly opened database; false when the file cannot be opened or a
+// statement fails. The connection is closed again when work returns.
+bool withDatabase(const QString &path, const std::function<void(SQLite::Database &)> &work)
+{
+    try {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        work(db);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// The empty text has no Base64 form and is stored as NULL.
+void bindText(SQLite::Statement &statement, int index, const QString &text)
+{
+    if (text.isEmpty())
+        statement.bind(index);
+    else
+        statement.bind(index, TextCoding::encodeBase64(text).toStdString());
+}
+
+QString readText(SQLite::Statement &statement, const char *column)
+{
+    const SQLite::Column value = statement.getColumn(column);
+    if (value.isNull())
+        return QStringLiteral("");
+    return TextCoding::decodeBase64(QString::fromStdString(value.getString()));
+}
+
+int32_t readInt(SQLite::Statement &statement, const char *column)
+{
+    return statement.getColumn(column).getInt();
+}
+
+QString storageDate(const QDateTime &date)
+{
+    return CustomDate::stringFromDate(date, CustomDate::kStoragePattern);
+}
+
+// Fills what the statements need but the record may lack.
+void completeRecord(CTaskItem &item)
+{
+    if (item.strTaskPort.isNull())
+        item.strTaskPort = QStringLiteral("0");
+    if (item.smResponseStr.isNull())
+        item.smResponseStr = QStringLiteral("");
+    if (item.smResponseStrMD5.isNull())
+        item.smResponseStrMD5 = QStringLiteral("");
+    if (!item.pTaskDateTime.isValid())
+        item.pTaskDateTime = QDateTime::currentDateTime();
+}
+
+// Binds the twelve values shared by the full insert and the update, from index 1.
+void bindTaskValues(SQLite::Statement &statement, const CTaskItem &item)
+{
+    bindText(statement, 1, item.strTaskURL);
+    bindText(statement, 2, item.strTaskPort);
+    statement.bind(3, item.nTaskType);
+    statement.bind(4, item.nTaskStatus);
+    bindText(statement, 5, storageDate(item.pTaskDateTime));
+    statement.bind(6, int32_t(item.smCheckInterval));
+    statement.bind(7, int32_t(item.smCheckTimeout));
+    statement.bind(8, int32_t(item.smResponseType));
+    bindText(statement, 9, item.smResponseStr);
+    bindText(statement, 10, item.smResponseStrMD5);
+    bindText(statement, 11, item.strLogFileName);
+    bindText(statement, 12, item.strTaskUUID);
+}
+
+std::shared_ptr<CTaskItem> readTaskRow(SQLite::Statement &query)
+{
+    auto item = std::make_shared<CTaskItem>();
+    item->nTaskID = query.getColumn("task_id").getInt64();
+    item->updateTaskURL(readText(query, "task_url"));
+    item->strTaskPort = readText(query, "task_port");
+    item->checkTaskPortType();
+    item->nTaskType = readInt(query, "task_type");
+    item->nTaskStatus = readInt(query, "task_status");
+    item->createDateTimeWithString(readText(query, "task_datatime"));
+    item->smCheckInterval = uint32_t(readInt(query, "task_check_interval"));
+    item->smCheckTimeout = uint32_t(readInt(query, "task_check_timeout"));
+    item->smResponseType = uint32_t(readInt(query, "task_response_type"));
+    item->smResponseStr = readText(query, "task_response_string");
+    item->smResponseStrMD5 = readText(query, "task_param1");
+    item->strLogFileName = readText(query, "task_param2");
+    item->strTaskUUID = readText(query, "task_param3");
+    return item;
+}
+
+void runInTransaction(SQLite::Database &db, const std::function<void()> &work)
+{
+    SQLite::Transaction transaction(db);
+    work();
+    transaction.commit();
+}
+
+void recordVersion(SQLite::Database &db, const QString &version, const QString &build)
+{
+    runInTransaction(db, [&] {
+        SQLite::Statement insert(db, "INSERT INTO version_tab (last_version, last_build) VALUES (?, ?)");
+        insert.bind(1, version.toStdString());
+        insert.bind(2, build.toStdString());
+        insert.exec();
+    });
+}
+
+bool versionIsRecorded(SQLite::Database &db, const QString &version, const QString &build)
+{
+    SQLite::Statement query(db, "SELECT * FROM version_tab WHERE last_version = ? AND last_build = ?");
+    query.bind(1, version.toStdString());
+    query.bind(2, build.toStdString());
+    return query.executeStep();
+}
+
+struct OldData
+{
+    std::vector<CServerItem> servers;
+    TaskList tasks;
+};
+
+// Reads the whole old file first, so that a file that cannot be read is left in place
+// and nothing of it is half imported.
+std::optional<OldData> readOldDatabase(const QString &path)
+{
+    OldData data;
+    const bool ok = withDatabase(path, [&](SQLite::Database &db) {
+        if (db.tableExists("server_tab")) {
+            SQLite::Statement servers(db, kSelectServers);
+            while (servers.executeStep()) {
+                CServerItem server;
+                server.nServerID = servers.getColumn("server_id").getInt64();
+                server.updateServerURL(readText(servers, "server_url"));
+                server.strServerPort = readText(servers, "server_port");
+                server.checkServerPortType();
+                data.servers.push_back(server);
+            }
+        }
+        if (db.tableExists("task_tab")) {
+            SQLite::Statement tasks(db, kSelectTasks);
+            while (tasks.executeStep()) {
+                auto task = std::make_shared<CTaskItem>();
+                task->nTaskID = tasks.getColumn("task_id").getInt64();
+                task->updateTaskURL(readText(tasks, "task_url"));
+                task->strTaskPort = readText(tasks, "task_port");
+                task->checkTaskPortType();
+                task->nTaskType = readInt(tasks, "task_type");
+                task->nTaskStatus = readInt(tasks, "task_status");
+                task->createDateTimeWithString(readText(tasks, "task_datatime"));
+                data.tasks.push_back(task);
+            }
+        }
+    });
+    if (!ok)
+        return std::nullopt;
+    return data;
+}
+
+bool importOldDatabase(SQLite::Database &db, const QString &version, const QString &build)
+{
+    const std::optional<OldData> old = readOldDatabase(CDatabaseWrapper::oldDatabasePath());
+    if (!old)
+        return false;
+    if (!old->servers.empty() && !db.tableExists("server_tab"))
+        runInTransaction(db, [&] { db.exec(kCreateServerTab); });
+    for (CServerItem server : old->servers) {
+        server.nServerID = 0;
+        CDatabaseWrapper::insertServerItem(server);
+    }
+    for (const auto &task : old->tasks) {
+        CTaskItem copy = *task;
+        copy.nTaskID = 0;
+        copy.strTaskUUID = CTaskItem().strTaskUUID;
+        copy.strLogFileName.clear();
+        CDatabaseWrapper::insertTaskItem(copy);
+    }
+    recordVersion(db, version, build);
+    QFile::remove(CDatabaseWrapper::oldDatabasePath());
+    return true;
+}
+
+} // namespace
+
+QString CDatabaseWrapper::databasePath()
+{
+    return AppPaths::documentsFolder() + QStringLiteral("/ostrel.db");
+}
+
+QString CDatabaseWrapper::oldDatabasePath()
+{
+    return AppPaths::documentsFolder() + QStringLiteral("/database.db");
+}
+
+bool CDatabaseWrapper::initAppVersion()
+{
+    return initAppVersion(QStringLiteral(OSTREL_VERSION_STRING), QStringLiteral(OSTREL_BUILD_STRING));
+}
+
+bool CDatabaseWrapper::initAppVersion(const QString &version, const QString &build)
+{
+    return withDatabase(databasePath(), [&](SQLite::Database &db) {
+        bool hasVersionTab = false, hasTaskTab = false;
+        {
+            SQLite::Statement tables(db, "SELECT * FROM sqlite_master WHERE type = 'table' AND "
+                                         "(name = 'version_tab' OR name = 'server_tab' OR name = "
+                                         "'task_tab')");
+            while (tables.executeStep()) {
+                const std::string name = tables.getColumn("name").getString();
+                hasVersionTab |= name == "version_tab";
+                hasTaskTab |= name == "task_tab";
+            }
+        }
+        if (!hasVersionTab)
+            runInTransaction(db, [&] { db.exec(kCreateVersionTab); });
+        if (!hasTaskTab)
+            runInTransaction(db, [&] { db.exec(kCreateTaskTab); });
+
+        if (versionIsRecorded(db, version, build))
+            return;
+        // An old file that cannot be read stays where it is and the version is not
+        // recorded, so the next launch tries the import again.
+        if (QFile::exists(oldDatabasePath()))
+            importOldDatabase(db, version, build);
+        else
+            recordVersion(db, version, build);
+    });
+}
+
+std::shared_ptr<CTaskItem> CDatabaseWrapper::insertTaskItemWithURL(const QString &url,
+                                                                   const QString &port,
+                                                                   int32_t type, int32_t status,
+                                                                   const QDateTime &date)
+{
+    auto item = std::make_shared<CTaskItem>();
+    item->updateTaskURL(url.isNull() ? QStringLiteral("") : url);
+    item->strTaskPort = port.isEmpty() ? QStringLiteral("0") : port;
+    item->checkTaskPortType();
+    item->nTaskType = type;
+    item->nTaskStatus = status;
+    item->pTaskDateTime = date.isValid() ? date : QDateTime::currentDateTime();
+    item->strLogFileName = QStringLiteral("");
+
+    withDatabase(databasePath(), [&](SQLite::Database &db) {
+        SQLite::Statement insert(db, kInsertTaskShort);
+        bindText(insert, 1, item->strTaskURL);
+        bindText(insert, 2, item->strTaskPort);
+        insert.bind(3, type);
+        insert.bind(4, status);
+        bindText(insert, 5, storageDate(item->pTaskDateTime));
+        bindText(insert, 6, item->strLogFileName);
+        bindText(insert, 7, item->strTaskUUID);
+        insert.exec();
+        item->nTaskID = db.getLastInsertRowid();
+    });
+    return item->nTaskID > 0 ? item : nullptr;
+}
+
+bool CDatabaseWrapper::insertTaskItem(CTaskItem &item)
+{
+    completeRecord(item);
+    if (item.strLogFileName.isNull())
+        item.strLogFileName = QStringLiteral("");
+    bool opened = false;
+    withDatabase(databasePath(), [&](SQLite::Database &db) {
+        opened = true;
+        SQLite::Statement insert(db, kInsertTask);
+        bindTaskValues(insert, item);
+        insert.exec();
+        item.nTaskID = db.getLastInsertRowid();
+    });
+    return opened;
+}
+
+bool CDatabaseWrapper::updateTaskItem(CTaskItem &item)
+{
+    completeRecord(item);
+    bool opened = false;
+    withDatabase(databasePath(), [&](SQLite::Database &db) {
+        opened = true;
+        SQLite::Statement update(db, kUpdateTask);
+        bindTaskValues(update, item);
+        update.bind(13, item.nTaskID);
+        update.exec();
+    });
+    return opened;
+}
+
+bool CDatabaseWrapper::updateTaskItemLogFileField(CTaskItem &item)
+{
+    completeRecord(item);
+    bool opened = false;
+    withDatabase(databasePath(), [&](SQLite::Database &db) {
+        opened = true;
+        SQLite::Statement update(db, kUpdateLogFileField);
+        bindText(update, 1, item.strLogFileName);
+        update.bind(2, item.nTaskID);
+        update.exec();
+    });
+    return opened;
+}
+
+std::optional<TaskList> CDatabaseWrapper::taskItemList()
+{
+    TaskList tasks;
+    const bool ok = withDatabase(databasePath(), [&](SQLite::Database &db) {
+        SQLite::Statement query(db, kSelectTasks);
+        while (query.executeStep())
+            tasks.push_back(readTaskRow(query));
+    });
+    if (!ok)
+        return std::nullopt;
+    return tasks;
+}
+
+bool CDatabaseWrapper::removeTaskItemWithID(int64_t taskID)
+{
+    if (taskID <= 0)
+        return false;
+    return withDatabase(databasePath(), [&](SQLite::Database &db) {
+        SQLite::Statement remove(db, kDeleteTask);
+        remove.bind(1, taskID);
+        remove.exec();
+    });
+}
+
+bool CDatabaseWrapper::insertServerItem(CServerItem &item)
+{
+    bool opened = false;
+    withDatabase(databasePath(), [&](SQLite::Database &db) {
+        opened = true;
+        SQLite::Statement insert(db, kInsertServer);
+        bindText(insert, 1, item.strServerURL);
+        bindText(insert, 2, item.strServerPort.isNull() ? QStringLiteral("0") : item.strServerPort);
+        bindText(insert, 3, item.strServerName);
+        bindText(insert, 4, QString());
+        bindText(insert, 5, QString());
+        insert.exec();
+        item.nServerID = db.getLastInsertRowid();
+    });
+    return opened;
+}

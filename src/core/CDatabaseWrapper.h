@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CServerItem.h"
+#include "CTaskItem.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using TaskList = std::vector<std::shared_ptr<CTaskItem>>;
+
+// The task history in "ostrel.db". It keeps no state: every operation opens the file,
+// does its work and closes it again, and fails quietly (false, 0 or nothing) when the
+// file cannot be opened. Every text column holds the Base64 form of its text.
+class CDatabaseWrapper
+{
+public:
+    static QString databasePath();
+    static QString oldDatabasePath();
+
+    // Creates or upgrades the store and imports an old "database.db" once.
+    static bool initAppVersion();
+    static bool initAppVersion(const QString &version, const QString &build);
+
+    static std::shared_ptr<CTaskItem> insertTaskItemWithURL(const QString &url, const QString &port,
+                                                            int32_t type, int32_t status,
+                                                            const QDateTime &date);
+    static bool insertTaskItem(CTaskItem &item);
+    static bool updateTaskItem(CTaskItem &item);
+    static bool updateTaskItemLogFileField(CTaskItem &item);
+    static std::optional<TaskList> taskItemList();
+    static bool removeTaskItemWithID(int64_t taskID);
+    static bool insertServerItem(CServerItem &item);
+};

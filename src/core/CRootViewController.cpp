@@ -1,0 +1,190 @@
+#include "CRootViewController.h"
+
+#include "CAlertViewManager.h"
+#include "CAppDelegate.h"
+#include "Common/LocalizedStrings.h"
+#include "platform/CUserDefaults.h"
+
+#include <QUrlQuery>
+#include <array>
+
+namespace {
+
+struct FeatureRow
+{
+    uint64_t type;
+    const char *titleKey;
+    const char *icon;
+};
+
+constexpr std::array<FeatureRow, 9> kFeatureRows{{
+    {FeatureTypePing, "PingView_Title_Key", "f_ping"},
+    {FeatureTypeTraceRoute, "TraceView_Title_Key", "f_trace_route"},
+    {FeatureTypeDNSLookup, "DNSLookupView_Title_Key", "f_dns_lookup"},
+    {FeatureTypePortScan, "PortScanView_Title_Key", "f_port_scan"},
+    {FeatureTypeWhois, "WHOISView_Title_Key", "f_whois"},
+    {FeatureTypeServerMonitor, "ServerMonitor_Title_Key", "f_server_monitor"},
+    {FeatureTypeLanScan, "LanScanView_Title_Key", "f_lan_scan"},
+    {FeatureTypeServerList, "ServerListView_Title_Key", "re_view_root_cell_icon_server_list"},
+    {FeatureTypeRecentTask, "RecentTaskView_Title_Key", "re_view_root_cell_icon_recent_task"},
+}};
+
+const FeatureRow *rowOfType(uint64_t featureType)
+{
+    for (const FeatureRow &row : kFeatureRows) {
+        if (row.type == featureType)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool isHostTool(uint64_t featureType)
+{
+    return featureType >= FeatureTypePing && featureType <= FeatureTypeServerMonitor;
+}
+
+} // namespace
+
+CRootViewController::CRootViewController(CAppDelegate *appDelegate, bool tabletLayout)
+    : m_appDelegate(appDelegate), m_tablet(tabletLayout)
+{
+}
+
+void CRootViewController::setUI(CListUI *list, CNavigationUI *navigation, CActionSheetUI *sheets,
+                                CExternalUI *external)
+{
+    m_list = list;
+    m_navigation = navigation;
+    m_sheets = sheets;
+    m_external = external;
+}
+
+void CRootViewController::setScreenFactory(ScreenFactory factory, std::function<bool(uint64_t)> hasScreen)
+{
+    m_factory = std::move(factory);
+    m_hasScreen = std::move(hasScreen);
+}
+
+QString CRootViewController::titleKeyForFeature(uint64_t featureType)
+{
+    const FeatureRow *row = rowOfType(featureType);
+    return row ? QString::fromLatin1(row->titleKey) : QString();
+}
+
+QString CRootViewController::iconForFeature(uint64_t featureType)
+{
+    const FeatureRow *row = rowOfType(featureType);
+    return row ? QString::fromLatin1(row->icon) : QString();
+}
+
+void CRootViewController::viewDidLoad()
+{
+    reloadFeatures();
+}
+
+void CRootViewController::reloadFeatures()
+{
+    featureArray.clear();
+    for (const FeatureRow &row : kFeatureRows) {
+        auto item = std::make_shared<CBaseItem>();
+        item->itemTitle = LocalizedStrings::text(QString::fromLatin1(row.titleKey));
+        item->featureType = row.type;
+        featureArray.push_back(item);
+    }
+    if (m_list)
+        m_list->reloadData();
+}
+
+bool CRootViewController::canOpenFeature(uint64_t featureType) const
+{
+    return m_hasScreen && m_hasScreen(featureType);
+}
+
+void CRootViewController::markCurrentRow(int row)
+{
+    for (size_t i = 0; i < featureArray.size(); ++i) {
+        if (featureArray[i]->isCurrentItem) {
+            featureArray[i]->isCurrentItem = false;
+            if (m_list)
+                m_list->reloadRow(int(i));
+        }
+    }
+    featureArray[size_t(row)]->isCurrentItem = true;
+    if (m_list)
+        m_list->reloadRow(row);
+}
+
+void CRootViewController::didSelectRowAtIndex(int row)
+{
+    if (row < 0 || size_t(row) >= featureArray.size())
+        return;
+    if (m_appDelegate)
+        m_appDelegate->dismissCurrentActionSheet();
+    markCurrentRow(row);
+    openFeature(featureArray[size_t(row)]->featureType);
+}
+
+void CRootViewController::openFeature(uint64_t featureType)
+{
+    if (!rowOfType(featureType) || !m_factory)
+        return;
+    std::shared_ptr<CViewController> screen = m_factory(featureType);
+    if (!screen)
+        return;
+    // The menu holds one screen per row until the row is chosen again.
+    m_screens[featureType] = screen;
+    if (!m_navigation)
+        return;
+    if (isHostTool(featureType) && m_tablet)
+        m_navigation->detailViewShowViewController(screen);
+    else
+        m_navigation->pushViewController(screen);
+}
+
+std::shared_ptr<CViewController> CRootViewController::heldScreen(uint64_t featureType) const
+{
+    auto it = m_screens.find(featureType);
+    return it == m_screens.end() ? nullptr : it->second;
+}
+
+void CRootViewController::recommendButtonClick()
+{
+    if (!m_sheets)
+        return;
+    CActionSheet sheet;
+    sheet.title = LocalizedStrings::text(QStringLiteral("Recommend_Title_Key"));
+    sheet.cancelButtonTitle = LocalizedStrings::text(QStringLiteral("Alert_Button_Cancel_Key"));
+    sheet.otherButtonTitles = {LocalizedStrings::text(QStringLiteral("Recommend_InEmail_Key")),
+                               LocalizedStrings::text(QStringLiteral("Recommend_OniTunes_Key"))};
+    sheet.handler = [this](int index) { recommendChosen(index); };
+    if (m_appDelegate)
+        m_appDelegate->setCurrentActionSheet(m_sheets, sheet);
+    m_sheets->presentActionSheet(sheet);
+}
+
+void CRootViewController::recommendChosen(int index)
+{
+    if (m_appDelegate)
+        m_appDelegate->setCurrentActionSheet(nullptr, {});
+    if (index == 1)
+        sendRecommendMail();
+    else if (index == 2 && m_external)
+        m_external->openURL(QUrl(CUserDefaults::storePageURL()));
+}
+
+void CRootViewController::sendRecommendMail()
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"),
+                       LocalizedStrings::text(QStringLiteral("Recommend_Title_Key")));
+    query.addQueryItem(QStringLiteral("body"),
+                       LocalizedStrings::format(QStringLiteral("Recommend_EmailContent_Key"),
+                                                CUserDefaults::storePageURL()));
+    QUrl mail(QStringLiteral("mailto:"));
+    mail.setQuery(query);
+    if (m_external && m_external->openURL(mail))
+        return;
+    CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
+        QStringLiteral("Alert_Title_Info_Key"), QStringLiteral("Alert_Configure_Email_Key"),
+        QStringLiteral("Alert_Button_Confirm_Key")));
+}

@@ -1,0 +1,146 @@
+#include "CTaskItem.h"
+
+#include "CDatabaseWrapper.h"
+#include "CPortText.h"
+#include "Common/AppPaths.h"
+#include "Common/CustomDate.h"
+#include "Common/LocalizedStrings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUuid>
+
+CTaskItem::CTaskItem()
+    : strTaskUUID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+{
+}
+
+void CTaskItem::updateTaskURL(const QString &url)
+{
+    strTaskURL = url;
+    itemTitle = url;
+}
+
+QString CTaskItem::typeName(int32_t taskType)
+{
+    switch (taskType) {
+    case TaskTypePing: return QStringLiteral("Ping");
+    case TaskTypeTraceRoute: return QStringLiteral("TraceRoute");
+    case TaskTypeDNSLookup: return QStringLiteral("DNSLookup");
+    case TaskTypePortScan: return QStringLiteral("PortScan");
+    case TaskTypeWhois: return QStringLiteral("Whois");
+    case TaskTypeServerMonitor: return QStringLiteral("ServerMonitor");
+    default: return QStringLiteral("LanScan");
+    }
+}
+
+QString CTaskItem::titleKey(int32_t taskType)
+{
+    switch (taskType) {
+    case TaskTypePing: return QStringLiteral("PingView_Title_Key");
+    case TaskTypeTraceRoute: return QStringLiteral("TraceView_Title_Key");
+    case TaskTypeDNSLookup: return QStringLiteral("DNSLookupView_Title_Key");
+    case TaskTypePortScan: return QStringLiteral("PortScanView_Title_Key");
+    case TaskTypeWhois: return QStringLiteral("WHOISView_Title_Key");
+    case TaskTypeServerMonitor: return QStringLiteral("ServerMonitor_Title_Key");
+    default: return {};
+    }
+}
+
+bool CTaskItem::isStoredType(int32_t taskType)
+{
+    return taskType >= TaskTypePing && taskType <= TaskTypeServerMonitor;
+}
+
+bool CTaskItem::isUuidText(const QString &text)
+{
+    static const QRegularExpression uuid(QStringLiteral(
+        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    return uuid.match(text).hasMatch();
+}
+
+bool CTaskItem::isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+        && !name.contains(QChar(0));
+}
+
+QString CTaskItem::makeLogFileName()
+{
+    if (!strLogFileName.isEmpty())
+        return strLogFileName;
+    strLogFileName = typeName(nTaskType) + QStringLiteral("_Log_")
+        + CustomDate::stringFromDate(QDateTime::currentDateTime(), CustomDate::kDisplayPattern)
+        + QStringLiteral(".txt");
+    writeLogFile(LocalizedStrings::text(QStringLiteral("Log_Header")).toUtf8());
+    if (isStoredType(nTaskType))
+        CDatabaseWrapper::updateTaskItemLogFileField(*this);
+    return strLogFileName;
+}
+
+QString CTaskItem::logFolderPath() const
+{
+    // The UUID comes back from the database: anything but a UUID could name a folder
+    // outside ".log".
+    if (!isUuidText(strTaskUUID))
+        return {};
+    const QString folder = AppPaths::documentsFolder() + QStringLiteral("/.log/") + strTaskUUID;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString CTaskItem::logfilePath()
+{
+    if (strLogFileName.isEmpty())
+        makeLogFileName();
+    const QString folder = logFolderPath();
+    if (folder.isEmpty() || !isPlainFileName(strLogFileName))
+        return {};
+    return folder + u'/' + strLogFileName;
+}
+
+qint64 CTaskItem::writeLogFile(const char *bytes, qint64 length)
+{
+    if (strLogFileName.isEmpty())
+        makeLogFileName();
+    const QString folder = logFolderPath();
+    if (folder.isEmpty() || !isPlainFileName(strLogFileName))
+        return 0;
+    QFile file(folder + u'/' + strLogFileName);
+    if (!file.open(QIODevice::Append))
+        return 0;
+    const qint64 written = file.write(bytes, length);
+    return written < 0 ? 0 : written;
+}
+
+QString CTaskItem::stringCreateDateTime() const
+{
+    return CustomDate::stringFromDate(pTaskDateTime, CustomDate::kDisplayPattern);
+}
+
+void CTaskItem::createDateTimeWithString(const QString &storageText)
+{
+    pTaskDateTime = CustomDate::dateFromString(storageText, CustomDate::kStoragePattern);
+}
+
+void CTaskItem::checkTaskPortType()
+{
+    nTaskPortType = CPortText::kind(strTaskPort);
+}
+
+uint32_t CTaskItem::taskPort() const { return CPortText::single(strTaskPort); }
+uint32_t CTaskItem::minTaskPort() const { return CPortText::rangeMin(strTaskPort); }
+uint32_t CTaskItem::maxTaskPort() const { return CPortText::rangeMax(strTaskPort); }
+
+void CTaskItem::singleTaskPort(uint32_t port)
+{
+    strTaskPort = CPortText::singleText(port);
+    checkTaskPortType();
+}
+
+void CTaskItem::rangeTaskFromPort(uint32_t from, uint32_t to)
+{
+    strTaskPort = CPortText::rangeText(from, to);
+    checkTaskPortType();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "CBaseItem.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+enum TaskType : int32_t {
+    TaskTypeLanScan = 0, // LAN scan export: has a log name but is never stored
+    TaskTypePing = 1,
+    TaskTypeTraceRoute = 2,
+    TaskTypeDNSLookup = 3,
+    TaskTypePortScan = 4,
+    TaskTypeWhois = 5,
+    TaskTypeServerMonitor = 6,
+};
+
+enum TaskStatus : int32_t {
+    TaskStatusIdle = 0,
+    TaskStatusRunning = 3,
+};
+
+// One run of a host tool, as the history keeps it, with its transcript log file at
+// <documents>/.log/<UUID>/<log file name>.
+class CTaskItem : public CBaseItem
+{
+public:
+    CTaskItem();
+
+    int64_t nTaskID = 0;
+    QString strTaskUUID;
+    QString strTaskURL;
+    QString strTaskPort;        // null = no port text at all
+    int32_t nTaskType = 0;
+    int32_t nTaskStatus = TaskStatusIdle;
+    QDateTime pTaskDateTime;    // invalid = no date
+    int32_t nTaskPortType = 0;  // derived by checkTaskPortType
+    QString strLogFileName;
+    QString strWhoisServer;
+    uint64_t smResponseType = 0;
+    uint64_t smCheckInterval = 0;
+    uint64_t smCheckTimeout = 0;
+    QString smResponseStr;
+    QString smResponseStrMD5;
+
+    void updateTaskURL(const QString &url);
+
+    // Type name that starts the log file name ("Ping", … , "LanScan").
+    static QString typeName(int32_t taskType);
+    // Localised title key for lists; empty for types that are never listed.
+    static QString titleKey(int32_t taskType);
+    static bool isStoredType(int32_t taskType);
+
+    QString makeLogFileName();
+    // Full path of the log file (made with its header when there is none yet); empty
+    // when the UUID or the stored name could lead outside the task's own folder.
+    QString logfilePath();
+    // The task's log folder, created when missing; empty when the UUID is not a UUID.
+    QString logFolderPath() const;
+    qint64 writeLogFile(const char *bytes, qint64 length);
+    qint64 writeLogFile(const QByteArray &bytes) { return writeLogFile(bytes.constData(), bytes.size()); }
+
+    QString stringCreateDateTime() const;
+    void createDateTimeWithString(const QString &storageText);
+
+    void checkTaskPortType();
+    uint32_t taskPort() const;
+    uint32_t minTaskPort() const;
+    uint32_t maxTaskPort() const;
+    void singleTaskPort(uint32_t port);
+    void rangeTaskFromPort(uint32_t from, uint32_t to);
+
+    static bool isPlainFileName(const QString &name);
+    static bool isUuidText(const QString &text);
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CAlertView;
+
+// What an alert tells its handler. Every event is optional.
+class CAlertViewDelegate
+{
+public:
+    virtual ~CAlertViewDelegate() = default;
+    virtual void alertViewClickedButtonAtIndex(CAlertView *, int) {}
+    virtual void alertViewWillDismissWithButtonIndex(CAlertView *, int) {}
+    virtual void alertViewDidDismissWithButtonIndex(CAlertView *, int) {}
+    virtual void alertViewCancel(CAlertView *) {}
+    virtual void willPresentAlertView(CAlertView *) {}
+    virtual void didPresentAlertView(CAlertView *) {}
+};
+
+// Shows alerts on the platform at hand: modal dialogs in the app, standard error in the
+// CLI, a recording in tests. The presenter answers an alert by calling pressButton.
+class CAlertPresenter
+{
+public:
+    virtual ~CAlertPresenter() = default;
+    virtual void presentAlert(CAlertView *alert) = 0;
+    virtual void dismissAlert(CAlertView *alert) = 0;
+};
+
+// A modal message with a title, a message, a cancel button (index 0 when present) and
+// further buttons, an integer tag and a handler.
+class CAlertView
+{
+public:
+    CAlertView(const QString &title, const QString &message, CAlertViewDelegate *delegate,
+               const QString &cancelButtonTitle, const QStringList &otherButtonTitles = {});
+    virtual ~CAlertView();
+
+    // Builds an alert from localised keys; empty keys give no text / no button.
+    static std::unique_ptr<CAlertView> withKeys(const QString &titleKey, const QString &messageKey,
+                                const QString &cancelKey, const QStringList &otherKeys = {},
+                                CAlertViewDelegate *delegate = nullptr);
+
+    static void setPresenter(CAlertPresenter *presenter);
+    static CAlertPresenter *presenter();
+
+    QString title;
+    QString message;
+    int tag = 0;
+    CAlertViewDelegate *delegate = nullptr;
+
+    QStringList buttonTitles() const { return m_buttons; }
+    int cancelButtonIndex() const { return m_hasCancel ? 0 : -1; }
+
+    void show();
+    bool isVisible() const { return m_visible; }
+    // Closes the alert as if button index had been pressed, without the pressed event.
+    void dismissWithClickedButtonIndex(int index);
+    // The user pressed button index: pressed, will dismiss, hidden, did dismiss.
+    void pressButton(int index);
+
+private:
+    void finishDismiss(int index);
+
+    QStringList m_buttons;
+    bool m_hasCancel = false;
+    bool m_visible = false;
+};

@@ -1,0 +1,32 @@
+#include "CUserDefaults.h"
+
+#include "Common/AppPaths.h"
+
+#include <QSettings>
+
+QVariant CUserDefaults::value(const QString &key, const QVariant &defaultValue)
+{
+    return QSettings(AppPaths::settingsFile(), QSettings::IniFormat).value(key, defaultValue);
+}
+
+void CUserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue(key, value);
+}
+
+void CUserDefaults::remove(const QString &key)
+{
+    QSettings(AppPaths::settingsFile(), QSettings::IniFormat).remove(key);
+}
+
+QString CUserDefaults::storePageURL()
+{
+    return value(QStringLiteral("links/store_page_url"),
+                 QStringLiteral("https://ostrel.app/pro")).toString();
+}
+
+QString CUserDefaults::serverListFile()
+{
+    const QString path = value(QStringLiteral("sync/server_list_file")).toString();
+    return path.isEmpty() ? AppPaths::defaultServerListFile() : path;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The user defaults: an INI file in the app home. Settings with a built-in value
+// (addresses of outside services, the server list file) are read through here, so a
+// user can change them without a new build.
+class CUserDefaults
+{
+public:
+    static QVariant value(const QString &key, const QVariant &defaultValue = {});
+    static void setValue(const QString &key, const QVariant &value);
+    static void remove(const QString &key);
+
+    // Settings and their built-in values.
+    static QString storePageURL();
+    static QString serverListFile();
+};

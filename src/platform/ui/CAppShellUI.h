@@ -1,0 +1,15 @@
+#pragma once
+
+class CRootViewController;
+
+// The application window and its frame (phone: a navigation stack around the menu;
+// tablet: a left toolbar, the menu and a detail area).
+class CAppShellUI
+{
+public:
+    virtual ~CAppShellUI() = default;
+    virtual bool isTabletLayout() const = 0;
+    virtual void buildFrame(CRootViewController *menu) = 0;
+    virtual void setNavigationBarColor(int red, int green, int blue) = 0;
+    virtual void showWindow() = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CViewController.h"
+
+#include <memory>
+
+// The frame's places for screens: the navigation stack (phone, and the menu's own stack
+// on a tablet) and the tablet's detail area.
+class CNavigationUI
+{
+public:
+    virtual ~CNavigationUI() = default;
+    virtual void pushViewController(const std::shared_ptr<CViewController> &screen) = 0;
+    virtual void popViewController() = 0;
+    // Tablet: the screen becomes the root of a new stack in the detail area; nullptr
+    // empties the area.
+    virtual void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) = 0;
+};
