@@ -1,0 +1,44 @@
+#include "QmlAlertPresenter.h"
+
+void QmlAlertPresenter::presentAlert(CAlertView *alert)
+{
+    m_alert = alert;
+    emit alertChanged();
+}
+
+void QmlAlertPresenter::dismissAlert(CAlertView *alert)
+{
+    if (m_alert != alert)
+        return;
+    m_alert = nullptr;
+    emit alertChanged();
+}
+
+void QmlAlertPresenter::press(int index)
+{
+    // Answering may delete the alert and present the next one at once.
+    if (CAlertView *alert = m_alert)
+        alert->pressButton(index);
+}
+
+void QmlAlertPresenter::presentActionSheet(const CActionSheet &sheet)
+{
+    m_sheet = sheet;
+    emit sheetChanged();
+}
+
+void QmlAlertPresenter::dismissActionSheet()
+{
+    m_sheet.reset();
+    emit sheetChanged();
+}
+
+void QmlAlertPresenter::choose(int index)
+{
+    if (!m_sheet)
+        return;
+    const CActionSheet sheet = *m_sheet;
+    dismissActionSheet();
+    if (sheet.handler)
+        sheet.handler(index);
+}

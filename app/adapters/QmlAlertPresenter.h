@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/CAlertView.h"
+#include "platform/ui/CActionSheet.h"
+
+#include <QObject>
+#include <QStringList>
+#include <optional>
+
+// Presents the queued alert as a modal dialog, and the action sheet as a sheet rising
+// from the bottom; the views read these properties and answer through press/choose.
+class QmlAlertPresenter : public QObject, public CAlertPresenter, public CActionSheetUI
+{
+    Q_OBJECT
+    Q_PROPERTY(bool alertVisible READ alertVisible NOTIFY alertChanged)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    Q_PROPERTY(QStringList alertButtons READ alertButtons NOTIFY alertChanged)
+    Q_PROPERTY(bool sheetVisible READ sheetVisible NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetCancel READ sheetCancel NOTIFY sheetChanged)
+    Q_PROPERTY(QStringList sheetButtons READ sheetButtons NOTIFY sheetChanged)
+public:
+    using QObject::QObject;
+
+    void presentAlert(CAlertView *alert) override;
+    void dismissAlert(CAlertView *alert) override;
+    void presentActionSheet(const CActionSheet &sheet) override;
+    void dismissActionSheet() override;
+
+    bool alertVisible() const { return m_alert != nullptr; }
+    QString alertTitle() const { return m_alert ? m_alert->title : QString(); }
+    QString alertMessage() const { return m_alert ? m_alert->message : QString(); }
+    QStringList alertButtons() const { return m_alert ? m_alert->buttonTitles() : QStringList(); }
+    bool sheetVisible() const { return m_sheet.has_value(); }
+    QString sheetTitle() const { return m_sheet ? m_sheet->title : QString(); }
+    QString sheetCancel() const { return m_sheet ? m_sheet->cancelButtonTitle : QString(); }
+    QStringList sheetButtons() const { return m_sheet ? m_sheet->otherButtonTitles : QStringList(); }
+
+    Q_INVOKABLE void press(int index);
+    // 0 is the cancel button, 1… the others.
+    Q_INVOKABLE void choose(int index);
+
+signals:
+    void alertChanged();
+    void sheetChanged();
+
+private:
+    CAlertView *m_alert = nullptr;
+    std::optional<CActionSheet> m_sheet;
+};

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Ostrel
+
+// Tablet: a left toolbar, the menu with its own stack, and the detail area where tool
+// screens open.
+RowLayout {
+    id: frame
+    spacing: 0
+
+    function openPage(name) {
+        if (name === "menu") {
+            menuStack.pop(null)
+            detail.clear()
+        } else if (name === "about") {
+            detail.replace(null, aboutPage)
+        } else if (name === "settings") {
+            detail.replace(null, settingsPage)
+        }
+    }
+
+    Rectangle {
+        objectName: "tabletToolbar"
+        Layout.fillHeight: true
+        Layout.preferredWidth: 84
+        color: Theme.toolbar
+
+        Column {
+            anchors { top: parent.top; topMargin: 18; horizontalCenter: parent.horizontalCenter }
+            spacing: 10
+
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 44; height: 44
+                source: "qrc:/images/app_icon.svg"
+                sourceSize: Qt.size(88, 88)
+            }
+            Item { width: 1; height: 14 }
+
+            Repeater {
+                model: [
+                    { name: "menu", icon: "tb_home", key: "Shell_Home_Key" },
+                    { name: "settings", icon: "tb_settings", key: "Shell_Settings_Key" },
+                    { name: "recommend", icon: "tb_recommend", key: "Shell_Recommend_Key" },
+                    { name: "about", icon: "tb_about", key: "Shell_About_Key" }
+                ]
+                delegate: Rectangle {
+                    required property var modelData
+                    objectName: "toolbar_" + modelData.name
+                    width: 68; height: 64
+                    radius: 12
+                    color: area.pressed ? Theme.toolbarActive : "transparent"
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            source: "qrc:/images/" + modelData.icon + ".svg"
+                            sourceSize: Qt.size(28, 28)
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: strings.text(modelData.key)
+                            color: "#CBD5E1"
+                            font.pixelSize: 11
+                        }
+                    }
+                    MouseArea { id: area; anchors.fill: parent; onClicked: shell.showPage(modelData.name) }
+                }
+            }
+        }
+    }
+
+    StackView {
+        id: menuStack
+        objectName: "menuStack"
+        Layout.fillHeight: true
+        Layout.preferredWidth: Theme.menuWidth
+        initialItem: ToolMenuPage { phone: false }
+    }
+
+    Rectangle { Layout.fillHeight: true; Layout.preferredWidth: 1; color: Theme.separator }
+
+    Item {
+        Layout.fillHeight: true
+        Layout.fillWidth: true
+
+        Rectangle { anchors.fill: parent; color: Theme.background }
+
+        // The empty detail area.
+        Column {
+            anchors.centerIn: parent
+            spacing: 14
+            visible: detail.depth === 0
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 120; height: 120
+                opacity: 0.35
+                source: "qrc:/images/app_icon.svg"
+                sourceSize: Qt.size(240, 240)
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: strings.text("Shell_Empty_Detail_Key")
+                color: Theme.secondaryText
+                font.pixelSize: 17
+            }
+        }
+
+        StackView {
+            id: detail
+            objectName: "detailStack"
+            anchors.fill: parent
+        }
+    }
+
+    Component { id: aboutPage; AboutPage { showBack: false } }
+    Component { id: settingsPage; SettingsPage { showBack: false } }
+
+    Connections {
+        target: shell
+        function onScreenPushed(screen) { menuStack.push(Qt.resolvedUrl("screens/" + screen + ".qml")) }
+        function onDetailShown(screen) {
+            if (screen === "")
+                detail.clear()
+            else
+                detail.replace(null, Qt.resolvedUrl("screens/" + screen + ".qml"))
+        }
+        function onScreenPopped() { menuStack.pop() }
+        function onPageRequested(page) { frame.openPage(page) }
+    }
+}

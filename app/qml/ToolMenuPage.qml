@@ -1,0 +1,93 @@
+import QtQuick
+import Ostrel
+
+// The home screen: one row per tool, the row last chosen highlighted, rows whose screen
+// is not available dimmed.
+Item {
+    id: page
+    property bool phone: true
+    signal aboutRequested()
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    NavBar {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: "Ostrel Pro"
+        leftIcon: page.phone ? "qrc:/images/tb_recommend.svg" : ""
+        rightIcon: page.phone ? "qrc:/images/tb_about.svg" : ""
+        onLeftClicked: menuModel.recommend()
+        onRightClicked: page.aboutRequested()
+    }
+
+    ListView {
+        id: list
+        objectName: "toolMenuList"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        clip: true
+        model: menuModel
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: Item {
+            id: row
+            objectName: "toolMenuRow" + index
+            required property int index
+            required property string title
+            required property string icon
+            required property bool current
+            required property bool available
+            width: ListView.view.width
+            height: Theme.rowHeight
+
+            // The highlight of the row last chosen.
+            Rectangle {
+                anchors.fill: parent
+                visible: row.current
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: "#E3EEFF" }
+                    GradientStop { position: 1.0; color: "#CFE0FC" }
+                }
+                Rectangle { width: 4; height: parent.height; color: Theme.accent }
+            }
+            Rectangle { anchors.fill: parent; visible: !row.current; color: Theme.card }
+
+            Row {
+                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                spacing: 14
+                opacity: row.available ? 1.0 : 0.4
+                Image {
+                    width: 40; height: 40
+                    source: row.icon
+                    sourceSize: Qt.size(80, 80)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    width: row.width - 120
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.title
+                    color: Theme.text
+                    font.pixelSize: 17
+                    elide: Text.ElideMiddle
+                }
+            }
+
+            Text {
+                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                text: "\u203A"
+                color: Theme.secondaryText
+                font.pixelSize: 26
+                opacity: row.available ? 1.0 : 0.3
+            }
+
+            Rectangle {
+                anchors { left: parent.left; leftMargin: 70; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: Theme.separator
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: menuModel.choose(row.index)
+            }
+        }
+    }
+}

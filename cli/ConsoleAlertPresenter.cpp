@@ -1,0 +1,15 @@
+#include "ConsoleAlertPresenter.h"
+
+#include <QTimer>
+#include <cstdio>
+
+void ConsoleAlertPresenter::presentAlert(CAlertView *alert)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(alert->title), qPrintable(alert->message));
+    const bool confirmation = alert->buttonTitles().size() > 1;
+    if (!confirmation)
+        m_sawWarning = true;
+    const int answer = confirmation && m_assumeYes ? 1 : 0;
+    // Answered from the event loop, as a person would, not from inside show().
+    QTimer::singleShot(0, [alert, answer] { alert->pressButton(answer); });
+}

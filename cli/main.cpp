@@ -1,0 +1,53 @@
+#include "CliCommands.h"
+#include "ConsoleAlertPresenter.h"
+#include "core/CAppDelegate.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const char *const kUsage =
+    "usage: ostrel-cli [--yes] COMMAND [ARGS]\n"
+    "commands:\n"
+    "  history                      list the stored tasks, newest first\n"
+    "  servers list                 list the saved servers\n"
+    "  servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
+    "  servers remove HOST...\n"
+    "Data lives in $OSTREL_HOME (default ~/.local/share/ostrel).\n";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
+    if (args.isEmpty() || args.constFirst() == u"--help" || args.constFirst() == u"-h") {
+        std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    ConsoleAlertPresenter alerts(assumeYes);
+    CAlertView::setPresenter(&alerts);
+    CAppDelegate delegate;
+    delegate.didFinishLaunching(nullptr);
+
+    const QString command = args.takeFirst();
+    int status = 2;
+    if (command == u"history")
+        status = CliCommands::history(args);
+    else if (command == u"servers")
+        status = CliCommands::servers(args);
+    else
+        std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
+
+    // Let queued alerts be printed and answered before leaving.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    if (status == 0 && alerts.sawWarning())
+        status = 1;
+    CAlertView::setPresenter(nullptr);
+    return status;
+}
