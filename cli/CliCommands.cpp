@@ -33,7 +33,7 @@ int listServers()
     const ServerMap servers = CDataSyncWrapper::getAllServers();
     for (const auto &server : servers) {
         QString line = server->strServerURL;
-        if (server->nServerPortType != 0)
+        if (!server->strServerPort.isEmpty() && server->nServerPortType != 0)
             line += QStringLiteral("  port ") + server->strServerPort;
         if (server->strServerName != server->strServerURL)
             line += QStringLiteral("  \"") + server->strServerName + u'"';

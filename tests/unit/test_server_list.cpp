@@ -1,0 +1,164 @@
+#include "core/CAppDelegate.h"
+#include "core/CDataSyncWrapper.h"
+#include "platform/CKeyValueStore.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace {
+
+class ServerListTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        path = home() + "/sync/server_list.json";
+        openStore();
+    }
+    void TearDown() override
+    {
+        CDataSyncWrapper::setStore(nullptr);
+        TempHomeTest::TearDown();
+    }
+    void openStore()
+    {
+        store = std::make_unique<CKeyValueStore>(path);
+        CDataSyncWrapper::setStore(store.get());
+    }
+    void writeFile(const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray fileBytes() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static CServerItem server(const QString &host, const QString &port = QString(),
+                              const QString &name = QString())
+    {
+        CServerItem item;
+        item.updateServerURL(host);
+        item.strServerPort = port;
+        item.strServerName = name;
+        return item;
+    }
+
+    QString path;
+    std::unique_ptr<CKeyValueStore> store;
+};
+
+} // namespace
+
+TEST_F(ServerListTest, FirstServerOfAFreshInstall)
+{
+    EXPECT_TRUE(CDataSyncWrapper::getAllServers().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+
+    CDataSyncWrapper::addOneServer(server("example.org", "", "Example"));
+    const QJsonObject stored = QJsonDocument::fromJson(fileBytes()).object();
+    const QJsonObject list = stored.value("server_list").toObject();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.value("example.org").toObject(),
+              (QJsonObject{{"host_url", "example.org"}, {"host_port", ""}, {"host_name", "Example"}}));
+}
+
+TEST_F(ServerListTest, AddingAKnownHostReplacesItsEntry)
+{
+    CDataSyncWrapper::addOneServer(server("example.org", "80", "Old"));
+    CDataSyncWrapper::addOneServer(server("example.org", "20-25", "New"));
+    const ServerMap all = CDataSyncWrapper::getAllServers();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first()->strServerName, "New");
+    EXPECT_EQ(all.first()->strServerPort, "20-25");
+    EXPECT_EQ(all.first()->nServerPortType, 2);
+}
+
+TEST_F(ServerListTest, ReadingStoredEntries)
+{
+    writeFile(R"({"server_list": {
+        "k1": {"host_url": "a.example", "host_port": "22", "host_name": ""},
+        "k2": {"host_url": "b.example", "host_name": "Bee", "whois_server": "whois.example"},
+        "k3": {"host_port": "80"},
+        "k4": "not a dictionary"
+    }, "other_key": {"kept": true}})");
+    openStore();
+    const ServerMap all = CDataSyncWrapper::getAllServers();
+    ASSERT_EQ(all.size(), 2);   // entries without a host cannot be keyed
+    EXPECT_EQ(all["a.example"]->strServerName, "a.example");
+    EXPECT_EQ(all["a.example"]->strWhoisServer, "");
+    EXPECT_EQ(all["a.example"]->serverPort(), 22u);
+    EXPECT_EQ(all["b.example"]->strServerName, "Bee");
+    EXPECT_EQ(all["b.example"]->strWhoisServer, "whois.example");
+    EXPECT_TRUE(all["b.example"]->strServerPort.isNull());
+
+    // Writing the list back keeps the store's other keys.
+    CDataSyncWrapper::addOneServer(server("c.example"));
+    EXPECT_TRUE(QJsonDocument::fromJson(fileBytes()).object().contains("other_key"));
+}
+
+TEST_F(ServerListTest, RemovingSeveralServersWritesOnce)
+{
+    for (const char *host : {"a", "b", "c"})
+        CDataSyncWrapper::addOneServer(server(host));
+    const int writes = store->writeCount();
+    const ServerMap all = CDataSyncWrapper::getAllServers();
+    auto missing = std::make_shared<CServerItem>(server("not-there"));
+    CDataSyncWrapper::removeServers({all["a"], all["c"], missing});
+    EXPECT_EQ(store->writeCount(), writes + 1);
+    EXPECT_EQ(CDataSyncWrapper::getAllServers().keys(), QStringList{"b"});
+}
+
+TEST_F(ServerListTest, ForeignFileIsEmptyAndKeptUntilTheListChanges)
+{
+    for (const QByteArray &foreign : {QByteArray("{ not json"), QByteArray("[1, 2, 3]"),
+                                      QByteArray(R"({"server_list": [1, 2]})")}) {
+        SCOPED_TRACE(foreign.toStdString());
+        writeFile(foreign);
+        QFile::remove(path + ".bak");
+        openStore();
+        EXPECT_TRUE(CDataSyncWrapper::getAllServers().isEmpty());
+        store->synchronize();
+        EXPECT_EQ(fileBytes(), foreign);   // not overwritten by a mere sync
+
+        CDataSyncWrapper::addOneServer(server("example.org"));
+        EXPECT_EQ(CDataSyncWrapper::getAllServers().keys(), QStringList{"example.org"});
+        QFile backup(path + ".bak");
+        const bool wasObject = QJsonDocument::fromJson(foreign).isObject();
+        if (!wasObject) {
+            ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+            EXPECT_EQ(backup.readAll(), foreign);
+        }
+    }
+}
+
+TEST_F(ServerListTest, ChangeByAnotherProcessBecomesVisible)
+{
+    CDataSyncWrapper::addOneServer(server("mine.example"));
+    qputenv("OSTREL_HOME", home().toUtf8());
+    // The command line tool is the other process; it uses the same list file.
+    QSettings(home() + "/settings.ini", QSettings::IniFormat).setValue("sync/server_list_file", path);
+
+    CAppDelegate delegate;
+    QObject::connect(store.get(), &CKeyValueStore::storeDidChangeExternally, &delegate,
+                     &CAppDelegate::storeDidChange);
+    QSignalSpy changed(store.get(), &CKeyValueStore::storeDidChangeExternally);
+
+    QProcess cli;
+    cli.start(OSTREL_CLI, {"servers", "add", "theirs.example", "--name", "Theirs"});
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(waitFor([&] { return changed.count() > 0; }));
+    const ServerMap all = CDataSyncWrapper::getAllServers();
+    EXPECT_EQ(all.keys(), (QStringList{"mine.example", "theirs.example"}));
+    EXPECT_EQ(all["theirs.example"]->strServerName, "Theirs");
+}
