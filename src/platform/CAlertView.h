@@ -20,7 +20,8 @@ public:
 };
 
 // Shows alerts on the platform at hand: modal dialogs in the app, standard error in the
-// CLI, a recording in tests. The presenter answers an alert by calling pressButton.
+// CLI, a recording in tests. The presenter answers an alert by calling pressButton, from
+// the event loop and never from inside presentAlert (answering may delete the alert).
 class CAlertPresenter
 {
 public:

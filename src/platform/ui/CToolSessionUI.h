@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// What a tool screen's logic asks of its view: the host field, the add-to-server box,
+// the transcript, the running indicator, the Start/Stop control and the export button.
+class CToolSessionUI
+{
+public:
+    virtual ~CToolSessionUI() = default;
+
+    virtual QString hostText() const = 0;
+    virtual void setHostText(const QString &text) = 0;
+    virtual void setHostFieldEnabled(bool enabled) = 0;
+    virtual void hideKeyboard() = 0;
+
+    virtual void setAddToServerVisible(bool visible) = 0;
+    virtual void setAddToServerEnabled(bool enabled) = 0;
+    virtual void setAddToServerChecked(bool checked) = 0;
+
+    // Replaces the whole transcript (the empty text clears it).
+    virtual void setTranscriptText(const QString &text) = 0;
+    // Adds text at the end without touching what is there.
+    virtual void appendTranscriptText(const QString &text) = 0;
+    virtual double transcriptVisibleHeight() const = 0;
+    virtual double transcriptScrollOffset() const = 0;
+    virtual double transcriptContentHeight() const = 0;
+    virtual bool isTranscriptDragging() const = 0;
+    virtual void scrollTranscriptToEnd() = 0;
+    virtual void setTranscriptSelectable(bool selectable) = 0;
+
+    // Shown and animating, or stopped and hidden.
+    virtual void setRunningIndicator(bool running) = 0;
+    virtual void setExportButtonVisible(bool visible) = 0;
+    virtual void setStartStopTitle(const QString &title, bool running) = 0;
+    // The platform's share sheet with one file.
+    virtual void presentShareSheet(const QString &file) = 0;
+    // Leaves the screen: back on a phone, an empty detail area on a tablet.
+    virtual void closeScreen() = 0;
+};

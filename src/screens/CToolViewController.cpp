@@ -1,0 +1,290 @@
+#include "CToolViewController.h"
+
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+#include "core/CDataSyncWrapper.h"
+#include "core/CDatabaseWrapper.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
+#include <cmath>
+
+namespace {
+
+// Blanks and tabs only; other white space is part of what the user typed.
+QString trimBlanksAndTabs(const QString &text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && (text[first] == u' ' || text[first] == u'\t'))
+        ++first;
+    while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t'))
+        --last;
+    return text.mid(first, last - first);
+}
+
+constexpr double kNearEndDistance = 50.0;
+
+} // namespace
+
+CToolViewController::CToolViewController() : m_mainThread(std::make_unique<QObject>())
+{
+    taskItem = std::make_shared<CTaskItem>();
+}
+
+CToolViewController::~CToolViewController() = default;
+
+void CToolViewController::RunPoster::postResultString(const QString &line) const
+{
+    CToolViewController *controller = m_controller;
+    const quint64 token = m_token;
+    QMetaObject::invokeMethod(m_mainThread.data(), [controller, token, line] {
+        controller->deliverLine(token, line);
+    }, Qt::QueuedConnection);
+}
+
+void CToolViewController::RunPoster::postEngineSelfStopped() const
+{
+    CToolViewController *controller = m_controller;
+    const quint64 token = m_token;
+    QMetaObject::invokeMethod(m_mainThread.data(), [controller, token] {
+        controller->deliverSelfStopped(token);
+    }, Qt::QueuedConnection);
+}
+
+CToolViewController::RunPoster CToolViewController::currentRunPoster() const
+{
+    RunPoster poster;
+    poster.m_controller = const_cast<CToolViewController *>(this);
+    poster.m_mainThread = m_mainThread.get();
+    poster.m_token = m_runToken;
+    return poster;
+}
+
+void CToolViewController::deliverLine(quint64 token, const QString &line)
+{
+    if (token == m_runToken)
+        addResultString(line);
+}
+
+void CToolViewController::deliverSelfStopped(quint64 token)
+{
+    if (token == m_runToken)
+        engineSelfStopped();
+}
+
+QString CToolViewController::headerText(const QString &host) const
+{
+    return QStringLiteral("\n\n%1: %2\n%3 %4\n\n")
+        .arg(LocalizedStrings::text(QStringLiteral("PingView_Host_IP_Text_Key")), host,
+             LocalizedStrings::text(QStringLiteral("PortScanView_Date_Key")),
+             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000")));
+}
+
+void CToolViewController::viewDidLoad()
+{
+    setStartOrStopUI(false);
+    m_ui->setTranscriptText(QString());
+    m_transcriptHasText = false;
+    if (viewControlType == StoredTask) {
+        m_ui->setHostText(taskItem->strTaskURL);
+        m_ui->setAddToServerVisible(false);
+    }
+}
+
+void CToolViewController::viewDidAppear()
+{
+    if (viewControlType != StoredTask)
+        return;
+    taskItem->nTaskStatus = TaskStatusIdle;
+    if (taskItem->strLogFileName.isEmpty()) {
+        doneButtonClick();
+        return;
+    }
+    resetExportButton();
+    QMetaObject::invokeMethod(m_mainThread.get(), [this] { showStoredLog(); }, Qt::QueuedConnection);
+}
+
+void CToolViewController::showStoredLog()
+{
+    QFile log(taskItem->logfilePath());
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(log.readAll());
+    if (text.isEmpty())
+        return;
+    m_ui->setTranscriptText(text);
+    m_transcriptHasText = true;
+}
+
+void CToolViewController::viewWillDisappear()
+{
+    stopTask();
+    setStartOrStopUI(false);
+    taskItem->nTaskStatus = TaskStatusIdle;
+}
+
+void CToolViewController::applicationDidEnterBackground()
+{
+    viewWillDisappear();
+}
+
+void CToolViewController::doneButtonClick()
+{
+    if (taskItem && taskItem->nTaskStatus == TaskStatusRunning) {
+        stopTask();
+        setStartOrStopUI(false);
+        taskItem->nTaskStatus = TaskStatusIdle;
+        return;
+    }
+    const QString host = m_ui->hostText();
+    const QString trimmed = trimBlanksAndTabs(host);
+    if (trimmed.isEmpty()) {
+        CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
+            QStringLiteral("Alert_Title_Warning_Key"), emptyHostMessageKey(),
+            QStringLiteral("Alert_Button_Confirm_Key")));
+        return;
+    }
+    if (viewControlType == StoredTask)
+        startRerun(trimmed);
+    else
+        startNewRun(host, trimmed);
+}
+
+void CToolViewController::clearForRun()
+{
+    m_ui->hideKeyboard();
+    m_ui->setTranscriptText(QString());
+    m_transcriptHasText = false;
+    m_ui->setRunningIndicator(true);
+    m_ui->setExportButtonVisible(false);
+}
+
+void CToolViewController::startNewRun(const QString &host, const QString &trimmedHost)
+{
+    clearForRun();
+
+    if (checkAddToServerList) {
+        CServerItem server;
+        server.updateServerURL(host);
+        server.strServerPort = serverPortText();
+        server.checkServerPortType();
+        CDataSyncWrapper::addOneServer(server);
+    }
+    // A failed insert keeps the current record; the run's log goes to its file.
+    if (auto stored = CDatabaseWrapper::insertTaskItemWithURL(host, QString(), taskType(),
+                                                              TaskStatusRunning, QDateTime::currentDateTime()))
+        taskItem = stored;
+
+    if (writesHeaderOnNewRun())
+        taskItem->writeLogFile(headerText(taskItem->strTaskURL).toUtf8());
+    enterRunningState(trimmedHost);
+}
+
+void CToolViewController::startRerun(const QString &trimmedHost)
+{
+    clearForRun();
+
+    taskItem->pTaskDateTime = QDateTime::currentDateTime();
+    CDatabaseWrapper::updateTaskItem(*taskItem);
+    if (writesHeaderOnRerun())
+        taskItem->writeLogFile(headerText(taskItem->strTaskURL).toUtf8());
+    enterRunningState(trimmedHost);
+}
+
+void CToolViewController::enterRunningState(const QString &trimmedHost)
+{
+    setStartOrStopUI(true);
+    taskItem->nTaskStatus = TaskStatusRunning;
+    ++m_runToken;   // lines of earlier runs are dropped from here on
+    startEngine(trimmedHost);
+}
+
+void CToolViewController::stopTask()
+{
+    m_ui->setRunningIndicator(false);
+    resetExportButton();
+    stopEngine();
+}
+
+void CToolViewController::resetExportButton()
+{
+    m_ui->setExportButtonVisible(false);
+    const QString log = taskItem->strLogFileName.isEmpty() ? QString() : taskItem->logfilePath();
+    if (!log.isEmpty() && QFile::exists(log))
+        m_ui->setExportButtonVisible(true);
+}
+
+void CToolViewController::engineSelfStopped()
+{
+    stopEngine();
+    taskItem->nTaskStatus = TaskStatusIdle;
+    setStartOrStopUI(false);
+    m_ui->setRunningIndicator(false);
+    resetExportButton();
+}
+
+bool CToolViewController::readerIsNearEnd() const
+{
+    const double offset = m_ui->transcriptScrollOffset();
+    return offset >= 0
+        && std::abs(m_ui->transcriptContentHeight() - (m_ui->transcriptVisibleHeight() + offset))
+        < kNearEndDistance;
+}
+
+void CToolViewController::addResultString(const QString &line)
+{
+    if (line.isEmpty())
+        return;
+    const bool nearEnd = readerIsNearEnd();
+    if (m_transcriptHasText) {
+        m_ui->appendTranscriptText(QStringLiteral("\n\n") + line);
+        taskItem->writeLogFile((QStringLiteral("\n") + line).toUtf8());
+        if (nearEnd && !m_ui->isTranscriptDragging())
+            m_ui->scrollTranscriptToEnd();
+    } else {
+        m_ui->setTranscriptText(line);
+        m_transcriptHasText = true;
+        taskItem->writeLogFile(line.toUtf8());
+    }
+}
+
+void CToolViewController::setStartOrStopUI(bool running)
+{
+    m_ui->setTranscriptSelectable(!running);
+    m_ui->setAddToServerEnabled(!running);
+    m_ui->setStartStopTitle(LocalizedStrings::text(running ? QStringLiteral("NavBar_Stop_Key")
+                                                           : QStringLiteral("NavBar_Start_Key")),
+                            running);
+    if (running) {
+        m_ui->setHostFieldEnabled(false);
+        started = true;
+        return;
+    }
+    if (viewControlType != StoredTask)
+        m_ui->setHostFieldEnabled(true);
+    if (started) {
+        started = false;
+        if (m_runEnd)
+            m_runEnd();
+    }
+}
+
+void CToolViewController::backButtonClick()
+{
+    stopTask();
+    m_ui->closeScreen();
+}
+
+void CToolViewController::addServerListCheckBtnClicked()
+{
+    checkAddToServerList = !checkAddToServerList;
+    m_ui->setAddToServerChecked(checkAddToServerList);
+}
+
+void CToolViewController::emailBtnClicked()
+{
+    const QString log = taskItem->strLogFileName.isEmpty() ? QString() : taskItem->logfilePath();
+    if (!log.isEmpty() && QFile::exists(log))
+        m_ui->presentShareSheet(log);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/CTaskItem.h"
+#include "platform/ui/CToolSessionUI.h"
+#include "platform/ui/CViewController.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+// One run at a time of a host tool, shared by every tool screen: the host check, the
+// task and its log, Start/Stop by the task's status, engine lines handed to the main
+// thread in order, the scroll rule, the idle and running looks, the run-end point,
+// leaving the screen, and export. Each tool fills in the hooks at the bottom.
+class CToolViewController : public CViewController
+{
+public:
+    enum ViewControlType { NewRun = 0, StoredTask = 1 };
+
+    CToolViewController();
+    ~CToolViewController() override;
+
+    void setUI(CToolSessionUI *ui) { m_ui = ui; }
+    void setViewControlType(int type) { viewControlType = type; }
+    void setTaskItem(std::shared_ptr<CTaskItem> task) { taskItem = std::move(task); }
+    // Called each time a run that was started has gone idle again.
+    void setRunEndHandler(std::function<void()> handler) { m_runEnd = std::move(handler); }
+
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void applicationDidEnterBackground();
+
+    void doneButtonClick();
+    void backButtonClick();
+    void addServerListCheckBtnClicked();
+    void emailBtnClicked();
+
+    // Main thread: one line of engine text for the transcript and the log.
+    void addResultString(const QString &line);
+    void setStartOrStopUI(bool running);
+
+    int viewControlType = NewRun;
+    std::shared_ptr<CTaskItem> taskItem;
+    bool checkAddToServerList = false;
+    bool started = false;
+
+protected:
+    // What an engine of one run uses to reach the screen from its own thread: lines
+    // arrive on the main thread in the order posted, and nothing of a run reaches the
+    // screen once a later run has started or the screen is gone.
+    class RunPoster
+    {
+    public:
+        void postResultString(const QString &line) const;
+        void postEngineSelfStopped() const;
+
+    private:
+        friend class CToolViewController;
+        CToolViewController *m_controller = nullptr;
+        QPointer<QObject> m_mainThread;
+        quint64 m_token = 0;
+    };
+    // The poster of the run now starting; engines get it in startEngine.
+    RunPoster currentRunPoster() const;
+
+    void stopTask();
+    void engineSelfStopped();
+
+    // Hooks of each tool.
+    virtual int32_t taskType() const = 0;
+    virtual QString emptyHostMessageKey() const = 0;
+    virtual QString serverPortText() const { return QStringLiteral(""); }
+    // The header written to the log before a run (the log only, never the view).
+    virtual QString headerText(const QString &host) const;
+    virtual bool writesHeaderOnNewRun() const { return true; }
+    virtual bool writesHeaderOnRerun() const { return false; }
+    virtual void startEngine(const QString &trimmedHost) = 0;
+    // Stops and drops the engine; the lines it still emits are posted as usual.
+    virtual void stopEngine() = 0;
+
+private:
+    void deliverLine(quint64 token, const QString &line);
+    void deliverSelfStopped(quint64 token);
+    void clearForRun();
+    void startNewRun(const QString &host, const QString &trimmedHost);
+    void startRerun(const QString &trimmedHost);
+    void enterRunningState(const QString &trimmedHost);
+    void resetExportButton();
+    void showStoredLog();
+    bool readerIsNearEnd() const;
+
+    CToolSessionUI *m_ui = nullptr;
+    std::function<void()> m_runEnd;
+    bool m_transcriptHasText = false;
+    quint64 m_runToken = 0;
+    // Queued calls from engine threads land on this object, which lives on the main thread.
+    std::unique_ptr<QObject> m_mainThread;
+};

@@ -1,0 +1,252 @@
+// The shared tool-session logic, driven through a small tool whose "engine" is a thread
+// that emits the lines it is given; the store, the log files and the alert queue are real.
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+#include "core/CDatabaseWrapper.h"
+#include "screens/CToolViewController.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QTest>
+#include <thread>
+
+namespace {
+
+class RecordingSessionUI : public CToolSessionUI
+{
+public:
+    QString hostText() const override { return host; }
+    void setHostText(const QString &text) override { host = text; }
+    void setHostFieldEnabled(bool enabled) override { hostEnabled = enabled; }
+    void hideKeyboard() override {}
+    void setAddToServerVisible(bool visible) override { addToServerVisible = visible; }
+    void setAddToServerEnabled(bool) override {}
+    void setAddToServerChecked(bool) override {}
+    void setTranscriptText(const QString &text) override { transcript = text; }
+    void appendTranscriptText(const QString &text) override { transcript += text; }
+    double transcriptVisibleHeight() const override { return 400; }
+    double transcriptScrollOffset() const override { return offset; }
+    double transcriptContentHeight() const override { return content; }
+    bool isTranscriptDragging() const override { return dragging; }
+    void scrollTranscriptToEnd() override { ++scrolls; }
+    void setTranscriptSelectable(bool) override {}
+    void setRunningIndicator(bool running) override { indicator = running; }
+    void setExportButtonVisible(bool visible) override { exportVisible = visible; }
+    void setStartStopTitle(const QString &title, bool) override { startStop = title; }
+    void presentShareSheet(const QString &file) override { shared = file; }
+    void closeScreen() override { closed = true; }
+
+    QString host, transcript, startStop, shared;
+    bool hostEnabled = true, addToServerVisible = true, indicator = false, exportVisible = false;
+    bool dragging = false, closed = false;
+    double offset = 0, content = 400;
+    int scrolls = 0;
+};
+
+// A tool whose engine thread emits `lines`, then, on stop, "stats".
+class EchoTool : public CToolViewController
+{
+public:
+    ~EchoTool() override { stopEngine(); }
+    QString screenName() const override { return QStringLiteral("EchoTool"); }
+    QStringList lines{QStringLiteral("one"), QStringLiteral("two")};
+    QStringList startedWith;
+
+protected:
+    int32_t taskType() const override { return TaskTypePing; }
+    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
+    void startEngine(const QString &host) override
+    {
+        startedWith << host;
+        m_poster = currentRunPoster();
+        m_running = true;
+        m_engine = std::thread([poster = m_poster, lines = lines] {
+            for (const QString &line : lines)
+                poster.postResultString(line);
+        });
+    }
+    void stopEngine() override
+    {
+        if (m_engine.joinable())
+            m_engine.join();
+        if (m_running)
+            m_poster.postResultString(QStringLiteral("stats"));
+        m_running = false;
+    }
+
+private:
+    RunPoster m_poster;
+    std::thread m_engine;
+    bool m_running = false;
+};
+
+class ToolSessionTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        CDatabaseWrapper::initAppVersion("1", "1");
+        CAlertView::setPresenter(&alerts);
+        tool.setUI(&ui);
+        tool.setRunEndHandler([this] { ++runEnds; });
+    }
+    void TearDown() override
+    {
+        CAlertView::setPresenter(nullptr);
+        TempHomeTest::TearDown();
+    }
+    void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    struct Alerts : CAlertPresenter
+    {
+        void presentAlert(CAlertView *alert) override
+        {
+            messages << alert->message;
+            QMetaObject::invokeMethod(qApp, [alert] { alert->pressButton(0); }, Qt::QueuedConnection);
+        }
+        void dismissAlert(CAlertView *) override {}
+        QStringList messages;
+    } alerts;
+    RecordingSessionUI ui;
+    EchoTool tool;
+    int runEnds = 0;
+};
+
+} // namespace
+
+TEST_F(ToolSessionTest, BlankHostWarnsAndStoresNothing)
+{
+    tool.viewDidLoad();
+    ui.host = " \t ";
+    tool.doneButtonClick();
+    settle();
+    EXPECT_EQ(alerts.messages, QStringList{LocalizedStrings::text("PingView_Alert_Empty_Host_IP_Key")});
+    EXPECT_TRUE(CDatabaseWrapper::taskItemList()->empty());
+    EXPECT_TRUE(tool.startedWith.isEmpty());
+}
+
+TEST_F(ToolSessionTest, NewRunsMakeTasksAndLogsInOrder)
+{
+    tool.viewDidLoad();
+    ui.host = "  127.0.0.1 ";
+    tool.doneButtonClick();
+    EXPECT_EQ(ui.startStop, LocalizedStrings::text("NavBar_Stop_Key"));
+    EXPECT_FALSE(ui.hostEnabled);
+    settle();
+    tool.doneButtonClick();   // Stop
+    settle();
+    EXPECT_EQ(tool.startedWith, QStringList{"127.0.0.1"});   // trimmed for the engine…
+    auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->strTaskURL, "  127.0.0.1 ");          // …stored as typed
+    EXPECT_EQ(tasks[0]->nTaskStatus, TaskStatusRunning);      // the return to idle stays in memory
+    EXPECT_EQ(ui.transcript, "one\n\ntwo\n\nstats");
+    const QByteArray log = read(tool.taskItem->logfilePath());
+    EXPECT_TRUE(log.startsWith(LocalizedStrings::text("Log_Header").toUtf8() + "\n\n"));
+    EXPECT_TRUE(log.endsWith("\n\none\ntwo\nstats")) << log.toStdString();
+    EXPECT_TRUE(ui.exportVisible);
+    EXPECT_EQ(runEnds, 1);
+
+    tool.doneButtonClick();
+    settle();
+    tool.doneButtonClick();
+    settle();
+    EXPECT_EQ(CDatabaseWrapper::taskItemList()->size(), 2u);
+    EXPECT_NE(tool.taskItem->strTaskUUID, tasks[0]->strTaskUUID);
+    EXPECT_EQ(runEnds, 2);
+}
+
+TEST_F(ToolSessionTest, StoredTaskShowsItsLogOrRunsAtOnce)
+{
+    auto task = CDatabaseWrapper::insertTaskItemWithURL("10.0.0.9", "", TaskTypePing, 0, {});
+    task->writeLogFile(QByteArray("old text"));
+    const QDateTime before = task->pTaskDateTime;
+
+    tool.setViewControlType(CToolViewController::StoredTask);
+    tool.setTaskItem(task);
+    tool.viewDidLoad();
+    EXPECT_EQ(ui.host, "10.0.0.9");
+    EXPECT_FALSE(ui.addToServerVisible);
+    tool.viewDidAppear();
+    settle();
+    EXPECT_EQ(ui.transcript, LocalizedStrings::text("Log_Header") + "old text");
+    EXPECT_TRUE(tool.startedWith.isEmpty());
+
+    // A rerun appends to the same log without a header; the table keeps status 0.
+    QTest::qWait(1100);
+    tool.doneButtonClick();
+    settle();
+    tool.viewWillDisappear();
+    settle();
+    const auto stored = CDatabaseWrapper::taskItemList()->front();
+    EXPECT_EQ(stored->nTaskStatus, TaskStatusIdle);
+    EXPECT_GT(stored->pTaskDateTime, before);
+    EXPECT_EQ(read(task->logfilePath()), LocalizedStrings::text("Log_Header").toUtf8() + "old textone\ntwo\nstats");
+    EXPECT_FALSE(ui.hostEnabled);   // a reopened task's host stays fixed
+
+    EchoTool fresh;
+    RecordingSessionUI freshUI;
+    auto noLog = CDatabaseWrapper::insertTaskItemWithURL("10.0.0.8", "", TaskTypePing, 0, {});
+    fresh.setUI(&freshUI);
+    fresh.setViewControlType(CToolViewController::StoredTask);
+    fresh.setTaskItem(noLog);
+    fresh.viewDidLoad();
+    fresh.viewDidAppear();
+    EXPECT_EQ(fresh.startedWith, QStringList{"10.0.0.8"});
+}
+
+TEST_F(ToolSessionTest, ScrollRuleAndStaleLines)
+{
+    tool.viewDidLoad();
+    ui.host = "h";
+    tool.lines = {"a", "b", "c"};
+    tool.doneButtonClick();
+    ASSERT_TRUE(waitFor([&] { return ui.transcript.endsWith("c"); }));
+    EXPECT_EQ(ui.scrolls, 2);   // the first line sets the text, the others scroll
+    tool.doneButtonClick();
+    settle();
+
+    ui.content = 1000;
+    ui.offset = 549;   // 51 points above the end: the view stays put
+    const int scrolled = ui.scrolls;
+    tool.doneButtonClick();
+    ASSERT_TRUE(waitFor([&] { return ui.transcript.endsWith("c"); }));
+    EXPECT_EQ(ui.scrolls, scrolled);
+    tool.doneButtonClick();
+    settle();
+
+    // Lines of a stopped run that arrive after a new start are dropped.
+    tool.lines = {"old"};
+    tool.doneButtonClick();
+    tool.doneButtonClick();   // stop: "old" and "stats" still queued
+    tool.lines = {"new"};
+    tool.doneButtonClick();   // a new run starts before they arrive
+    ASSERT_TRUE(waitFor([&] { return ui.transcript == "new"; }));
+    settle();
+    EXPECT_EQ(ui.transcript, "new");
+    EXPECT_FALSE(read(tool.taskItem->logfilePath()).contains("old"));
+}
+
+TEST_F(ToolSessionTest, OpeningAndLeavingNeverReachesTheRunEnd)
+{
+    tool.viewDidLoad();
+    tool.viewDidAppear();
+    tool.viewWillDisappear();
+    tool.applicationDidEnterBackground();
+    EXPECT_EQ(runEnds, 0);
+
+    ui.host = "h";
+    tool.doneButtonClick();
+    tool.backButtonClick();
+    EXPECT_TRUE(ui.closed);
+    settle();
+    EXPECT_TRUE(ui.transcript.endsWith("stats"));
+    tool.emailBtnClicked();
+    EXPECT_EQ(ui.shared, tool.taskItem->logfilePath());
+}
