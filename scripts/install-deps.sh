@@ -14,7 +14,7 @@ packages=(
   libsqlitecpp-dev libsqlite3-dev libicu-dev
   libnl-3-dev libnl-route-3-dev libnl-genl-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  iproute2 dnsmasq-base ieee-data
+  iproute2 nftables dnsmasq-base ieee-data
   xvfb xauth fonts-dejavu-core
 )
 
