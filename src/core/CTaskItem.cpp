@@ -102,12 +102,10 @@ QString CTaskItem::logfilePath()
 
 qint64 CTaskItem::writeLogFile(const char *bytes, qint64 length)
 {
-    if (strLogFileName.isEmpty())
-        makeLogFileName();
-    const QString folder = logFolderPath();
-    if (folder.isEmpty() || !isPlainFileName(strLogFileName))
+    const QString path = logfilePath();
+    if (path.isEmpty())
         return 0;
-    QFile file(folder + u'/' + strLogFileName);
+    QFile file(path);
     if (!file.open(QIODevice::Append))
         return 0;
     const qint64 written = file.write(bytes, length);
