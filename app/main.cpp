@@ -1,6 +1,7 @@
 #include "adapters/QmlAppShell.h"
 #include "adapters/QmlScreenshot.h"
 #include "core/CAppDelegate.h"
+#include "core/CRootViewController.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -16,6 +17,23 @@ bool wantsScreenshot(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 || std::strncmp(argv[i], "--screenshot=", 13) == 0)
             return true;
+    }
+    return false;
+}
+
+// Opens the tool menu row of a tool screen named on the command line ("ping").
+bool openToolScreen(CRootViewController *menu, const QString &name)
+{
+    static const std::pair<const char *, uint64_t> kTools[] = {{"ping", FeatureTypePing}};
+    for (const auto &[toolName, feature] : kTools) {
+        if (name != QLatin1String(toolName))
+            continue;
+        for (size_t row = 0; row < menu->featureArray.size(); ++row) {
+            if (menu->featureArray[row]->featureType == feature && menu->canOpenFeature(feature)) {
+                menu->didSelectRowAtIndex(int(row));
+                return true;
+            }
+        }
     }
     return false;
 }
@@ -45,7 +63,7 @@ int main(int argc, char **argv)
                                         QStringLiteral("file"));
     const QCommandLineOption screenOption(QStringLiteral("screen"),
                                           QStringLiteral("Screen for --screenshot: menu, about, "
-                                                         "settings or recommend (default menu)."),
+                                                         "settings, recommend or ping (default menu)."),
                                           QStringLiteral("name"), QStringLiteral("menu"));
     parser.addOptions({layoutOption, shotOption, screenOption});
     parser.process(app);
@@ -74,8 +92,9 @@ int main(int argc, char **argv)
                      });
 
     if (parser.isSet(shotOption)) {
-        if (!shell.showPage(parser.value(screenOption))) {
-            std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(parser.value(screenOption)));
+        const QString screen = parser.value(screenOption);
+        if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
+            std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
             return 2;
         }
         const bool saved = QmlScreenshot::capture(shell.window(), parser.value(shotOption));

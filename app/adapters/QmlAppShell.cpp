@@ -5,8 +5,11 @@
 #include "Common/LocalizedStrings.h"
 #include "QmlAlertPresenter.h"
 #include "QmlMenuModel.h"
+#include "QmlShareSheet.h"
+#include "QmlToolSession.h"
 #include "core/CRootViewController.h"
 #include "platform/CUserDefaults.h"
+#include "screens/CToolViewController.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -36,13 +39,17 @@ public:
 } // namespace
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
-    : QObject(parent), m_tablet(chooseTablet(layout)), m_alerts(std::make_unique<QmlAlertPresenter>())
+    : QObject(parent), m_tablet(chooseTablet(layout)), m_alerts(std::make_unique<QmlAlertPresenter>()),
+      m_share(std::make_unique<QmlShareSheet>())
 {
     CAlertView::setPresenter(m_alerts.get());
 }
 
 QmlAppShell::~QmlAppShell()
 {
+    // Screens on show leave as when the window closes: a running tool stops and logs.
+    retireDetail();
+    retireStack();
     if (CAlertView::presenter() == m_alerts.get())
         CAlertView::setPresenter(nullptr);
     m_engine.reset();   // the views go before the objects they bind to
@@ -60,6 +67,7 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     context->setContextProperty(QStringLiteral("shell"), this);
     context->setContextProperty(QStringLiteral("menuModel"), m_menuModel.get());
     context->setContextProperty(QStringLiteral("alerts"), m_alerts.get());
+    context->setContextProperty(QStringLiteral("share"), m_share.get());
     context->setContextProperty(QStringLiteral("strings"), new QmlStrings(m_engine.get()));
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Ostrel", 1, 0, "Theme");
 }
@@ -84,20 +92,95 @@ QQuickWindow *QmlAppShell::window() const
     return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
 }
 
+QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
+{
+    std::erase_if(m_views, [](const ScreenView &entry) { return entry.controller.expired(); });
+    for (const ScreenView &entry : m_views) {
+        if (entry.controller.lock() == screen)
+            return entry.view.get();
+    }
+    std::unique_ptr<QObject> view;
+    if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
+        const CViewController *key = screen.get();
+        auto session = std::make_unique<QmlToolSession>(tool, [this, key] { closeScreen(key); });
+        tool->setUI(session.get());
+        view = std::move(session);
+    }
+    QObject *made = view.get();
+    m_views.push_back({screen, std::move(view)});
+    return made;
+}
+
+void QmlAppShell::present(const ShownScreen &shown)
+{
+    shown.controller->viewDidLoad();
+    shown.controller->viewDidAppear();
+}
+
+void QmlAppShell::retire(const ShownScreen &shown)
+{
+    if (shown.controller)
+        shown.controller->viewWillDisappear();
+}
+
+void QmlAppShell::retireDetail()
+{
+    retire(m_detail);
+    m_detail = {};
+}
+
+void QmlAppShell::retireStack()
+{
+    while (!m_stack.empty()) {
+        retire(m_stack.back());
+        m_stack.pop_back();
+    }
+}
+
+void QmlAppShell::closeScreen(const CViewController *screen)
+{
+    if (m_detail.controller.get() == screen)
+        detailViewShowViewController(nullptr);
+    else if (!m_stack.empty() && m_stack.back().controller.get() == screen)
+        popViewController();
+}
+
 void QmlAppShell::pushViewController(const std::shared_ptr<CViewController> &screen)
 {
-    if (screen)
-        emit screenPushed(screen->screenName());
+    if (!screen)
+        return;
+    m_stack.push_back({screen, viewFor(screen)});
+    emit screenPushed(screen->screenName(), m_stack.back().view);
+    present(m_stack.back());
 }
 
 void QmlAppShell::popViewController()
 {
+    if (m_stack.empty())
+        return;
+    const ShownScreen top = m_stack.back();
+    m_stack.pop_back();
+    retire(top);
     emit screenPopped();
 }
 
 void QmlAppShell::detailViewShowViewController(const std::shared_ptr<CViewController> &screen)
 {
-    emit detailShown(screen ? screen->screenName() : QString());
+    retireDetail();
+    if (!screen) {
+        emit detailShown(QString(), nullptr);
+        return;
+    }
+    m_detail = {screen, viewFor(screen)};
+    emit detailShown(screen->screenName(), m_detail.view);
+    present(m_detail);
+}
+
+QObject *QmlAppShell::currentScreenView() const
+{
+    if (m_detail.controller)
+        return m_detail.view;
+    return m_stack.empty() ? nullptr : m_stack.back().view;
 }
 
 bool QmlAppShell::openURL(const QUrl &url)
@@ -119,6 +202,12 @@ bool QmlAppShell::showPage(const QString &name)
     }
     if (name != u"menu" && name != u"about" && name != u"settings")
         return false;
+    // These pages take the place of the screens on show there.
+    if (m_tablet) {
+        retireDetail();
+    } else if (name == u"menu") {
+        retireStack();
+    }
     emit pageRequested(name);
     return true;
 }

@@ -6,15 +6,20 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <memory>
+#include <vector>
 
 class QQuickWindow;
 class QmlAlertPresenter;
 class QmlMenuModel;
+class QmlShareSheet;
 
 // The window and its frame in Qt Quick: loads the views, hands them the adapters, and
-// plays the navigation role (a screen is shown by its name).
+// plays the navigation role. Like a navigation stack it holds the screens it shows and
+// tells them when they load, appear and disappear; each screen's page is found by the
+// screen's name and bound to the screen's view adapter.
 class QmlAppShell : public QObject, public CAppShellUI, public CNavigationUI, public CExternalUI
 {
     Q_OBJECT
@@ -53,19 +58,46 @@ public:
     // Opens one of the shell's own pages ("menu", "about", "settings") or the
     // recommend sheet ("recommend"); false for an unknown name.
     Q_INVOKABLE bool showPage(const QString &name);
+    // The back button of a pushed screen.
+    Q_INVOKABLE void goBack() { popViewController(); }
+    // The view adapter of the screen on top (the detail area's on a tablet), or nullptr.
+    QObject *currentScreenView() const;
 
 signals:
     void barColorChanged();
-    void screenPushed(const QString &screen);
+    void screenPushed(const QString &screen, QObject *view);
     void screenPopped();
-    void detailShown(const QString &screen);
+    void detailShown(const QString &screen, QObject *view);
     void pageRequested(const QString &page);
 
 private:
+    struct ShownScreen
+    {
+        std::shared_ptr<CViewController> controller;
+        QObject *view = nullptr;
+    };
+    struct ScreenView
+    {
+        std::weak_ptr<CViewController> controller;
+        std::unique_ptr<QObject> view;
+    };
+    QObject *viewFor(const std::shared_ptr<CViewController> &screen);
+    void closeScreen(const CViewController *screen);
+    void present(const ShownScreen &shown);
+    static void retire(const ShownScreen &shown);
+    void retireDetail();
+    void retireStack();
+
     bool m_tablet = false;
     QColor m_barColor = QColor(240, 240, 240);
     CRootViewController *m_menu = nullptr;
     std::unique_ptr<QmlMenuModel> m_menuModel;
     std::unique_ptr<QmlAlertPresenter> m_alerts;
+    std::unique_ptr<QmlShareSheet> m_share;
+    std::vector<ShownScreen> m_stack;
+    ShownScreen m_detail;
+    // A screen's adapter lives as long as the screen, and a little longer: it goes when
+    // the next adapter is made, so a page being taken down never loses what it binds to.
+    std::vector<ScreenView> m_views;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

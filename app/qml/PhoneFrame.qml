@@ -27,8 +27,9 @@ StackView {
 
     Connections {
         target: shell
-        function onScreenPushed(screen) { stack.push(Qt.resolvedUrl("screens/" + screen + ".qml")) }
-        function onDetailShown(screen) { stack.push(Qt.resolvedUrl("screens/" + screen + ".qml")) }
+        function onScreenPushed(screen, view) {
+            stack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view })
+        }
         function onScreenPopped() { stack.pop() }
         function onPageRequested(page) { stack.openPage(page) }
     }

@@ -120,12 +120,15 @@ RowLayout {
 
     Connections {
         target: shell
-        function onScreenPushed(screen) { menuStack.push(Qt.resolvedUrl("screens/" + screen + ".qml")) }
-        function onDetailShown(screen) {
+        function onScreenPushed(screen, view) {
+            menuStack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view })
+        }
+        function onDetailShown(screen, view) {
             if (screen === "")
                 detail.clear()
             else
-                detail.replace(null, Qt.resolvedUrl("screens/" + screen + ".qml"))
+                detail.replace(null, Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view },
+                               StackView.Immediate)
         }
         function onScreenPopped() { menuStack.pop() }
         function onPageRequested(page) { frame.openPage(page) }

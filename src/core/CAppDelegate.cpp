@@ -4,6 +4,7 @@
 #include "CDataSyncWrapper.h"
 #include "CDatabaseWrapper.h"
 #include "CRootViewController.h"
+#include "screens/ScreenCatalog.h"
 #include "platform/CKeyValueStore.h"
 #include "platform/CLocationManager.h"
 #include "platform/CReachability.h"
@@ -54,6 +55,7 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell)
     // 6. and 7. The menu in its frame, in the window.
     if (shell) {
         m_root = std::make_unique<CRootViewController>(this, shell->isTabletLayout());
+        m_root->setScreenFactory(ScreenCatalog::makeScreen, ScreenCatalog::hasScreen);
         shell->buildFrame(m_root.get());
     }
 

@@ -34,12 +34,12 @@ CToolViewController::CToolViewController() : m_mainThread(std::make_unique<QObje
 
 CToolViewController::~CToolViewController() = default;
 
-void CToolViewController::RunPoster::postResultString(const QString &line) const
+void CToolViewController::RunPoster::postResultString(const QString &line, int kind) const
 {
     CToolViewController *controller = m_controller;
     const quint64 token = m_token;
-    QMetaObject::invokeMethod(m_mainThread.data(), [controller, token, line] {
-        controller->deliverLine(token, line);
+    QMetaObject::invokeMethod(m_mainThread.data(), [controller, token, line, kind] {
+        controller->deliverLine(token, line, kind);
     }, Qt::QueuedConnection);
 }
 
@@ -61,10 +61,13 @@ CToolViewController::RunPoster CToolViewController::currentRunPoster() const
     return poster;
 }
 
-void CToolViewController::deliverLine(quint64 token, const QString &line)
+void CToolViewController::deliverLine(quint64 token, const QString &line, int kind)
 {
-    if (token == m_runToken)
-        addResultString(line);
+    if (token != m_runToken)
+        return;
+    addResultString(line);
+    if (m_lineObserver)
+        m_lineObserver(line, kind);
 }
 
 void CToolViewController::deliverSelfStopped(quint64 token)
@@ -83,6 +86,10 @@ QString CToolViewController::headerText(const QString &host) const
 
 void CToolViewController::viewDidLoad()
 {
+    const auto text = [](const QString &key) { return LocalizedStrings::text(key); };
+    m_ui->setScreenTexts({text(titleKey()), text(QStringLiteral("PingView_Server_Key")),
+                          text(hostPlaceholderKey()), text(QStringLiteral("PingView_Result_Key")),
+                          text(QStringLiteral("PingView_Add_To_Server_Key"))});
     setStartOrStopUI(false);
     m_ui->setTranscriptText(QString());
     m_transcriptHasText = false;

@@ -26,6 +26,10 @@ public:
     void setTaskItem(std::shared_ptr<CTaskItem> task) { taskItem = std::move(task); }
     // Called each time a run that was started has gone idle again.
     void setRunEndHandler(std::function<void()> handler) { m_runEnd = std::move(handler); }
+    // Hears every engine line of the current run, with the engine's kind of line, as it
+    // reaches the transcript (the console counts replies with it).
+    using LineObserver = std::function<void(const QString &line, int kind)>;
+    void setLineObserver(LineObserver observer) { m_lineObserver = std::move(observer); }
 
     void viewDidLoad() override;
     void viewDidAppear() override;
@@ -53,7 +57,7 @@ protected:
     class RunPoster
     {
     public:
-        void postResultString(const QString &line) const;
+        void postResultString(const QString &line, int kind = 0) const;
         void postEngineSelfStopped() const;
 
     private:
@@ -70,6 +74,8 @@ protected:
 
     // Hooks of each tool.
     virtual int32_t taskType() const = 0;
+    virtual QString titleKey() const = 0;
+    virtual QString hostPlaceholderKey() const { return QStringLiteral("PingView_Host_IP_Text_Key"); }
     virtual QString emptyHostMessageKey() const = 0;
     virtual QString serverPortText() const { return QStringLiteral(""); }
     // The header written to the log before a run (the log only, never the view).
@@ -81,7 +87,7 @@ protected:
     virtual void stopEngine() = 0;
 
 private:
-    void deliverLine(quint64 token, const QString &line);
+    void deliverLine(quint64 token, const QString &line, int kind);
     void deliverSelfStopped(quint64 token);
     void clearForRun();
     void startNewRun(const QString &host, const QString &trimmedHost);
@@ -93,6 +99,7 @@ private:
 
     CToolSessionUI *m_ui = nullptr;
     std::function<void()> m_runEnd;
+    LineObserver m_lineObserver;
     bool m_transcriptHasText = false;
     quint64 m_runToken = 0;
     // Queued calls from engine threads land on this object, which lives on the main thread.

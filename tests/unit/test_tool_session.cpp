@@ -4,6 +4,7 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
 #include "screens/CToolViewController.h"
+#include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -11,37 +12,6 @@
 #include <thread>
 
 namespace {
-
-class RecordingSessionUI : public CToolSessionUI
-{
-public:
-    QString hostText() const override { return host; }
-    void setHostText(const QString &text) override { host = text; }
-    void setHostFieldEnabled(bool enabled) override { hostEnabled = enabled; }
-    void hideKeyboard() override {}
-    void setAddToServerVisible(bool visible) override { addToServerVisible = visible; }
-    void setAddToServerEnabled(bool) override {}
-    void setAddToServerChecked(bool) override {}
-    void setTranscriptText(const QString &text) override { transcript = text; }
-    void appendTranscriptText(const QString &text) override { transcript += text; }
-    double transcriptVisibleHeight() const override { return 400; }
-    double transcriptScrollOffset() const override { return offset; }
-    double transcriptContentHeight() const override { return content; }
-    bool isTranscriptDragging() const override { return dragging; }
-    void scrollTranscriptToEnd() override { ++scrolls; }
-    void setTranscriptSelectable(bool) override {}
-    void setRunningIndicator(bool running) override { indicator = running; }
-    void setExportButtonVisible(bool visible) override { exportVisible = visible; }
-    void setStartStopTitle(const QString &title, bool) override { startStop = title; }
-    void presentShareSheet(const QString &file) override { shared = file; }
-    void closeScreen() override { closed = true; }
-
-    QString host, transcript, startStop, shared;
-    bool hostEnabled = true, addToServerVisible = true, indicator = false, exportVisible = false;
-    bool dragging = false, closed = false;
-    double offset = 0, content = 400;
-    int scrolls = 0;
-};
 
 // A tool whose engine thread emits `lines`, then, on stop, "stats".
 class EchoTool : public CToolViewController
@@ -54,6 +24,7 @@ public:
 
 protected:
     int32_t taskType() const override { return TaskTypePing; }
+    QString titleKey() const override { return QStringLiteral("PingView_Title_Key"); }
     QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
     void startEngine(const QString &host) override
     {

@@ -2,12 +2,24 @@
 
 #include <QString>
 
+// The fixed texts of a tool screen, set once when it loads.
+struct ToolScreenTexts
+{
+    QString title;
+    QString hostLabel;
+    QString hostPlaceholder;
+    QString resultLabel;
+    QString addToServerLabel;
+};
+
 // What a tool screen's logic asks of its view: the host field, the add-to-server box,
 // the transcript, the running indicator, the Start/Stop control and the export button.
 class CToolSessionUI
 {
 public:
     virtual ~CToolSessionUI() = default;
+
+    virtual void setScreenTexts(const ToolScreenTexts &texts) = 0;
 
     virtual QString hostText() const = 0;
     virtual void setHostText(const QString &text) = 0;

@@ -1,0 +1,53 @@
+#include "QmlToolSession.h"
+
+#include "screens/CToolViewController.h"
+
+QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close)
+    : m_controller(std::move(controller)), m_close(std::move(close))
+{
+}
+
+void QmlToolSession::startStop()
+{
+    if (auto controller = m_controller.lock())
+        controller->doneButtonClick();
+}
+
+void QmlToolSession::close()
+{
+    if (auto controller = m_controller.lock())
+        controller->backButtonClick();
+}
+
+void QmlToolSession::toggleAddToServer()
+{
+    if (auto controller = m_controller.lock())
+        controller->addServerListCheckBtnClicked();
+}
+
+void QmlToolSession::exportLog()
+{
+    if (auto controller = m_controller.lock())
+        controller->emailBtnClicked();
+}
+
+void QmlToolSession::setScreenTexts(const ToolScreenTexts &texts)
+{
+    m_texts = texts;
+    emit textsChanged();
+}
+
+void QmlToolSession::setHostText(const QString &text)
+{
+    if (m_hostText == text)
+        return;
+    m_hostText = text;
+    emit hostTextChanged();
+}
+
+void QmlToolSession::setStartStopTitle(const QString &title, bool running)
+{
+    m_startStopTitle = title;
+    m_startStopRunning = running;
+    emit stateChanged();
+}

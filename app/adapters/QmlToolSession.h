@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/ui/CToolSessionUI.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class CToolViewController;
+
+// A tool screen's view role for Qt Quick: the page binds to these properties and calls
+// the user actions; the transcript itself lives only in the page's text item, which
+// hears every change as a reset or an append (never the whole text per line).
+class QmlToolSession : public QObject, public CToolSessionUI
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+    Q_PROPERTY(QString hostLabel READ hostLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString hostPlaceholder READ hostPlaceholder NOTIFY textsChanged)
+    Q_PROPERTY(QString resultLabel READ resultLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString addToServerLabel READ addToServerLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString hostText READ hostText WRITE setHostText NOTIFY hostTextChanged)
+    Q_PROPERTY(bool hostEnabled MEMBER m_hostEnabled NOTIFY stateChanged)
+    Q_PROPERTY(bool addToServerVisible MEMBER m_addToServerVisible NOTIFY stateChanged)
+    Q_PROPERTY(bool addToServerEnabled MEMBER m_addToServerEnabled NOTIFY stateChanged)
+    Q_PROPERTY(bool addToServerChecked MEMBER m_addToServerChecked NOTIFY stateChanged)
+    Q_PROPERTY(bool transcriptSelectable MEMBER m_selectable NOTIFY stateChanged)
+    Q_PROPERTY(bool running MEMBER m_running NOTIFY stateChanged)
+    Q_PROPERTY(bool exportVisible MEMBER m_exportVisible NOTIFY stateChanged)
+    Q_PROPERTY(QString startStopTitle MEMBER m_startStopTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool startStopRunning MEMBER m_startStopRunning NOTIFY stateChanged)
+    // Written by the page: the transcript's geometry and whether the user drags it.
+    Q_PROPERTY(double visibleHeight MEMBER m_visibleHeight)
+    Q_PROPERTY(double scrollOffset MEMBER m_scrollOffset)
+    Q_PROPERTY(double contentHeight MEMBER m_contentHeight)
+    Q_PROPERTY(bool dragging MEMBER m_dragging)
+public:
+    // `close` leaves the screen the way its frame shows it (back, or an empty detail area).
+    QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close);
+
+    QString title() const { return m_texts.title; }
+    QString hostLabel() const { return m_texts.hostLabel; }
+    QString hostPlaceholder() const { return m_texts.hostPlaceholder; }
+    QString resultLabel() const { return m_texts.resultLabel; }
+    QString addToServerLabel() const { return m_texts.addToServerLabel; }
+
+    // User actions.
+    Q_INVOKABLE void startStop();
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void toggleAddToServer();
+    Q_INVOKABLE void exportLog();
+
+    // CToolSessionUI
+    void setScreenTexts(const ToolScreenTexts &texts) override;
+    QString hostText() const override { return m_hostText; }
+    void setHostText(const QString &text) override;
+    void setHostFieldEnabled(bool enabled) override { set(m_hostEnabled, enabled); }
+    void hideKeyboard() override { emit keyboardHideRequested(); }
+    void setAddToServerVisible(bool visible) override { set(m_addToServerVisible, visible); }
+    void setAddToServerEnabled(bool enabled) override { set(m_addToServerEnabled, enabled); }
+    void setAddToServerChecked(bool checked) override { set(m_addToServerChecked, checked); }
+    void setTranscriptText(const QString &text) override { emit transcriptReset(text); }
+    void appendTranscriptText(const QString &text) override { emit transcriptAppended(text); }
+    double transcriptVisibleHeight() const override { return m_visibleHeight; }
+    double transcriptScrollOffset() const override { return m_scrollOffset; }
+    double transcriptContentHeight() const override { return m_contentHeight; }
+    bool isTranscriptDragging() const override { return m_dragging; }
+    void scrollTranscriptToEnd() override { emit scrollToEndRequested(); }
+    void setTranscriptSelectable(bool selectable) override { set(m_selectable, selectable); }
+    void setRunningIndicator(bool running) override { set(m_running, running); }
+    void setExportButtonVisible(bool visible) override { set(m_exportVisible, visible); }
+    void setStartStopTitle(const QString &title, bool running) override;
+    void presentShareSheet(const QString &file) override { emit shareRequested(file); }
+    void closeScreen() override { m_close(); }
+
+signals:
+    void textsChanged();
+    void hostTextChanged();
+    void stateChanged();
+    void transcriptReset(const QString &text);
+    void transcriptAppended(const QString &text);
+    void scrollToEndRequested();
+    void keyboardHideRequested();
+    void shareRequested(const QString &file);
+
+private:
+    template <typename T>
+    void set(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit stateChanged();
+    }
+
+    std::weak_ptr<CToolViewController> m_controller;
+    std::function<void()> m_close;
+    ToolScreenTexts m_texts;
+    QString m_hostText;
+    bool m_hostEnabled = true;
+    bool m_addToServerVisible = true;
+    bool m_addToServerEnabled = true;
+    bool m_addToServerChecked = false;
+    bool m_selectable = true;
+    bool m_running = false;
+    bool m_exportVisible = false;
+    QString m_startStopTitle;
+    bool m_startStopRunning = false;
+    double m_visibleHeight = 0;
+    double m_scrollOffset = 0;
+    double m_contentHeight = 0;
+    bool m_dragging = false;
+};

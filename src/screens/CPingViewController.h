@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CToolViewController.h"
+#include "engines/CPingWrapperOutputStream.h"
+
+#include <memory>
+
+class CPingWrapper;
+
+// The Ping screen: the shared tool session with a ping engine per run.
+class CPingViewController : public CToolViewController, private CPingWrapperOutputStream
+{
+public:
+    CPingViewController();
+    ~CPingViewController() override;
+
+    QString screenName() const override { return QStringLiteral("PingView"); }
+    void setPingTaskItem(std::shared_ptr<CTaskItem> task) { setTaskItem(std::move(task)); }
+
+protected:
+    int32_t taskType() const override { return TaskTypePing; }
+    QString titleKey() const override { return QStringLiteral("PingView_Title_Key"); }
+    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
+    void startEngine(const QString &trimmedHost) override;
+    void stopEngine() override;
+
+private:
+    // Engine thread (the statistics block: main thread); handed on without waiting.
+    void CPingWrapperOutputStreamString(const QString &text, int type) override;
+    void CPingWrapperSelfStoped() override;
+
+    std::unique_ptr<CPingWrapper> pingAgent;
+    // Set before the engine starts and left alone until it has stopped.
+    RunPoster m_poster;
+};
