@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where a trace's transcript goes. Fragments, and the end event after an error or the
+// silent-hop limit, arrive on the trace's own thread; the end event after the target
+// answered is posted to the main thread. An implementation hands engine-thread calls to
+// its own thread without waiting for them (waiting while the main thread cancels the
+// trace would deadlock). After cancelTraceRoute has returned nothing arrives any more.
+class CTraceRouteWrapperDelegate
+{
+public:
+    virtual ~CTraceRouteWrapperDelegate() = default;
+    // One piece of the transcript, appended as it is; line breaks are inside the pieces,
+    // mostly at their start.
+    virtual void didTraceRouteWithMessage(const QString &message) { Q_UNUSED(message) }
+    // The trace is over by itself: target reached, too many silent hops, or an error.
+    virtual void didTraceRouteEnd() {}
+};

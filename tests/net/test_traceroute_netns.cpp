@@ -1,0 +1,357 @@
+// Traces through namespaces made by each test (scripts/netns-trace.sh): client — r1 —
+// r2 — target over IPv4 and IPv6, with names from the client's own hosts file, routers
+// that reject or drop probes, and the helpers that read the client's interfaces, routes
+// and neighbours.
+#include "engines/CCustomRouter.h"
+#include "engines/CNeighbourTable.h"
+#include "engines/CNetworkHelper.h"
+#include "engines/CTraceRouteWrapper.h"
+#include "net/TraceRecorder.h"
+
+#include <QProcess>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kInvalidHost = QStringLiteral("Invalid host name or IP address. Please check your Server Name.");
+const QString kHeader4 = QStringLiteral("traceroute to target.trace.test (198.18.3.2) , 5 relative hops max, 52 byte packets");
+const QString kHop1v4 = QStringLiteral("\n   1 r1.trace.test (198.18.1.1) T ms T ms T ms");
+const QString kHop2v4 = QStringLiteral("\n   2 198.18.2.2 (198.18.2.2) T ms T ms T ms");
+
+bool enterNamespace(const QString &name)
+{
+    const int fd = ::open(QByteArray("/run/netns/" + name.toUtf8()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool entered = ::setns(fd, CLONE_NEWNET) == 0;
+    ::close(fd);
+    return entered;
+}
+
+// The name files of the client namespace are bound over /etc/hosts and
+// /etc/resolv.conf the way "ip netns exec" does, in a mount namespace of this thread
+// (and the threads it starts) alone, whose mounts do not propagate anywhere else.
+bool privateMountNamespace()
+{
+    static const bool ready = ::unshare(CLONE_NEWNS) == 0
+        && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ready;
+}
+
+const char *const kNameFiles[] = { "hosts", "resolv.conf" };
+
+} // namespace
+
+class TraceNamespaces : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to create network namespaces";
+        static int counter = 0;
+        m_tag = QStringLiteral("ostrel-tr-%1-%2").arg(::getpid()).arg(counter++);
+        m_created = true;
+        ASSERT_EQ(script({ "setup", m_tag }), 0);
+        m_original = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(m_original, 0);
+    }
+    void TearDown() override
+    {
+        for (const char *file : kNameFiles) {
+            if (m_bound)
+                ::umount2((QByteArray("/etc/") + file).constData(), MNT_DETACH);
+        }
+        if (m_original >= 0) {
+            ::setns(m_original, CLONE_NEWNET);
+            ::close(m_original);
+        }
+        if (m_created)
+            script({ "teardown", m_tag });
+    }
+
+    int script(const QStringList &arguments) { return QProcess::execute(QStringLiteral(OSTREL_NETNS_TRACE), arguments); }
+
+    // From now on this thread, and the threads it starts, are the client: its network
+    // and its name files.
+    void enterClient()
+    {
+        ASSERT_TRUE(privateMountNamespace());
+        const QByteArray directory = "/etc/netns/" + client().toUtf8() + "/";
+        for (const char *file : kNameFiles) {
+            ASSERT_EQ(::mount((directory + file).constData(), (QByteArray("/etc/") + file).constData(), nullptr,
+                              MS_BIND, nullptr),
+                      0);
+            m_bound = true;
+        }
+        ASSERT_TRUE(enterNamespace(client()));
+    }
+    QString client() const { return m_tag + "-c"; }
+
+    // Runs a trace to host until it ends by itself or milliseconds have passed.
+    void trace(TraceRecorder &recorder, const QString &host, int milliseconds, double timeout = 5.0)
+    {
+        CTraceRouteWrapper engine;
+        engine.hostName = host;
+        engine.timeout = timeout;
+        engine.outputDelegate = &recorder;
+        ASSERT_TRUE(engine.startTraceRoute());
+        ASSERT_TRUE(waitUntil([&] { return recorder.ends() > 0; }, milliseconds)) << recorder.transcript().toStdString();
+        // A second end, or text after the end, would show up meanwhile.
+        waitUntil([] { return false; }, 200);
+    }
+
+    QString m_tag;
+    bool m_created = false;
+    bool m_bound = false;
+    int m_original = -1;
+};
+
+// ---- Whole paths ----------------------------------------------------------------------
+
+struct PathCase
+{
+    const char *name;
+    const char *host;
+    const char *shape;
+};
+
+class TracePath : public TraceNamespaces, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(TracePath, HopByHopToTheTarget)
+{
+    enterClient();
+    TraceRecorder recorder;
+    trace(recorder, GetParam().host, 20000);
+    EXPECT_EQ(recorder.shape(), GetParam().shape);
+    EXPECT_EQ(recorder.ends(), 1);
+    EXPECT_TRUE(recorder.endOnMainThread());
+    // The trace ends right after the target's third answer.
+    EXPECT_EQ(recorder.fragmentsBeforeEnd(), int(recorder.fragments().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TracePath,
+    ::testing::Values(
+        PathCase { "Ipv4", "target.trace.test",
+                   "traceroute to target.trace.test (198.18.3.2) , 5 relative hops max, 52 byte packets"
+                   "\n   1 r1.trace.test (198.18.1.1) T ms T ms T ms"
+                   "\n   2 198.18.2.2 (198.18.2.2) T ms T ms T ms"
+                   "\n   3 target.trace.test (198.18.3.2) T ms T ms T ms" },
+        PathCase { "Ipv4Numeric", "198.18.3.2",
+                   "traceroute to 198.18.3.2 (198.18.3.2) , 5 relative hops max, 52 byte packets"
+                   "\n   1 r1.trace.test (198.18.1.1) T ms T ms T ms"
+                   "\n   2 198.18.2.2 (198.18.2.2) T ms T ms T ms"
+                   "\n   3 target.trace.test (198.18.3.2) T ms T ms T ms" },
+        // The header's name is the host's IPv4 canonical name; an IPv6-only name has
+        // none, so the numeric text stands in both places.
+        PathCase { "Ipv6", "target6.trace.test",
+                   "traceroute to 2001:db8:13::2 (2001:db8:13::2) , 5 relative hops max, 52 byte packets"
+                   "\n   1 r1.trace.test (2001:db8:11::1) T ms T ms T ms"
+                   "\n   2 2001:db8:12::2 (2001:db8:12::2) T ms T ms T ms"
+                   "\n   3 target6.trace.test (2001:db8:13::2) T ms T ms T ms" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TraceNamespaces, NameWithTwoAddressesWarnsAndUsesTheFirst)
+{
+    enterClient();
+    TraceRecorder recorder;
+    trace(recorder, "dual.trace.test", 20000);
+    const std::vector<QString> fragments = recorder.fragments();
+    ASSERT_GE(fragments.size(), 2u);
+    const QRegularExpression warning("^Warning: dual\\.trace\\.test has multiple addresses; using (\\S+)\n$");
+    const QRegularExpressionMatch match = warning.match(fragments[0]);
+    ASSERT_TRUE(match.hasMatch()) << fragments[0].toStdString();
+    const QString chosen = match.captured(1);
+    EXPECT_TRUE(chosen == "198.18.3.2" || chosen == "2001:db8:13::2") << chosen.toStdString();
+    EXPECT_TRUE(fragments[1].startsWith(QStringLiteral("traceroute to ")));
+    EXPECT_TRUE(fragments[1].contains(QStringLiteral(" (%1) , 5 relative hops max").arg(chosen)));
+    EXPECT_TRUE(recorder.shape().endsWith(QStringLiteral("\n   3 %1 (%2) T ms T ms T ms")
+                                              .arg(chosen.contains(':') ? "target6.trace.test" : "target.trace.test",
+                                                   chosen)))
+        << recorder.shape().toStdString();
+}
+
+TEST_F(TraceNamespaces, UnresolvableNameGivesOnlyTheFixedText)
+{
+    enterClient();
+    TraceRecorder recorder;
+    trace(recorder, "no-such-host.invalid", 20000);
+    ASSERT_EQ(recorder.fragments().size(), 1u) << recorder.transcript().toStdString();
+    EXPECT_EQ(recorder.fragments()[0], kInvalidHost);
+    EXPECT_EQ(recorder.ends(), 1);
+    EXPECT_FALSE(recorder.endOnMainThread());
+}
+
+// ---- Routers that reject ------------------------------------------------------------------
+
+struct RejectCase
+{
+    const char *name;
+    const char *host;
+    const char *rejectWith;
+    const char *fragment;
+};
+
+class TraceReject : public TraceNamespaces, public ::testing::WithParamInterface<RejectCase> {};
+
+// r2 rejects the probes of hop 3: their answers are marks after hop 2's line, the trace
+// goes on, and hop 4 reaches the target.
+TEST_P(TraceReject, RejectedHopIsMarkedAndTheTraceGoesOn)
+{
+    const RejectCase &c = GetParam();
+    ASSERT_EQ(script({ "reject", m_tag, "r2", "3", c.rejectWith }), 0);
+    enterClient();
+    TraceRecorder recorder;
+    trace(recorder, c.host, 20000);
+
+    const bool ipv6 = QString(c.host).contains('6');
+    const QString marks = QString(c.fragment).repeated(3);
+    const QString shape = recorder.shape();
+    EXPECT_TRUE(shape.endsWith(ipv6 ? QStringLiteral("\n   2 2001:db8:12::2 (2001:db8:12::2) T ms T ms T ms%1"
+                                                     "\n   4 target6.trace.test (2001:db8:13::2) T ms T ms T ms")
+                                          .arg(marks)
+                                    : QStringLiteral("%1%2\n   4 target.trace.test (198.18.3.2) T ms T ms T ms")
+                                          .arg(kHop2v4, marks)))
+        << shape.toStdString();
+    EXPECT_EQ(recorder.ends(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TraceReject,
+    ::testing::Values(RejectCase { "HostUnreachable", "target.trace.test", "icmp type host-unreachable", " !H" },
+                      RejectCase { "NetUnreachable", "target.trace.test", "icmp type net-unreachable", " !N" },
+                      RejectCase { "ProtocolUnreachable", "target.trace.test", "icmp type prot-unreachable", " !P" },
+                      RejectCase { "AdminProhibited", "target.trace.test", "icmp type admin-prohibited", " !X" },
+                      RejectCase { "HostProhibited", "target.trace.test", "icmp type host-prohibited", " !<10>" },
+                      RejectCase { "Ipv6AddressUnreachable", "target6.trace.test", "icmpv6 type addr-unreachable",
+                                   " !H" },
+                      RejectCase { "Ipv6NoRoute", "target6.trace.test", "icmpv6 type no-route", " !N" },
+                      RejectCase { "Ipv6AdminProhibited", "target6.trace.test", "icmpv6 type admin-prohibited",
+                                   " !P" },
+                      RejectCase { "Ipv6RejectRoute", "target6.trace.test", "icmpv6 type reject-route", " !<6>" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Silent routers -------------------------------------------------------------------------
+
+TEST_F(TraceNamespaces, SilentRouterGivesStarsAndTheTraceGoesOn)
+{
+    ASSERT_EQ(script({ "silent", m_tag, "r1" }), 0);
+    enterClient();
+    TraceRecorder recorder;
+    trace(recorder, "target.trace.test", 40000);
+    EXPECT_EQ(recorder.shape(), kHeader4 + "\n   1  * * *" + kHop2v4
+                                    + "\n   3 target.trace.test (198.18.3.2) T ms T ms T ms");
+    const std::vector<QString> fragments = recorder.fragments();
+    ASSERT_GE(fragments.size(), 4u);
+    EXPECT_EQ(fragments[1], "\n   1  *");
+    EXPECT_EQ(fragments[2], " *");
+    EXPECT_EQ(fragments[3], " *");
+}
+
+TEST_F(TraceNamespaces, SixSilentHopsEndTheTraceWithoutMoreText)
+{
+    ASSERT_EQ(script({ "drop-beyond", m_tag, "r2" }), 0);
+    enterClient();
+    TraceRecorder recorder;
+    // A one-second time-out keeps the six silent hops short; the rules are the same.
+    trace(recorder, "target.trace.test", 90000, 1.0);
+    EXPECT_EQ(recorder.shape(), kHeader4 + kHop1v4 + kHop2v4
+                                    + "\n   3  * * *\n   4  * * *\n   5  * * *\n   6  * * *\n   7  * * *\n   8  * * *");
+    EXPECT_EQ(recorder.ends(), 1);
+    EXPECT_FALSE(recorder.endOnMainThread());
+}
+
+TEST_F(TraceNamespaces, CancelMidTraceDeliversNothingMore)
+{
+    ASSERT_EQ(script({ "drop-beyond", m_tag, "r2" }), 0);
+    enterClient();
+    TraceRecorder recorder;
+    CTraceRouteWrapper engine;
+    engine.hostName = QStringLiteral("target.trace.test");
+    engine.timeout = 1.0;
+    engine.outputDelegate = &recorder;
+    ASSERT_TRUE(engine.startTraceRoute());
+    ASSERT_TRUE(waitUntil([&] { return recorder.transcript().contains("\n   3  *"); }, 20000))
+        << recorder.transcript().toStdString();
+    engine.cancelTraceRoute();
+    recorder.markCancelled();
+    const int before = int(recorder.fragments().size());
+    // Long enough for the hop's next time-outs, had the trace gone on.
+    waitUntil([] { return false; }, 3500);
+    EXPECT_EQ(int(recorder.fragments().size()), before);
+    EXPECT_EQ(recorder.afterCancel(), 0);
+    EXPECT_EQ(recorder.ends(), 0);
+}
+
+// ---- Helpers on the client's interfaces, routes and neighbours ----------------------------
+
+TEST_F(TraceNamespaces, InterfaceAddressesAndHardwareAddress)
+{
+    ASSERT_EQ(script({ "helpers", m_tag }), 0);
+    QProcess ip;
+    ip.start("ip", { "-n", client(), "-6", "-o", "addr", "show", "dev", "d0" });
+    ASSERT_TRUE(ip.waitForFinished());
+    const QStringList lines = QString::fromUtf8(ip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    const QString last = lines.last().section(' ', 3, 3, QString::SectionSkipEmpty).section('/', 0, 0);
+    enterClient();
+
+    EXPECT_EQ(CNetworkHelper::localIPAddressWithVersionNumber(6, "d0"), last);
+    EXPECT_TRUE(last == "2001:db8:99::1" || last == "2001:db8:99::2") << last.toStdString();
+    EXPECT_TRUE(CNetworkHelper::localIPAddressWithVersionNumber(4, "d0").isNull());
+    EXPECT_EQ(CNetworkHelper::localIPAddressWithVersionNumber(4, "c0"), "198.18.1.2");
+    EXPECT_EQ(CNetworkHelper::getLocalMacAddressWithInterface("d0"), "02:AA:BB:CC:DD:0E");
+
+    EXPECT_EQ(CNeighbourTable::hardwareAddressWithIPAddress("198.18.1.77"), "02:11:22:33:44:5A");
+    EXPECT_TRUE(CNeighbourTable::hardwareAddressWithIPAddress("198.18.1.78").isNull());
+    EXPECT_TRUE(CNeighbourTable::hardwareAddressWithIPAddress("not an address").isNull());
+}
+
+TEST_F(TraceNamespaces, RoutingTableGivesTheDefaultGateway)
+{
+    enterClient();
+    testing::internal::CaptureStdout();
+    const QList<CCustomRouter> routes = CCustomRouter::getRoutes();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "Total routes: " + std::to_string(routes.size()) + "\n");
+
+    const CCustomRouter *defaultRoute = nullptr;
+    const CCustomRouter *linkRoute = nullptr;
+    for (const CCustomRouter &route : routes) {
+        if (route.isDefaultRoute() && !defaultRoute)
+            defaultRoute = &route;
+        if (route.getAddrStringByIndex(CCustomRouter::AddrDestination) == "198.18.1.0"
+            && route.m_rtm.rtm_dst_len == 24)
+            linkRoute = &route;
+    }
+    ASSERT_NE(defaultRoute, nullptr);
+    EXPECT_EQ(defaultRoute->getGateway(), "198.18.1.1");
+    EXPECT_EQ(defaultRoute->getAddrStringByIndex(CCustomRouter::AddrDestination), "default");
+    ASSERT_NE(linkRoute, nullptr);
+    EXPECT_EQ(linkRoute->getGateway(), QStringLiteral("link #%1").arg(if_nametoindex("c0")));
+}
+
+TEST_F(TraceNamespaces, NamesFromTheHostsFile)
+{
+    enterClient();
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "198.18.1.1", &address.sin_addr);
+    const QByteArray r1(reinterpret_cast<const char *>(&address), sizeof address);
+    ::inet_pton(AF_INET, "198.18.2.2", &address.sin_addr);
+    const QByteArray r2(reinterpret_cast<const char *>(&address), sizeof address);
+
+    EXPECT_EQ(CNetworkHelper::CanonnameStringWithData(r1), "r1.trace.test");
+    EXPECT_TRUE(CNetworkHelper::CanonnameStringWithData(r2).isNull());
+    EXPECT_TRUE(CNetworkHelper::checkDomainName("target6.trace.test"));
+    EXPECT_TRUE(CNetworkHelper::checkDomainName("target.trace.test"));
+    EXPECT_FALSE(CNetworkHelper::checkDomainName("no-such-host.invalid"));
+}
