@@ -75,6 +75,9 @@ public:
                                                      const QByteArray &address) override;
 
 private:
+    // Drives the event handling directly in the tests.
+    friend struct TraceDriverProbe;
+
     // The output of the running trace; shared with end events posted to the main thread
     // so that a cancel can still stop them. Recursive, so that an output may cancel the
     // trace from inside one of its calls.

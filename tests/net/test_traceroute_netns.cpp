@@ -6,6 +6,7 @@
 #include "engines/CNeighbourTable.h"
 #include "engines/CNetworkHelper.h"
 #include "engines/CTraceRouteWrapper.h"
+#include "engines/TraceRouteAgent.h"
 #include "net/TraceRecorder.h"
 
 #include <QProcess>
@@ -48,6 +49,51 @@ bool privateMountNamespace()
 const char *const kNameFiles[] = { "hosts", "resolv.conf" };
 
 } // namespace
+
+// Hands the driver agent events one by one, on this thread, without sockets; every
+// answer comes from an address of the test path so that names come from its hosts file.
+struct TraceDriverProbe
+{
+    explicit TraceDriverProbe(TraceRecorder &recorder)
+        : agent(TraceRouteAgent::traceRouteHostName(QStringLiteral("198.18.3.2")))
+    {
+        engine.m_outlet->receiver = &recorder;
+        engine.routeAgent = agent.get();
+        // Without a socket every probe fails to go out, which still counts in its hop.
+        agent->delegate = &engine;
+        agent->sentPackertMax = 3;
+    }
+    ~TraceDriverProbe() { engine.routeAgent = nullptr; }
+
+    void startHop(int ttl)
+    {
+        agent->ttl = uint8_t(ttl - 1);
+        engine.sendDataPacket();
+    }
+    void answer(int type, int code, const char *from)
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &address.sin_addr);
+        QByteArray packet(28, '\0');
+        packet[0] = char(0x45);
+        packet[20] = char(type);
+        packet[21] = char(code);
+        engine.traceRouteAgentDidReceivePingResponsePacket(
+            agent.get(), packet, QByteArray(reinterpret_cast<const char *>(&address), sizeof address));
+    }
+    // The hop's reference time lies further back than the time-out, then the tick.
+    void timeOut()
+    {
+        engine.tracker->stTimeVal -= engine.timeout + 1;
+        tick();
+    }
+    void tick() { engine.tick(); }
+    int hop() const { return engine.tracker ? engine.tracker->ttlVal : -1; }
+
+    CTraceRouteWrapper engine;
+    std::unique_ptr<TraceRouteAgent> agent;
+};
 
 class TraceNamespaces : public ::testing::Test
 {
@@ -188,6 +234,77 @@ TEST_F(TraceNamespaces, UnresolvableNameGivesOnlyTheFixedText)
     EXPECT_EQ(recorder.fragments()[0], kInvalidHost);
     EXPECT_EQ(recorder.ends(), 1);
     EXPECT_FALSE(recorder.endOnMainThread());
+}
+
+// ---- Answers within one hop ----------------------------------------------------------------
+
+TEST_F(TraceNamespaces, AnswersWithinAHop)
+{
+    enterClient();
+    TraceRecorder recorder;
+    TraceDriverProbe probe(recorder);
+
+    // Two routers answer hop 3.
+    probe.startHop(3);
+    probe.answer(11, 0, "198.18.1.1");
+    probe.answer(11, 0, "198.18.2.2");
+    probe.answer(11, 0, "198.18.2.2");
+    EXPECT_EQ(probe.hop(), 4);
+    // Hop 4 times out once, then one router answers twice.
+    probe.timeOut();
+    probe.answer(11, 0, "198.18.1.1");
+    probe.answer(11, 0, "198.18.1.1");
+    EXPECT_EQ(probe.hop(), 5);
+    // A hop completed by a time-out goes on even after the target answered in it.
+    probe.answer(3, 3, "198.18.3.2");
+    probe.timeOut();
+    probe.timeOut();
+    EXPECT_EQ(probe.hop(), 6);
+    EXPECT_EQ(probe.engine.ttl_first_no_response, 1);
+    // A reply starts the count of silent hops again; the target's third answer ends it.
+    probe.answer(11, 1, "198.18.2.2");
+    EXPECT_EQ(probe.engine.ttl_first_no_response, 0);
+    probe.answer(3, 3, "198.18.3.2");
+    probe.answer(3, 3, "198.18.3.2");
+    EXPECT_EQ(probe.hop(), -1);
+    EXPECT_EQ(probe.engine.routeAgent, nullptr);
+
+    EXPECT_EQ(recorder.shape(), "\n   3 r1.trace.test (198.18.1.1) T ms"
+                                "\n     198.18.2.2 (198.18.2.2) T ms T ms"
+                                "\n   4  *"
+                                "\n     r1.trace.test (198.18.1.1) T ms T ms"
+                                "\n   5 target.trace.test (198.18.3.2) T ms * *"
+                                " ?"
+                                "\n     target.trace.test (198.18.3.2) T ms T ms");
+    // The end is posted to this thread.
+    EXPECT_EQ(recorder.ends(), 0);
+    ASSERT_TRUE(waitUntil([&] { return recorder.ends() == 1; }, 1000));
+    EXPECT_TRUE(recorder.endOnMainThread());
+}
+
+// Both end events come straight from the trace's thread (here this one), not posted.
+TEST_F(TraceNamespaces, SilentHopLimitAndTheLastTtlEndTheTrace)
+{
+    enterClient();
+    TraceRecorder recorder;
+    {
+        TraceDriverProbe probe(recorder);
+        probe.startHop(8);
+        probe.engine.ttl_first_no_response = 6;
+        probe.tick();
+        EXPECT_EQ(recorder.ends(), 1);
+        EXPECT_EQ(probe.engine.routeAgent, nullptr);
+    }
+    {
+        TraceDriverProbe probe(recorder);
+        probe.startHop(255);
+        probe.answer(11, 0, "198.18.1.1");
+        probe.answer(11, 0, "198.18.1.1");
+        probe.answer(11, 0, "198.18.1.1");
+        EXPECT_EQ(recorder.ends(), 2);
+        EXPECT_EQ(probe.engine.routeAgent, nullptr);
+    }
+    EXPECT_EQ(recorder.shape(), "\n255 r1.trace.test (198.18.1.1) T ms T ms T ms");
 }
 
 // ---- Routers that reject ------------------------------------------------------------------
