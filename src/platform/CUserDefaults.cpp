@@ -30,3 +30,8 @@ QString CUserDefaults::serverListFile()
     const QString path = value(QStringLiteral("sync/server_list_file")).toString();
     return path.isEmpty() ? AppPaths::defaultServerListFile() : path;
 }
+
+QString CUserDefaults::defaultWhoisServer()
+{
+    return value(QStringLiteral("whois/default_server"), QStringLiteral("whois.iana.org")).toString();
+}

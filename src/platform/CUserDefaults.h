@@ -16,4 +16,6 @@ public:
     // Settings and their built-in values.
     static QString storePageURL();
     static QString serverListFile();
+    // The whois server asked first when the user names none; its answer may refer on.
+    static QString defaultWhoisServer();
 };

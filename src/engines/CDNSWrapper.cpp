@@ -1,0 +1,113 @@
+#include "CDNSWrapper.h"
+
+#include "CRunDelivery.h"
+
+#include <algorithm>
+#include <arpa/nameser.h>
+#include <netinet/in.h>
+#include <resolv.h>
+#include <vector>
+
+namespace {
+
+constexpr int kAnswerBufferSize = 409600;
+constexpr int kRecordTextSize = 40960;
+
+// The answer records of one query type: "\n" and a line per record, or nothing when the
+// query failed or found no record of the type (res_query gives -1 for both).
+QByteArray partForType(const QByteArray &name, int type, std::vector<unsigned char> &answer,
+                       std::vector<char> &text)
+{
+    const int length = res_query(name.constData(), ns_c_in, type, answer.data(), int(answer.size()));
+    if (length < 0)
+        return {};
+    QByteArray part("\n");
+    ns_msg message;
+    // A truncated reply reports its full length; only the buffer's part of it is there.
+    if (ns_initparse(answer.data(), std::min(length, int(answer.size())), &message) < 0)
+        return part;
+    const int count = ns_msg_count(message, ns_s_an);
+    for (int index = 0; index < count; ++index) {
+        ns_rr record;
+        if (ns_parserr(&message, ns_s_an, index, &record) < 0)
+            continue;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        // Still the resolver library's own presentation form, deprecated or not.
+        const int printed = ns_sprintrr(&message, &record, nullptr, nullptr, text.data(), text.size());
+#pragma GCC diagnostic pop
+        if (printed < 0)
+            continue;
+        part.append(text.data(), printed);
+        part.append('\n');
+    }
+    return part;
+}
+
+} // namespace
+
+CDNSWrapper::CDNSWrapper(CDNSWrapperDelegate *target)
+    : delegate(target)
+{
+}
+
+CDNSWrapper::~CDNSWrapper()
+{
+    cancel();
+}
+
+void CDNSWrapper::resolveHostName(const QString &name)
+{
+    if (m_delivery)
+        return;
+    domainName = name;
+    m_delivery = std::make_shared<CRunDelivery>();
+    // The thread owns its own copies; `this` is used only inside delivered calls, which
+    // run on this thread and never after cancel(), which the destructor calls.
+    queryThread = QThread::create([this, delivery = m_delivery, name] {
+        const QString text = lookupResultText(name);
+        if (text.isNull()) {
+            delivery->post([this] {
+                if (delegate)
+                    delegate->didDNSLookupFailed();
+            });
+            return;
+        }
+        delivery->post([this, text] {
+            if (delegate)
+                delegate->didResponse(text);
+        });
+    });
+    QObject::connect(queryThread, &QThread::finished, queryThread, &QObject::deleteLater);
+    queryThread->start();
+}
+
+void CDNSWrapper::cancel()
+{
+    if (!m_delivery)
+        return;
+    m_delivery->cancel();
+    m_delivery.reset();
+}
+
+QString CDNSWrapper::lookupResultText(const QString &name)
+{
+    // The resolver state is per thread; a fresh lookup thread initialises its own.
+    if (!(_res.options & RES_INIT) && res_init() != 0)
+        return QString();
+
+    std::vector<unsigned char> answer(kAnswerBufferSize);
+    std::vector<char> text(kRecordTextSize);
+    const QByteArray host = name.toUtf8();
+    QByteArray parts;
+    for (const int type : { int(ns_t_a), int(ns_t_aaaa), int(ns_t_mx) })
+        parts += partForType(host, type, answer, text);
+    res_close();
+
+    QString result = QStringLiteral("Start DNS Lookup\n") + QStringLiteral("Host: ") + name + QLatin1Char('\n');
+    if (parts.isEmpty())
+        result += QStringLiteral("\n\n\n    No Response.");
+    else
+        result += QString::fromUtf8(parts);
+    return result;
+}

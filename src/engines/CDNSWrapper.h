@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CDNSWrapperDelegate.h"
+
+#include <QPointer>
+#include <QString>
+#include <QThread>
+#include <memory>
+
+class CRunDelivery;
+
+// Looks up the A, AAAA and MX records of one name, in that order, with the system's stub
+// resolver on a thread of its own, and hands the delegate one block of text:
+//
+//   "Start DNS Lookup\n" "Host: <name>\n"
+//   then for each type with answers "\n" and one line per record as ns_sprintrr prints it,
+//   or "\n\n\n    No Response." when no type has any.
+//
+// One engine performs one lookup. The lookup itself cannot be stopped (it blocks on the
+// resolver for as long as its time-outs allow); cancel() only detaches the delegate.
+// Everything here is called on the thread that made the engine (the main thread).
+class CDNSWrapper
+{
+public:
+    explicit CDNSWrapper(CDNSWrapperDelegate *target = nullptr);
+    ~CDNSWrapper();
+    CDNSWrapper(const CDNSWrapper &) = delete;
+    CDNSWrapper &operator=(const CDNSWrapper &) = delete;
+
+    void setDelegate(CDNSWrapperDelegate *target) { delegate = target; }
+    // Stores the name and starts the lookup thread. Ignored while the engine has a lookup
+    // that was not cancelled, so a finished engine does not look up again.
+    void resolveHostName(const QString &name);
+    // Nothing reaches the delegate any more; the lookup thread runs out by itself. A
+    // later resolveHostName starts a new lookup.
+    void cancel();
+
+    // The result block for name, built by blocking on the resolver of the calling
+    // thread. Null when the resolver cannot be initialised.
+    static QString lookupResultText(const QString &name);
+
+    CDNSWrapperDelegate *delegate = nullptr;
+    // The lookup thread; null before the first lookup and once the thread has ended.
+    QPointer<QThread> queryThread;
+    QString domainName;
+
+private:
+    std::shared_ptr<CRunDelivery> m_delivery;
+};

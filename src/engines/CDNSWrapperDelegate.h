@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The receiver of a DNS lookup. Both calls arrive on the thread that made the engine
+// (the main thread), never after the engine was cancelled or destroyed.
+class CDNSWrapperDelegate
+{
+public:
+    virtual ~CDNSWrapperDelegate() = default;
+    // The whole result block of the lookup.
+    virtual void didResponse(const QString &text) { Q_UNUSED(text) }
+    // The resolver could not be initialised; there is no text.
+    virtual void didDNSLookupFailed() {}
+};

@@ -1,0 +1,17 @@
+# DNS lookup and whois engines.
+ostrel_add_test(unit_dns_whois unit unit/test_whois_text.cpp unit/test_run_delivery.cpp)
+
+# The DNS tests run their lookups in dns_lookup_probe inside a namespace of their own.
+add_executable(dns_lookup_probe net/dns_lookup_probe.cpp)
+target_link_libraries(dns_lookup_probe PRIVATE ostrel_core)
+ostrel_add_test(net_dns net net/test_dns_netns.cpp)
+target_compile_definitions(net_dns PRIVATE
+    OSTREL_NETNS_DNS="${CMAKE_SOURCE_DIR}/scripts/netns-dns.sh"
+    OSTREL_DNS_PROBE="$<TARGET_FILE:dns_lookup_probe>")
+add_dependencies(net_dns dns_lookup_probe)
+
+ostrel_add_test(net_whois net net/test_whois_netns.cpp)
+target_compile_definitions(net_whois PRIVATE OSTREL_NETNS_DNS="${CMAKE_SOURCE_DIR}/scripts/netns-dns.sh")
+
+# Without root every namespace test skips; let CTest show that rather than a pass.
+set_tests_properties(net_dns net_whois PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -1,0 +1,165 @@
+// DNS lookups against a real DNS server: dnsmasq inside a network namespace made by the
+// test (scripts/netns-dns.sh). The lookups run in dns_lookup_probe, started inside the
+// namespace with `ip netns exec`, which puts the namespace's resolv.conf in place of the
+// machine's, so no query ever reaches a real DNS server.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// The zone the namespace's server answers for; everything else under ostrel.test does
+// not exist, and names outside it are refused (the server has no upstream).
+const QStringList kRecords = {
+    "--local=/ostrel.test/",
+    "--host-record=two-a.ostrel.test,198.51.100.10",
+    "--host-record=two-a.ostrel.test,198.51.100.11",
+    "--mx-host=two-a.ostrel.test,mail.ostrel.test,10",
+    "--host-record=full.ostrel.test,198.51.100.20,2001:db8::20",
+    "--mx-host=full.ostrel.test,mx1.ostrel.test,10",
+    "--mx-host=full.ostrel.test,mx2.ostrel.test,20",
+};
+
+const QString kLongLabelName = QString(64, 'x') + ".ostrel.test";
+const QString kLongName = (QString(49, 'y') + '.').repeated(6) + "ostrel.test";
+
+struct Event
+{
+    QString event;
+    bool mainThread;
+    QString text;
+};
+
+int script(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), arguments);
+}
+
+// The text with the records of each part in sorted order: the server hands out records of
+// one type in turn, so their order changes from one query to the next.
+QString withEachPartSorted(const QString &text)
+{
+    QStringList lines = text.split('\n');
+    auto part = lines.begin() + std::min<qsizetype>(2, lines.size());
+    while (part != lines.end()) {
+        const auto end = std::find(part, lines.end(), QString());
+        std::sort(part, end);
+        part = end == lines.end() ? end : end + 1;
+    }
+    return lines.join('\n');
+}
+
+QString noResponseBlock(const QString &name)
+{
+    return "Start DNS Lookup\nHost: " + name + "\n\n\n\n    No Response.";
+}
+
+} // namespace
+
+class DnsLookupInNamespace : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (::geteuid() != 0)
+            return;
+        s_tag = QStringLiteral("ostrel-dns-%1").arg(::getpid());
+        s_ready = script({ "setup", s_tag }) == 0 && script(QStringList { "serve", s_tag } + kRecords) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        if (!s_tag.isEmpty())
+            script({ "teardown", s_tag });
+    }
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to create network namespaces and run a DNS server";
+        ASSERT_TRUE(s_ready) << "the namespace or its DNS server could not be set up";
+    }
+
+    // Looks the names up one after another on one engine, inside the namespace, and
+    // gives what its delegate heard.
+    static std::vector<Event> lookUp(const QStringList &names)
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("ip"),
+                    QStringList { "netns", "exec", s_tag, QStringLiteral(OSTREL_DNS_PROBE) } + names);
+        const bool finished = probe.waitForFinished(90000);
+        EXPECT_TRUE(finished && probe.exitCode() == 0) << probe.readAllStandardError().toStdString();
+        std::vector<Event> events;
+        const QJsonArray array = QJsonDocument::fromJson(probe.readAllStandardOutput()).array();
+        for (const QJsonValue &value : array) {
+            const QJsonObject object = value.toObject();
+            events.push_back({ object["event"].toString(), object["mainThread"].toBool(), object["text"].toString() });
+        }
+        return events;
+    }
+
+    static QString s_tag;
+    static bool s_ready;
+};
+
+QString DnsLookupInNamespace::s_tag;
+bool DnsLookupInNamespace::s_ready = false;
+
+struct LookupCase
+{
+    QString name;
+    QString expected;
+};
+
+class DnsLookupResults : public DnsLookupInNamespace, public ::testing::WithParamInterface<LookupCase>
+{
+};
+
+TEST_P(DnsLookupResults, GiveTheBlockOnTheMainThread)
+{
+    const LookupCase &lookup = GetParam();
+    const std::vector<Event> events = lookUp({ lookup.name });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, "didResponse");
+    EXPECT_TRUE(events[0].mainThread);
+    EXPECT_EQ(withEachPartSorted(events[0].text).toStdString(), lookup.expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DnsLookupResults,
+    ::testing::Values(
+        // Two A records, no AAAA record, one MX record (records of a part sorted).
+        LookupCase { "two-a.ostrel.test",
+                     "Start DNS Lookup\nHost: two-a.ostrel.test\n"
+                     "\n"
+                     "two-a.ostrel.test.\t1H IN A\t\t198.51.100.10\n"
+                     "two-a.ostrel.test.\t1H IN A\t\t198.51.100.11\n"
+                     "\n"
+                     "two-a.ostrel.test.\t1H IN MX\t10 mail.ostrel.test.\n" },
+        // One record of each address type and two mail exchangers.
+        LookupCase { "full.ostrel.test",
+                     "Start DNS Lookup\nHost: full.ostrel.test\n"
+                     "\n"
+                     "full.ostrel.test.\t1H IN A\t\t198.51.100.20\n"
+                     "\n"
+                     "full.ostrel.test.\t1H IN AAAA\t2001:db8::20\n"
+                     "\n"
+                     "full.ostrel.test.\t1H IN MX\t10 mx1.ostrel.test.\n"
+                     "full.ostrel.test.\t1H IN MX\t20 mx2.ostrel.test.\n" },
+        LookupCase { "missing.ostrel.test", noResponseBlock("missing.ostrel.test") },
+        // A numeric address is a name like any other: no reverse lookup.
+        LookupCase { "198.51.100.10", noResponseBlock("198.51.100.10") },
+        // Not DNS names at all: an empty label, a label of 64 bytes, a name of 300 bytes.
+        LookupCase { "two-a..ostrel.test", noResponseBlock("two-a..ostrel.test") },
+        LookupCase { kLongLabelName, noResponseBlock(kLongLabelName) },
+        LookupCase { kLongName, noResponseBlock(kLongName) }),
+    [](const ::testing::TestParamInfo<LookupCase> &info) { return std::to_string(info.index); });
+
+TEST_F(DnsLookupInNamespace, OneEngineLooksUpOnlyOnce)
+{
+    const std::vector<Event> events = lookUp({ "two-a.ostrel.test", "full.ostrel.test" });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].text.startsWith("Start DNS Lookup\nHost: two-a.ostrel.test\n")) << events[0].text.toStdString();
+}

@@ -1,0 +1,403 @@
+// Whois queries against small whois servers of the test's own on port 43, all inside a
+// network namespace made by each test (scripts/netns-dns.sh), so that they cannot clash
+// with anything on the machine's loopback and no name lookup can leave: the namespace has
+// no route to the machine's DNS server, so resolving a name there fails at once.
+#include "engines/CWhoisWrapper.h"
+#include "net/NetNamespace.h"
+#include "platform/CUserDefaults.h"
+#include "support/TempHome.h"
+
+#include <QProcess>
+#include <arpa/inet.h>
+#include <atomic>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A whois server on one address, port 43, serving one connection after another. It reads
+// each request line and then answers, holds the connection open, or sends without end.
+class WhoisServer
+{
+public:
+    enum class Mode { Answer, Hold, Endless };
+
+    WhoisServer(const QString &address, const QByteArray &answer, Mode mode = Mode::Answer)
+        : m_answer(answer)
+        , m_mode(mode)
+        , m_stop(::eventfd(0, EFD_CLOEXEC))
+    {
+        m_listener = listenOn(address);
+        if (m_listener >= 0)
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~WhoisServer()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_stop, &one, sizeof one);
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+        ::close(m_stop);
+    }
+
+    bool listening() const { return m_listener >= 0; }
+    std::vector<QByteArray> requests() const
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_requests;
+    }
+    // The client closed (or reset) a connection the server was still holding or sending on.
+    bool clientWentAway() const { return m_clientWentAway; }
+    qint64 bytesSent() const { return m_sent; }
+
+private:
+    static int listenOn(const QString &address)
+    {
+        sockaddr_storage storage {};
+        socklen_t length = 0;
+        const QByteArray text = address.toLatin1();
+        auto *ipv4 = reinterpret_cast<sockaddr_in *>(&storage);
+        auto *ipv6 = reinterpret_cast<sockaddr_in6 *>(&storage);
+        if (::inet_pton(AF_INET, text.constData(), &ipv4->sin_addr) == 1) {
+            ipv4->sin_family = AF_INET;
+            ipv4->sin_port = htons(43);
+            length = sizeof *ipv4;
+        } else if (::inet_pton(AF_INET6, text.constData(), &ipv6->sin6_addr) == 1) {
+            ipv6->sin6_family = AF_INET6;
+            ipv6->sin6_port = htons(43);
+            length = sizeof *ipv6;
+        } else {
+            return -1;
+        }
+        const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&storage), length) < 0 || ::listen(fd, 8) < 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // Waits for events on fd; false once the server is being stopped.
+    bool wait(int fd, short events) const
+    {
+        pollfd fds[2] = { { fd, events, 0 }, { m_stop, POLLIN, 0 } };
+        while (::poll(fds, 2, -1) < 0) {
+        }
+        return fds[1].revents == 0;
+    }
+
+    void serve()
+    {
+        while (wait(m_listener, POLLIN)) {
+            const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            handle(connection);
+            ::close(connection);
+        }
+    }
+
+    void handle(int connection)
+    {
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n") && wait(connection, POLLIN)) {
+            const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0)
+                break;
+            request.append(buffer, count);
+        }
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_requests.push_back(request);
+        }
+        switch (m_mode) {
+        case Mode::Answer:
+            sendAll(connection, m_answer);
+            break;
+        case Mode::Hold:
+            while (wait(connection, POLLIN)) {
+                if (::recv(connection, buffer, sizeof buffer, 0) <= 0) {
+                    m_clientWentAway = true;
+                    break;
+                }
+            }
+            break;
+        case Mode::Endless: {
+            const QByteArray chunk(64 * 1024, 'w');
+            while (!m_clientWentAway && wait(connection, POLLOUT))
+                m_clientWentAway = !sendAll(connection, chunk);
+            break;
+        }
+        }
+    }
+
+    bool sendAll(int connection, const QByteArray &data)
+    {
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t count = ::send(connection, data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
+            if (count <= 0)
+                return false;
+            done += count;
+            m_sent += count;
+        }
+        return true;
+    }
+
+    const QByteArray m_answer;
+    const Mode m_mode;
+    const int m_stop;
+    int m_listener = -1;
+    mutable std::mutex m_mutex;
+    std::vector<QByteArray> m_requests;
+    std::atomic<bool> m_clientWentAway { false };
+    std::atomic<qint64> m_sent { 0 };
+    std::thread m_thread;
+};
+
+// What a query's delegate heard, and on which thread.
+class WhoisRecorder : public CWhoisDelegate
+{
+public:
+    struct Event
+    {
+        bool isEnd;
+        std::optional<QString> result;
+        bool onMainThread;
+        CWhoisWrapper *engine;
+    };
+
+    void CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result) override
+    {
+        events.push_back({ false, result, QThread::currentThread() == qApp->thread(), whois });
+    }
+    void CWhoisQueryEnd(CWhoisWrapper *whois) override
+    {
+        events.push_back({ true, std::nullopt, QThread::currentThread() == qApp->thread(), whois });
+    }
+
+    std::vector<Event> events;
+};
+
+const QString kQuery = QStringLiteral("example.test");
+const QByteArray kRequest = "example.test\r\n";
+
+} // namespace
+
+class WhoisInNamespace : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to create a network namespace and listen on port 43";
+        static int counter = 0;
+        m_tag = QStringLiteral("ostrel-whois-%1-%2").arg(::getpid()).arg(counter++);
+        m_created = true;
+        ASSERT_EQ(QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), { "setup", m_tag }), 0);
+        m_original = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(m_original, 0);
+        // This thread, the servers' threads and the engines' threads all live in there.
+        ASSERT_TRUE(enterNamespace(m_tag));
+        CUserDefaults::setValue("whois/default_server", "127.0.0.1");
+    }
+    void TearDown() override
+    {
+        if (m_original >= 0) {
+            ::setns(m_original, CLONE_NEWNET);
+            ::close(m_original);
+        }
+        if (m_created)
+            QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), { "teardown", m_tag });
+        TempHomeTest::TearDown();
+    }
+
+    // Runs one query to its end and gives what the delegate heard; the delegate must
+    // hear exactly one result followed by one end event, both on the main thread.
+    std::optional<QString> runQuery(const QString &query, const QString &server = QString())
+    {
+        WhoisRecorder recorder;
+        CWhoisWrapper engine;
+        engine._urlOrIPAddress = query;
+        EXPECT_TRUE(engine.startWhoisWithDelegate(&recorder, server));
+        EXPECT_TRUE(waitFor([&] { return recorder.events.size() >= 2; }, 20000));
+        // Anything more would have been posted before the engine thread ended.
+        EXPECT_TRUE(waitFor([&] { return engine._subThread.isNull(); }, 20000));
+        EXPECT_EQ(recorder.events.size(), 2u);
+        if (recorder.events.size() != 2)
+            return QStringLiteral("<wrong events>");
+        EXPECT_FALSE(recorder.events[0].isEnd);
+        EXPECT_TRUE(recorder.events[1].isEnd);
+        for (const WhoisRecorder::Event &event : recorder.events) {
+            EXPECT_TRUE(event.onMainThread);
+            EXPECT_EQ(event.engine, &engine);
+        }
+        return recorder.events[0].result;
+    }
+
+    QString m_tag;
+    bool m_created = false;
+    int m_original = -1;
+};
+
+struct ReferralCase
+{
+    QByteArray defaultAnswer;
+    QString referredAddress;
+};
+
+class WhoisReferral : public WhoisInNamespace, public ::testing::WithParamInterface<ReferralCase>
+{
+};
+
+TEST_P(WhoisReferral, OnlyTheReferredAnswerIsDelivered)
+{
+    WhoisServer defaultServer("127.0.0.1", GetParam().defaultAnswer);
+    // Its own referral is not followed: one level only.
+    const QByteArray referredAnswer = "domain: EXAMPLE.TEST\nrefer: 127.0.0.1\n";
+    WhoisServer referredServer(GetParam().referredAddress, referredAnswer);
+    ASSERT_TRUE(defaultServer.listening() && referredServer.listening());
+
+    EXPECT_EQ(runQuery(kQuery), QString::fromLatin1(referredAnswer));
+    EXPECT_EQ(defaultServer.requests(), std::vector<QByteArray> { kRequest });
+    EXPECT_EQ(referredServer.requests(), std::vector<QByteArray> { kRequest });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WhoisReferral,
+    ::testing::Values(ReferralCase { "% whois server\n\nrefer:        127.0.0.2\n\ndomain:       TEST\n", "127.0.0.2" },
+                      ReferralCase { "domain: TEST\r\nReFeR:\t127.0.0.2 \r\nrefer: 127.0.0.3\r\n", "127.0.0.2" },
+                      ReferralCase { "refer: ::1\n", "::1" }));
+
+TEST_F(WhoisInNamespace, ReferInsideALongerLineNamesWhatFollowsTheFirstSixCharacters)
+{
+    // The referred server is "s: ask refer: 127.0.0.2", which no resolver knows.
+    WhoisServer defaultServer("127.0.0.1", "remarks: ask refer: 127.0.0.2\n");
+    WhoisServer notReferred("127.0.0.2", "domain: EXAMPLE.TEST\n");
+    ASSERT_TRUE(defaultServer.listening() && notReferred.listening());
+
+    EXPECT_EQ(runQuery(kQuery), QString("Failed to resolve Whois server."));
+    EXPECT_EQ(defaultServer.requests().size(), 1u);
+    EXPECT_TRUE(notReferred.requests().empty());
+}
+
+TEST_F(WhoisInNamespace, DefaultAnswerWithoutReferralIsDelivered)
+{
+    WhoisServer defaultServer("127.0.0.1", "% whois server\n\nwhois: whois.example.test\n");
+    ASSERT_TRUE(defaultServer.listening());
+    EXPECT_EQ(runQuery(kQuery), QString("% whois server\n\nwhois: whois.example.test\n"));
+}
+
+struct DirectCase
+{
+    QByteArray answer;
+    std::optional<QString> result;
+};
+
+class WhoisChosenServer : public WhoisInNamespace, public ::testing::WithParamInterface<DirectCase>
+{
+};
+
+TEST_P(WhoisChosenServer, AnswersDirectlyAndIsDeliveredAsItIs)
+{
+    WhoisServer defaultServer("127.0.0.1", "refer: 127.0.0.2\n");
+    WhoisServer chosen("127.0.0.3", GetParam().answer);
+    ASSERT_TRUE(defaultServer.listening() && chosen.listening());
+    // Longer than a 100-byte request line, and not ASCII: sent whole, as UTF-8.
+    const QString query = QString::fromUtf8("\u00e4").repeated(150) + ".test";
+
+    EXPECT_EQ(runQuery(query, "127.0.0.3"), GetParam().result);
+    EXPECT_EQ(chosen.requests(), std::vector<QByteArray> { query.toUtf8() + "\r\n" });
+    EXPECT_TRUE(defaultServer.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WhoisChosenServer,
+    ::testing::Values(DirectCase { "domain: EXAMPLE.TEST\nrefer: 127.0.0.2\n", QString("domain: EXAMPLE.TEST\nrefer: 127.0.0.2\n") },
+                      // Closed without a byte: an empty text.
+                      DirectCase { "", QString("") },
+                      // Not UTF-8: no text, and the end event still follows.
+                      DirectCase { "domain: caf\xe9\n", std::nullopt }));
+
+struct FailureCase
+{
+    QString chosenServer;
+    QByteArray defaultAnswer;
+    QString text;
+};
+
+class WhoisFailure : public WhoisInNamespace, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(WhoisFailure, GivesItsText)
+{
+    WhoisServer defaultServer("127.0.0.1", GetParam().defaultAnswer);
+    ASSERT_TRUE(defaultServer.listening());
+    EXPECT_EQ(runQuery(kQuery, GetParam().chosenServer), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, WhoisFailure,
+    ::testing::Values(
+        // Nothing listens on 127.0.0.5.
+        FailureCase { "127.0.0.5", "", "Failed To Connect." },
+        FailureCase { "", "refer: 127.0.0.5\n", "Failed To Connect." },
+        FailureCase { "whois.no-such-server.test", "", "Failed to resolve Whois server." },
+        FailureCase { "", "refer: whois.no-such-server.test\n", "Failed to resolve Whois server." },
+        // An empty referral names no server at all.
+        FailureCase { "", "refer:\n", "Failed to resolve Whois server." }));
+
+TEST_F(WhoisInNamespace, AnswerThatNeverEndsStopsPastFourMebibytes)
+{
+    WhoisServer endless("127.0.0.3", QByteArray(), WhoisServer::Mode::Endless);
+    ASSERT_TRUE(endless.listening());
+    EXPECT_EQ(runQuery(kQuery, "127.0.0.3"), QString("Failed To Query."));
+    EXPECT_TRUE(waitFor([&] { return endless.clientWentAway(); }));
+    EXPECT_GT(endless.bytesSent(), CWhoisWrapper::kMaxAnswerBytes);
+}
+
+class WhoisStopped : public WhoisInNamespace, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Cancelled, or the engine destroyed, while the server keeps the connection open: the
+// exchange is abandoned at once and the delegate hears nothing.
+TEST_P(WhoisStopped, WhileTheServerHoldsTheConnectionDeliversNothing)
+{
+    const bool destroyEngine = GetParam();
+    WhoisServer holding("127.0.0.3", QByteArray(), WhoisServer::Mode::Hold);
+    ASSERT_TRUE(holding.listening());
+    WhoisRecorder recorder;
+    auto engine = std::make_unique<CWhoisWrapper>();
+    engine->_urlOrIPAddress = kQuery;
+    ASSERT_TRUE(engine->startWhoisWithDelegate(&recorder, "127.0.0.3"));
+    ASSERT_TRUE(waitFor([&] { return !holding.requests().empty(); }));
+
+    QPointer<QThread> thread = engine->_subThread;
+    if (destroyEngine)
+        engine.reset();
+    else
+        engine->cancelWhois();
+    ASSERT_TRUE(waitFor([&] { return holding.clientWentAway() && thread.isNull(); }));
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WhoisStopped, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "EngineDestroyed" : "Cancelled";
+                         });

@@ -1,0 +1,78 @@
+// The parts of the whois engine that need no network: the referral rule, the answer's
+// text, the texts of the result codes, the default server setting and the start check.
+#include "engines/CWhoisWrapper.h"
+#include "platform/CUserDefaults.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+struct ReferralCase
+{
+    QString answer;
+    std::optional<QString> server;
+};
+
+class WhoisReferral : public ::testing::TestWithParam<ReferralCase>
+{
+};
+
+TEST_P(WhoisReferral, FirstLineWithReferGivesTheRestAfterSixCharacters)
+{
+    const std::optional<QString> server = CWhoisWrapper::referredServerInAnswer(GetParam().answer);
+    ASSERT_EQ(server.has_value(), GetParam().server.has_value());
+    if (server) {
+        EXPECT_EQ(server->toStdString(), GetParam().server->toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WhoisReferral,
+    ::testing::Values(
+        ReferralCase { "% whois\n\nrefer:        whois.example.net\n\ndomain: NET\n", QString("whois.example.net") },
+        ReferralCase { "ReFeR:whois.a.test\r\nrefer: whois.b.test\r\n", QString("whois.a.test") },
+        // Inside a longer line: whatever follows the line's first six characters.
+        ReferralCase { "remarks: see refer: whois.c.test\n", QString("s: see refer: whois.c.test") },
+        // Each of CR, CR LF, NEL, LINE and PARAGRAPH SEPARATOR ends a line.
+        ReferralCase { "a\rrefer: one\r", QString("one") },
+        ReferralCase { QString::fromUtf8("x\u0085refer:\ttwo \u2028y"), QString("two") },
+        ReferralCase { QString::fromUtf8("x\u2029refer:three"), QString("three") },
+        ReferralCase { "refer:\n", QString("") },
+        ReferralCase { "domain: TEST\nwhois: whois.d.test\n", std::nullopt },
+        ReferralCase { "", std::nullopt }));
+
+TEST(WhoisAnswerText, ValidUtf8IsTextAndAnythingElseIsNoText)
+{
+    EXPECT_EQ(CWhoisWrapper::textOfAnswer(QByteArray("domain: caf\xc3\xa9\n")), QString::fromUtf8("domain: café\n"));
+    const std::optional<QString> empty = CWhoisWrapper::textOfAnswer(QByteArray());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_FALSE(CWhoisWrapper::textOfAnswer(QByteArray("domain: caf\xe9\n")).has_value());
+    // A sequence cut short at the end is not UTF-8 either.
+    EXPECT_FALSE(CWhoisWrapper::textOfAnswer(QByteArray("caf\xc3")).has_value());
+}
+
+TEST(WhoisAnswerText, ResultCodesHaveTheirTexts)
+{
+    EXPECT_EQ(CWhoisWrapper::textForResultCode(0), "No whois data.");
+    EXPECT_EQ(CWhoisWrapper::textForResultCode(1), "Failed To Resolve Domain Name.");
+    EXPECT_EQ(CWhoisWrapper::textForResultCode(2), "Failed To Connect.");
+    EXPECT_EQ(CWhoisWrapper::textForResultCode(3), "Failed To Query.");
+}
+
+class WhoisEngineSetup : public TempHomeTest
+{
+};
+
+TEST_F(WhoisEngineSetup, DefaultServerIsASetting)
+{
+    EXPECT_EQ(CUserDefaults::defaultWhoisServer(), "whois.iana.org");
+    CUserDefaults::setValue("whois/default_server", "whois.example.test");
+    EXPECT_EQ(CUserDefaults::defaultWhoisServer(), "whois.example.test");
+}
+
+TEST_F(WhoisEngineSetup, StartWithoutQueryTextStartsNothing)
+{
+    CWhoisWrapper engine;
+    EXPECT_FALSE(engine.startWhoisWithDelegate(nullptr, "127.0.0.1"));
+    EXPECT_TRUE(engine._subThread.isNull());
+}
