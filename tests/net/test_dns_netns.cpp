@@ -163,3 +163,8 @@ TEST_F(DnsLookupInNamespace, OneEngineLooksUpOnlyOnce)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].text.startsWith("Start DNS Lookup\nHost: two-a.ostrel.test\n")) << events[0].text.toStdString();
 }
+
+TEST_F(DnsLookupInNamespace, CancelledLookupDeliversNothing)
+{
+    EXPECT_TRUE(lookUp({ "--cancel", "two-a.ostrel.test" }).empty());
+}
