@@ -2,7 +2,6 @@
 // what that costs for one insert and for listing a long history.
 #include "core/CDatabaseWrapper.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
@@ -58,12 +57,3 @@ void BM_TaskItemList(benchmark::State &state)
 BENCHMARK(BM_TaskItemList)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliTools.h"
 #include "ConsoleAlertPresenter.h"
 #include "core/CAppDelegate.h"
 
@@ -15,6 +16,9 @@ const char *const kUsage =
     "  servers list                 list the saved servers\n"
     "  servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
     "  servers remove HOST...\n"
+    "  ping HOST [--count N] [--save]\n"
+    "                               ping until Ctrl-C or N requests; --save adds HOST to\n"
+    "                               the servers; exit 0 when any reply came, 1 when none\n"
     "Data lives in $OSTREL_HOME (default ~/.local/share/ostrel).\n";
 
 } // namespace
@@ -40,6 +44,8 @@ int main(int argc, char **argv)
         status = CliCommands::history(args);
     else if (command == u"servers")
         status = CliCommands::servers(args);
+    else if (command == u"ping")
+        status = CliTools::ping(args);
     else
         std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
 

@@ -45,6 +45,12 @@ void QmlToolSession::setHostText(const QString &text)
     emit hostTextChanged();
 }
 
+void QmlToolSession::setTranscriptText(const QString &text)
+{
+    m_transcript.reset(text);
+    emit transcriptReset();
+}
+
 void QmlToolSession::setStartStopTitle(const QString &title, bool running)
 {
     m_startStopTitle = title;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QmlTranscriptModel.h"
 #include "platform/ui/CToolSessionUI.h"
 
 #include <QObject>
@@ -9,8 +10,8 @@
 class CToolViewController;
 
 // A tool screen's view role for Qt Quick: the page binds to these properties and calls
-// the user actions; the transcript itself lives only in the page's text item, which
-// hears every change as a reset or an append (never the whole text per line).
+// the user actions; the transcript is a list model of rows that grows by appends (never
+// the whole text per line).
 class QmlToolSession : public QObject, public CToolSessionUI
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ class QmlToolSession : public QObject, public CToolSessionUI
     Q_PROPERTY(QString resultLabel READ resultLabel NOTIFY textsChanged)
     Q_PROPERTY(QString addToServerLabel READ addToServerLabel NOTIFY textsChanged)
     Q_PROPERTY(QString hostText READ hostText WRITE setHostText NOTIFY hostTextChanged)
+    Q_PROPERTY(QmlTranscriptModel *transcript READ transcript CONSTANT)
     Q_PROPERTY(bool hostEnabled MEMBER m_hostEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool addToServerVisible MEMBER m_addToServerVisible NOTIFY stateChanged)
     Q_PROPERTY(bool addToServerEnabled MEMBER m_addToServerEnabled NOTIFY stateChanged)
@@ -43,6 +45,7 @@ public:
     QString hostPlaceholder() const { return m_texts.hostPlaceholder; }
     QString resultLabel() const { return m_texts.resultLabel; }
     QString addToServerLabel() const { return m_texts.addToServerLabel; }
+    QmlTranscriptModel *transcript() { return &m_transcript; }
 
     // User actions.
     Q_INVOKABLE void startStop();
@@ -59,11 +62,11 @@ public:
     void setAddToServerVisible(bool visible) override { set(m_addToServerVisible, visible); }
     void setAddToServerEnabled(bool enabled) override { set(m_addToServerEnabled, enabled); }
     void setAddToServerChecked(bool checked) override { set(m_addToServerChecked, checked); }
-    void setTranscriptText(const QString &text) override { emit transcriptReset(text); }
-    void appendTranscriptText(const QString &text) override { emit transcriptAppended(text); }
-    double transcriptVisibleHeight() const override { return m_visibleHeight; }
-    double transcriptScrollOffset() const override { return m_scrollOffset; }
-    double transcriptContentHeight() const override { return m_contentHeight; }
+    void setTranscriptText(const QString &text) override;
+    void appendTranscriptText(const QString &text) override { m_transcript.append(text); }
+    double transcriptVisibleHeight() const override { return refreshed(m_visibleHeight); }
+    double transcriptScrollOffset() const override { return refreshed(m_scrollOffset); }
+    double transcriptContentHeight() const override { return refreshed(m_contentHeight); }
     bool isTranscriptDragging() const override { return m_dragging; }
     void scrollTranscriptToEnd() override { emit scrollToEndRequested(); }
     void setTranscriptSelectable(bool selectable) override { set(m_selectable, selectable); }
@@ -77,13 +80,20 @@ signals:
     void textsChanged();
     void hostTextChanged();
     void stateChanged();
-    void transcriptReset(const QString &text);
-    void transcriptAppended(const QString &text);
+    void transcriptReset();
     void scrollToEndRequested();
+    // Lines may come faster than frames: the page lays its rows out now, so that the
+    // geometry it reports includes every row added so far.
+    void geometryNeeded();
     void keyboardHideRequested();
     void shareRequested(const QString &file);
 
 private:
+    double refreshed(const double &field) const
+    {
+        emit const_cast<QmlToolSession *>(this)->geometryNeeded();
+        return field;
+    }
     template <typename T>
     void set(T &field, const T &value)
     {
@@ -96,6 +106,7 @@ private:
     std::weak_ptr<CToolViewController> m_controller;
     std::function<void()> m_close;
     ToolScreenTexts m_texts;
+    QmlTranscriptModel m_transcript;
     QString m_hostText;
     bool m_hostEnabled = true;
     bool m_addToServerVisible = true;

@@ -157,21 +157,22 @@ Item {
         color: Theme.card
         border.color: Theme.separator
 
-        Flickable {
+        ListView {
             id: transcriptView
             objectName: "transcriptView"
             anchors { fill: parent; margins: 8 }
             clip: true
-            contentWidth: width
-            // 120 points of empty space below the text.
-            contentHeight: transcript.height + 120
+            model: page.session.transcript
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // 120 points of empty space below the text.
+            footer: Item { width: 1; height: transcriptView.footerSpace }
+            readonly property int footerSpace: 120
 
-            TextEdit {
-                id: transcript
-                objectName: "transcriptText"
-                width: transcriptView.width
+            delegate: TextEdit {
+                required property string display
+                width: ListView.view.width
+                text: display
                 readOnly: true
                 selectByMouse: page.session.transcriptSelectable
                 wrapMode: TextEdit.Wrap
@@ -180,28 +181,30 @@ Item {
                 font.family: Theme.monoFont
                 font.pixelSize: 13
             }
-
-            function scrollToEnd() {
-                contentY = Math.max(0, transcript.height - height)
-            }
         }
 
-        // The reader's position, as the session's scroll rule reads it; the text's own
-        // height is the content (the empty space below does not count).
+        // The reader's position, as the session's scroll rule reads it; the empty space
+        // below the text is not part of the content.
         Binding { target: page.session; property: "visibleHeight"; value: transcriptView.height }
-        Binding { target: page.session; property: "scrollOffset"; value: transcriptView.contentY }
-        Binding { target: page.session; property: "contentHeight"; value: transcript.height }
+        Binding {
+            target: page.session; property: "scrollOffset"
+            value: transcriptView.contentY - transcriptView.originY
+        }
+        Binding {
+            target: page.session; property: "contentHeight"
+            value: Math.max(0, transcriptView.contentHeight - transcriptView.footerSpace)
+        }
         Binding { target: page.session; property: "dragging"; value: transcriptView.dragging }
     }
 
     Connections {
         target: page.session
-        function onTranscriptReset(text) {
-            transcript.text = text
-            transcriptView.contentY = 0
+        function onTranscriptReset() { transcriptView.positionViewAtBeginning() }
+        function onGeometryNeeded() { transcriptView.forceLayout() }
+        // The last character at the bottom of the view.
+        function onScrollToEndRequested() {
+            transcriptView.positionViewAtIndex(transcriptView.count - 1, ListView.End)
         }
-        function onTranscriptAppended(text) { transcript.insert(transcript.length, text) }
-        function onScrollToEndRequested() { transcriptView.scrollToEnd() }
         function onKeyboardHideRequested() { hostField.focus = false }
         function onShareRequested(file) { sharePanel.open(file) }
     }

@@ -1,68 +1,11 @@
 // The real app, started offscreen in this process with a fresh home: its window, menu,
 // pages, sheets and alerts, touched the way a user would.
 #include "adapters/QmlAlertPresenter.h"
-#include "adapters/QmlAppShell.h"
 #include "adapters/QmlScreenshot.h"
 #include "core/CAlertViewManager.h"
-#include "core/CAppDelegate.h"
 #include "core/CRootViewController.h"
-#include "support/TempHome.h"
+#include "support/ShellTest.h"
 
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-
-namespace {
-
-class ShellTest : public TempHomeTest
-{
-protected:
-    void start(QmlAppShell::Layout layout)
-    {
-        shell = std::make_unique<QmlAppShell>(layout);
-        delegate.didFinishLaunching(shell.get());
-        window = shell->window();
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    void TearDown() override
-    {
-        shell.reset();
-        TempHomeTest::TearDown();
-    }
-
-    // Items made by StackView and Loader are found through the visual tree only.
-    QQuickItem *item(const char *name) const { return findItem(window->contentItem(), QLatin1String(name)); }
-    static QQuickItem *findItem(QQuickItem *root, QLatin1String name)
-    {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    // Taps the centre of a visible item.
-    void tap(QQuickItem *target)
-    {
-        ASSERT_TRUE(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QTest::qWait(50);
-    }
-    bool visibleOnScreen(const char *name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible() && found->opacity() > 0;
-    }
-
-    CAppDelegate delegate;
-    std::unique_ptr<QmlAppShell> shell;
-    QQuickWindow *window = nullptr;
-};
-
-} // namespace
 
 TEST_F(ShellTest, PhoneMenuShowsNineRowsAndOpensPages)
 {

@@ -3,6 +3,7 @@
 #include "engines/CPingWrapper.h"
 #include "engines/SimplePingHelper.h"
 #include "net/PingRecorder.h"
+#include "support/IcmpAccess.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -18,19 +19,6 @@
 namespace {
 
 // Whether this process may open any ICMP socket for family.
-bool canOpenIcmpSocket(int family)
-{
-    const int protocol = family == AF_INET6 ? int(IPPROTO_ICMPV6) : int(IPPROTO_ICMP);
-    for (int type : { int(SOCK_DGRAM), int(SOCK_RAW) }) {
-        const int fd = ::socket(family, type, protocol);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
-        }
-    }
-    return false;
-}
-
 // Pings host until the reply with sequence lastSequence has come, then stops.
 void pingUntil(CPingWrapper &engine, PingRecorder &recorder, const QString &host, int lastSequence)
 {

@@ -1,0 +1,98 @@
+#include "ConsoleToolSession.h"
+
+#include "screens/CToolViewController.h"
+
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Ctrl-C reaches the event loop through a pipe: the handler only writes one byte.
+int g_interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_interruptPipe[1], &byte, 1);
+}
+
+} // namespace
+
+void ConsoleToolSession::print(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    m_endsWithNewline = bytes.endsWith('\n');
+}
+
+void ConsoleToolSession::finish()
+{
+    if (!m_endsWithNewline)
+        print(QStringLiteral("\n"));
+}
+
+ConsoleToolRun::ConsoleToolRun(std::shared_ptr<CToolViewController> tool) : m_tool(std::move(tool))
+{
+    m_tool->setUI(&m_session);
+    // The last lines of a stopped run are queued before this, so they print first.
+    m_tool->setRunEndHandler([this] {
+        m_ended = true;
+        QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    m_tool->viewDidLoad();
+}
+
+ConsoleToolRun::~ConsoleToolRun()
+{
+    m_tool->viewWillDisappear();
+    m_tool->setRunEndHandler({});
+    if (m_interrupt) {
+        std::signal(SIGINT, SIG_DFL);
+        ::close(g_interruptPipe[0]);
+        ::close(g_interruptPipe[1]);
+        g_interruptPipe[0] = g_interruptPipe[1] = -1;
+    }
+}
+
+bool ConsoleToolRun::start(const QString &host, bool addToServerList)
+{
+    m_session.setHost(host);
+    if (addToServerList)
+        m_tool->addServerListCheckBtnClicked();
+    m_tool->doneButtonClick();
+    return m_tool->taskItem->nTaskStatus == TaskStatusRunning;
+}
+
+void ConsoleToolRun::stop()
+{
+    if (m_tool->taskItem->nTaskStatus == TaskStatusRunning)
+        m_tool->doneButtonClick();
+}
+
+void ConsoleToolRun::watchInterrupt()
+{
+    if (m_interrupt || ::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_interrupt = std::make_unique<QSocketNotifier>(g_interruptPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_interrupt.get(), &QSocketNotifier::activated, this, [this] {
+        char byte;
+        while (::read(g_interruptPipe[0], &byte, 1) > 0) {
+        }
+        stop();
+    });
+    std::signal(SIGINT, onInterrupt);
+}
+
+void ConsoleToolRun::waitUntilIdle()
+{
+    watchInterrupt();
+    if (!m_ended)
+        m_loop.exec();
+    m_session.finish();
+}

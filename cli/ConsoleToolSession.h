@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/CToolSessionUI.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <memory>
+
+class CToolViewController;
+class QSocketNotifier;
+
+// A tool screen's view role on a terminal: the transcript goes to standard output as it
+// grows, exactly as the screen would show it; the rest of the screen has no console form.
+class ConsoleToolSession : public CToolSessionUI
+{
+public:
+    void setHost(const QString &host) { m_host = host; }
+
+    void setScreenTexts(const ToolScreenTexts &) override {}
+    QString hostText() const override { return m_host; }
+    void setHostText(const QString &text) override { m_host = text; }
+    void setHostFieldEnabled(bool) override {}
+    void hideKeyboard() override {}
+    void setAddToServerVisible(bool) override {}
+    void setAddToServerEnabled(bool) override {}
+    void setAddToServerChecked(bool) override {}
+    void setTranscriptText(const QString &text) override { print(text); }
+    void appendTranscriptText(const QString &text) override { print(text); }
+    // The terminal scrolls by itself.
+    double transcriptVisibleHeight() const override { return 0; }
+    double transcriptScrollOffset() const override { return 0; }
+    double transcriptContentHeight() const override { return 0; }
+    bool isTranscriptDragging() const override { return false; }
+    void scrollTranscriptToEnd() override {}
+    void setTranscriptSelectable(bool) override {}
+    void setRunningIndicator(bool) override {}
+    void setExportButtonVisible(bool) override {}
+    void setStartStopTitle(const QString &, bool) override {}
+    void presentShareSheet(const QString &) override {}
+    void closeScreen() override {}
+
+    // Ends the output with a line break when the transcript did not.
+    void finish();
+
+private:
+    void print(const QString &text);
+
+    QString m_host;
+    bool m_endsWithNewline = true;
+};
+
+// One run of a tool screen from the command line: starts it with a host, then runs the
+// event loop until the run has gone idle (by itself, by stop(), or by Ctrl-C) and its
+// last lines are printed.
+class ConsoleToolRun : public QObject
+{
+public:
+    explicit ConsoleToolRun(std::shared_ptr<CToolViewController> tool);
+    ~ConsoleToolRun() override;
+
+    // False when the run did not start (its alert has said why).
+    bool start(const QString &host, bool addToServerList);
+    // As the Stop button.
+    void stop();
+    void waitUntilIdle();
+
+private:
+    void watchInterrupt();
+
+    std::shared_ptr<CToolViewController> m_tool;
+    ConsoleToolSession m_session;
+    QEventLoop m_loop;
+    bool m_ended = false;
+    std::unique_ptr<QSocketNotifier> m_interrupt;
+};

@@ -1,0 +1,114 @@
+// The Ping screen through the real Qt Quick scene: opened from the menu, a host typed,
+// Start and Stop pressed, the transcript on screen, in the log and in the history.
+#include "adapters/QmlToolSession.h"
+#include "core/CDatabaseWrapper.h"
+#include "core/CRootViewController.h"
+#include "screens/CToolViewController.h"
+#include "support/IcmpAccess.h"
+#include "support/ShellTest.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+class PingScreenGuiTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (!canOpenIcmpSocket(AF_INET))
+            GTEST_SKIP() << "no ICMP socket for this user: needs net.ipv4.ping_group_range or CAP_NET_RAW";
+    }
+    QString transcript() const
+    {
+        auto *session = qobject_cast<QmlToolSession *>(shell->currentScreenView());
+        return session ? session->transcript()->text() : QString();
+    }
+    void typeHost(const QString &host)
+    {
+        tap(item("hostField"));
+        for (const QChar character : host)
+            QTest::keyClick(window, character.toLatin1());
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(PingScreenGuiTest, PhoneRunStopExportAndBack)
+{
+    start(QmlAppShell::Layout::Phone);
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    EXPECT_FALSE(visibleOnScreen("startStopButton"));   // a phone has Start in the title bar
+    typeHost("127.0.0.1");
+
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=1 "); }));
+    EXPECT_TRUE(visibleOnScreen("runningIndicator"));
+    EXPECT_FALSE(item("hostField")->isEnabled());
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("packet loss"); }));
+    EXPECT_FALSE(visibleOnScreen("runningIndicator"));
+
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->strTaskURL, "127.0.0.1");
+    const QByteArray log = readFile(tasks[0]->logfilePath());
+    EXPECT_TRUE(log.contains("--- 127.0.0.1 ping statistics ---")) << log.toStdString();
+
+    // Export: the share panel copies the log's text.
+    ASSERT_TRUE(visibleOnScreen("exportButton"));
+    tap(item("exportButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("sharePanel"); }));
+    tap(item("share_copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), log);
+    EXPECT_FALSE(visibleOnScreen("sharePanel"));
+
+    // The view follows new lines while the reader is at the end, and stays put once the
+    // reader has scrolled up.
+    auto screen = std::dynamic_pointer_cast<CToolViewController>(
+        delegate.rootViewController()->heldScreen(FeatureTypePing));
+    QQuickItem *view = item("transcriptView");
+    const auto distanceFromEnd = [&] {
+        const double content = view->property("contentHeight").toDouble() - 120;
+        const double offset = view->property("contentY").toDouble() - view->property("originY").toDouble();
+        return content - (view->height() + offset);
+    };
+    for (int i = 0; i < 300; ++i)
+        screen->addResultString(QStringLiteral("line %1").arg(i));
+    QTest::qWait(50);
+    EXPECT_LT(std::abs(distanceFromEnd()), 1.0);
+    view->setProperty("contentY", view->property("originY").toDouble());
+    for (int i = 0; i < 10; ++i)
+        screen->addResultString(QStringLiteral("more %1").arg(i));
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(view->property("contentY").toDouble(), view->property("originY").toDouble());
+
+    tap(item("navLeftButton"));
+    EXPECT_TRUE(waitFor([&] { return item("phoneStack")->property("depth").toInt() == 1; }));
+}
+
+TEST_F(PingScreenGuiTest, TabletStartInTheScreenAndCloseStopsTheRun)
+{
+    start(QmlAppShell::Layout::Tablet);
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("startStopButton"); }));
+    typeHost("::1");
+    tap(item("startStopButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
+
+    tap(item("navRightButton"));   // Close, while running
+    ASSERT_TRUE(waitFor([&] { return item("detailStack")->property("depth").toInt() == 0; }));
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_TRUE(waitFor([&] { return readFile(tasks[0]->logfilePath()).contains("--- ::1 ping statistics ---"); }));
+}

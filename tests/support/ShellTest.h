@@ -1,0 +1,74 @@
+#pragma once
+
+#include "adapters/QmlAppShell.h"
+#include "core/CAppDelegate.h"
+#include "support/TempHome.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The real app, started offscreen in the test's process with a fresh home, and the
+// means to find and touch its items the way a user would.
+class ShellTest : public TempHomeTest
+{
+protected:
+    void start(QmlAppShell::Layout layout)
+    {
+        shell = std::make_unique<QmlAppShell>(layout);
+        delegate.didFinishLaunching(shell.get());
+        window = shell->window();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void TearDown() override
+    {
+        shell.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // Items made by StackView and Loader are found through the visual tree only. Pages
+    // not on show (the ones below in a stack) are hidden, so a visible item of the name
+    // is preferred to a hidden one.
+    QQuickItem *item(const char *name) const
+    {
+        QQuickItem *root = window->contentItem();
+        if (QQuickItem *shown = findItem(root, QLatin1String(name), true))
+            return shown;
+        return findItem(root, QLatin1String(name), false);
+    }
+    static QQuickItem *findItem(QQuickItem *root, QLatin1String name, bool visibleOnly)
+    {
+        if (visibleOnly && !root->isVisible())
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = findItem(child, name, visibleOnly))
+                return found;
+        }
+        return nullptr;
+    }
+    // Waits until the stack of that name has finished its page transition.
+    bool settled(const char *stackName) const
+    {
+        return waitFor([&] { return !item(stackName)->property("busy").toBool(); });
+    }
+    // Taps the centre of a visible item.
+    void tap(QQuickItem *target)
+    {
+        ASSERT_TRUE(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::qWait(50);
+    }
+    bool visibleOnScreen(const char *name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible() && found->opacity() > 0;
+    }
+
+    CAppDelegate delegate;
+    std::unique_ptr<QmlAppShell> shell;
+    QQuickWindow *window = nullptr;
+};
