@@ -24,7 +24,10 @@ bool wantsScreenshot(int argc, char **argv)
 // Opens the tool menu row of a tool screen named on the command line ("ping").
 bool openToolScreen(CRootViewController *menu, const QString &name)
 {
-    static const std::pair<const char *, uint64_t> kTools[] = {{"ping", FeatureTypePing}};
+    static const std::pair<const char *, uint64_t> kTools[] = {{"ping", FeatureTypePing},
+                                                               {"traceroute", FeatureTypeTraceRoute},
+                                                               {"dns", FeatureTypeDNSLookup},
+                                                               {"whois", FeatureTypeWhois}};
     for (const auto &[toolName, feature] : kTools) {
         if (name != QLatin1String(toolName))
             continue;
@@ -63,7 +66,8 @@ int main(int argc, char **argv)
                                         QStringLiteral("file"));
     const QCommandLineOption screenOption(QStringLiteral("screen"),
                                           QStringLiteral("Screen for --screenshot: menu, about, "
-                                                         "settings, recommend or ping (default menu)."),
+                                                         "settings, recommend, ping, traceroute, dns or whois "
+                                                         "(default menu)."),
                                           QStringLiteral("name"), QStringLiteral("menu"));
     parser.addOptions({layoutOption, shotOption, screenOption});
     parser.process(app);

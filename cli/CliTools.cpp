@@ -2,25 +2,51 @@
 
 #include "ConsoleToolSession.h"
 #include "engines/CPingWrapperOutputStream.h"
+#include "engines/CWhoisWrapper.h"
+#include "screens/CDNSLookupViewController.h"
 #include "screens/CPingViewController.h"
+#include "screens/CTraceRouteViewController.h"
+#include "screens/CWhoisViewController.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
 
+namespace {
+
+// The arguments of a tool command: one host and the options given. Null on bad usage,
+// after printing it.
+std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QStringList &args,
+                                                  const QList<QCommandLineOption> &options, const char *usage)
+{
+    auto parser = std::make_unique<QCommandLineParser>();
+    parser->addOption(QCommandLineOption(QStringLiteral("save")));
+    parser->addOptions(options);
+    if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
+        || parser->positionalArguments().size() != 1) {
+        std::fprintf(stderr, "usage: ostrel-cli %s\n", usage);
+        return nullptr;
+    }
+    return parser;
+}
+
+QString hostOf(const QCommandLineParser &parser)
+{
+    return parser.positionalArguments().constFirst();
+}
+
+} // namespace
+
 int CliTools::ping(const QStringList &args)
 {
-    const char *usage = "usage: ostrel-cli ping HOST [--count N] [--save]\n";
-    QCommandLineParser parser;
+    const char *usage = "ping HOST [--count N] [--save]";
     const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
-    const QCommandLineOption save(QStringLiteral("save"));
-    parser.addOptions({count, save});
+    const auto parser = parseToolArgs("ping", args, {count}, usage);
+    if (!parser)
+        return 2;
     bool countIsNumber = true;
-    const int limit = parser.parse(QStringList{QStringLiteral("ping")} + args) && parser.isSet(count)
-        ? parser.value(count).toInt(&countIsNumber)
-        : 0;
-    if (!parser.unknownOptionNames().isEmpty() || parser.positionalArguments().size() != 1
-        || !countIsNumber || (parser.isSet(count) && limit <= 0)) {
-        std::fputs(usage, stderr);
+    const int limit = parser->isSet(count) ? parser->value(count).toInt(&countIsNumber) : 0;
+    if (!countIsNumber || (parser->isSet(count) && limit <= 0)) {
+        std::fprintf(stderr, "usage: ostrel-cli %s\n", usage);
         return 2;
     }
 
@@ -35,8 +61,58 @@ int CliTools::ping(const QStringList &args)
         if (kind != CPingWrapperOutputStream::Information && ++requests == limit)
             run.stop();
     });
-    if (!run.start(parser.positionalArguments().constFirst(), parser.isSet(save)))
+    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
     return replies > 0 ? 0 : 1;
+}
+
+int CliTools::traceroute(const QStringList &args)
+{
+    const auto parser = parseToolArgs("traceroute", args, {}, "traceroute HOST [--save]");
+    if (!parser)
+        return 2;
+    auto tool = std::make_shared<CTraceRouteViewController>();
+    ConsoleToolRun run(tool);
+    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+        return 2;
+    run.waitUntilIdle();
+    return run.wasStopped() ? 1 : 0;
+}
+
+int CliTools::dns(const QStringList &args)
+{
+    const auto parser = parseToolArgs("dns", args, {}, "dns NAME [--save]");
+    if (!parser)
+        return 2;
+    auto tool = std::make_shared<CDNSLookupViewController>();
+    ConsoleToolRun run(tool);
+    bool found = false;
+    tool->setLineObserver([&](const QString &block, int) { found = !block.endsWith(QStringLiteral("No Response.")); });
+    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+        return 2;
+    run.waitUntilIdle();
+    return found ? 0 : 1;
+}
+
+int CliTools::whois(const QStringList &args)
+{
+    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
+    const auto parser = parseToolArgs("whois", args, {server}, "whois QUERY [--server S] [--save]");
+    if (!parser)
+        return 2;
+    auto tool = std::make_shared<CWhoisViewController>();
+    ConsoleWhoisServerUI serverField(parser->value(server));
+    tool->setServerUI(&serverField);
+    ConsoleToolRun run(tool);
+    bool answered = false;
+    tool->setLineObserver([&](const QString &text, int) {
+        answered = true;
+        for (int code : {CWhoisWrapper::ResolveFailed, CWhoisWrapper::ConnectFailed, CWhoisWrapper::QueryFailed})
+            answered = answered && text != CWhoisWrapper::textForResultCode(code);
+    });
+    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+        return 2;
+    run.waitUntilIdle();
+    return answered ? 0 : 1;
 }

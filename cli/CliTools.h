@@ -9,4 +9,10 @@ class CliTools
 public:
     // ping HOST [--count N] [--save]: 0 when any reply came, 1 when none, 2 for bad input.
     static int ping(const QStringList &args);
+    // traceroute HOST [--save]: 0 when the trace ended by itself, 1 when interrupted.
+    static int traceroute(const QStringList &args);
+    // dns NAME [--save]: 0 when any record was found, 1 when none.
+    static int dns(const QStringList &args);
+    // whois QUERY [--server S] [--save]: 0 when an answer came, 1 for a failure.
+    static int whois(const QStringList &args);
 };

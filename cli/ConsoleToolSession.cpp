@@ -45,7 +45,6 @@ ConsoleToolRun::ConsoleToolRun(std::shared_ptr<CToolViewController> tool) : m_to
         m_ended = true;
         QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    m_tool->viewDidLoad();
 }
 
 ConsoleToolRun::~ConsoleToolRun()
@@ -62,6 +61,7 @@ ConsoleToolRun::~ConsoleToolRun()
 
 bool ConsoleToolRun::start(const QString &host, bool addToServerList)
 {
+    m_tool->viewDidLoad();
     m_session.setHost(host);
     if (addToServerList)
         m_tool->addServerListCheckBtnClicked();
@@ -71,8 +71,10 @@ bool ConsoleToolRun::start(const QString &host, bool addToServerList)
 
 void ConsoleToolRun::stop()
 {
-    if (m_tool->taskItem->nTaskStatus == TaskStatusRunning)
-        m_tool->doneButtonClick();
+    if (m_tool->taskItem->nTaskStatus != TaskStatusRunning)
+        return;
+    m_stopped = true;
+    m_tool->doneButtonClick();
 }
 
 void ConsoleToolRun::watchInterrupt()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/CToolSessionUI.h"
+#include "platform/ui/CWhoisServerUI.h"
 
 #include <QEventLoop>
 #include <QObject>
@@ -36,6 +37,8 @@ public:
     void setRunningIndicator(bool) override {}
     void setExportButtonVisible(bool) override {}
     void setStartStopTitle(const QString &, bool) override {}
+    void setStartStopEnabled(bool) override {}
+    bool hasStartButtonInScreen() const override { return false; }
     void presentShareSheet(const QString &) override {}
     void closeScreen() override {}
 
@@ -49,6 +52,22 @@ private:
     bool m_endsWithNewline = true;
 };
 
+// The whois server field on a terminal: the --server option; there is no list to show.
+class ConsoleWhoisServerUI : public CWhoisServerUI
+{
+public:
+    explicit ConsoleWhoisServerUI(const QString &server) : m_server(server) {}
+    QString serverText() const override { return m_server; }
+    void setServerText(const QString &text) override { m_server = text; }
+    void showServerList(const QStringList &) override {}
+    void hideServerList() override {}
+    bool isServerListShown() const override { return false; }
+    void endEditing() override {}
+
+private:
+    QString m_server;
+};
+
 // One run of a tool screen from the command line: starts it with a host, then runs the
 // event loop until the run has gone idle (by itself, by stop(), or by Ctrl-C) and its
 // last lines are printed.
@@ -58,11 +77,14 @@ public:
     explicit ConsoleToolRun(std::shared_ptr<CToolViewController> tool);
     ~ConsoleToolRun() override;
 
-    // False when the run did not start (its alert has said why).
+    // Loads the screen and presses Start. False when the run did not start (its alert
+    // has said why).
     bool start(const QString &host, bool addToServerList);
     // As the Stop button.
     void stop();
     void waitUntilIdle();
+    // Whether the run was stopped (by stop() or Ctrl-C) rather than ending by itself.
+    bool wasStopped() const { return m_stopped; }
 
 private:
     void watchInterrupt();
@@ -71,5 +93,6 @@ private:
     ConsoleToolSession m_session;
     QEventLoop m_loop;
     bool m_ended = false;
+    bool m_stopped = false;
     std::unique_ptr<QSocketNotifier> m_interrupt;
 };

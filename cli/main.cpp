@@ -19,6 +19,11 @@ const char *const kUsage =
     "  ping HOST [--count N] [--save]\n"
     "                               ping until Ctrl-C or N requests; --save adds HOST to\n"
     "                               the servers; exit 0 when any reply came, 1 when none\n"
+    "  traceroute HOST [--save]     trace the route hop by hop until the end or Ctrl-C\n"
+    "  dns NAME [--save]            look up the A, AAAA and MX records of NAME\n"
+    "  whois QUERY [--server S] [--save]\n"
+    "                               ask the whois server S, or follow the referral\n"
+    "                               from the default server\n"
     "Data lives in $OSTREL_HOME (default ~/.local/share/ostrel).\n";
 
 } // namespace
@@ -46,6 +51,12 @@ int main(int argc, char **argv)
         status = CliCommands::servers(args);
     else if (command == u"ping")
         status = CliTools::ping(args);
+    else if (command == u"traceroute")
+        status = CliTools::traceroute(args);
+    else if (command == u"dns")
+        status = CliTools::dns(args);
+    else if (command == u"whois")
+        status = CliTools::whois(args);
     else
         std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
 

@@ -7,9 +7,11 @@
 #include "QmlMenuModel.h"
 #include "QmlShareSheet.h"
 #include "QmlToolSession.h"
+#include "QmlWhoisSession.h"
 #include "core/CRootViewController.h"
 #include "platform/CUserDefaults.h"
 #include "screens/CToolViewController.h"
+#include "screens/CWhoisViewController.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -100,9 +102,15 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
             return entry.view.get();
     }
     std::unique_ptr<QObject> view;
-    if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
-        const CViewController *key = screen.get();
-        auto session = std::make_unique<QmlToolSession>(tool, [this, key] { closeScreen(key); });
+    const CViewController *key = screen.get();
+    const auto close = [this, key] { closeScreen(key); };
+    if (auto whois = std::dynamic_pointer_cast<CWhoisViewController>(screen)) {
+        auto session = std::make_unique<QmlWhoisSession>(whois, close, m_tablet);
+        whois->setUI(session.get());
+        whois->setServerUI(session.get());
+        view = std::move(session);
+    } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
+        auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);
         tool->setUI(session.get());
         view = std::move(session);
     }

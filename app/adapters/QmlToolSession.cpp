@@ -2,8 +2,9 @@
 
 #include "screens/CToolViewController.h"
 
-QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close)
-    : m_controller(std::move(controller)), m_close(std::move(close))
+QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close,
+                               bool tablet)
+    : m_controller(std::move(controller)), m_close(std::move(close)), m_tablet(tablet)
 {
 }
 

@@ -31,14 +31,16 @@ class QmlToolSession : public QObject, public CToolSessionUI
     Q_PROPERTY(bool exportVisible MEMBER m_exportVisible NOTIFY stateChanged)
     Q_PROPERTY(QString startStopTitle MEMBER m_startStopTitle NOTIFY stateChanged)
     Q_PROPERTY(bool startStopRunning MEMBER m_startStopRunning NOTIFY stateChanged)
+    Q_PROPERTY(bool startStopEnabled MEMBER m_startStopEnabled NOTIFY stateChanged)
     // Written by the page: the transcript's geometry and whether the user drags it.
     Q_PROPERTY(double visibleHeight MEMBER m_visibleHeight)
     Q_PROPERTY(double scrollOffset MEMBER m_scrollOffset)
     Q_PROPERTY(double contentHeight MEMBER m_contentHeight)
     Q_PROPERTY(bool dragging MEMBER m_dragging)
 public:
-    // `close` leaves the screen the way its frame shows it (back, or an empty detail area).
-    QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close);
+    // `close` leaves the screen the way its frame shows it (back, or an empty detail area);
+    // on a tablet Start/Stop is a button in the screen.
+    QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close, bool tablet);
 
     QString title() const { return m_texts.title; }
     QString hostLabel() const { return m_texts.hostLabel; }
@@ -73,6 +75,8 @@ public:
     void setRunningIndicator(bool running) override { set(m_running, running); }
     void setExportButtonVisible(bool visible) override { set(m_exportVisible, visible); }
     void setStartStopTitle(const QString &title, bool running) override;
+    void setStartStopEnabled(bool enabled) override { set(m_startStopEnabled, enabled); }
+    bool hasStartButtonInScreen() const override { return m_tablet; }
     void presentShareSheet(const QString &file) override { emit shareRequested(file); }
     void closeScreen() override { m_close(); }
 
@@ -117,6 +121,8 @@ private:
     bool m_exportVisible = false;
     QString m_startStopTitle;
     bool m_startStopRunning = false;
+    bool m_startStopEnabled = true;
+    bool m_tablet = false;
     double m_visibleHeight = 0;
     double m_scrollOffset = 0;
     double m_contentHeight = 0;

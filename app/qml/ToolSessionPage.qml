@@ -8,6 +8,12 @@ Item {
     id: page
     property QtObject session
     default property alias extraInputs: extra.data
+    signal hostEditingStarted()
+
+    function endEditing() {
+        hostField.focus = false
+        page.forceActiveFocus()
+    }
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
@@ -27,6 +33,7 @@ Item {
         id: inputs
         anchors { left: parent.left; right: parent.right; top: bar.bottom; margins: 16 }
         spacing: 10
+        z: 1   // drop-downs of the inputs open over the transcript
 
         Text {
             text: page.session.hostLabel
@@ -50,6 +57,7 @@ Item {
                 rightPadding: clearButton.visible ? 36 : padding
                 onTextEdited: page.session.hostText = text
                 onAccepted: page.session.startStop()
+                onActiveFocusChanged: if (activeFocus) page.hostEditingStarted()
                 // Clears the field.
                 Text {
                     id: clearButton
@@ -69,6 +77,8 @@ Item {
                 id: startStop
                 objectName: "startStopButton"
                 visible: shell.tablet
+                enabled: page.session.startStopEnabled
+                opacity: enabled ? 1.0 : 0.5
                 width: 110; height: 44
                 radius: 8
                 color: page.session.startStopRunning ? (startArea.pressed ? "#B91C1C" : "#DC2626")
@@ -205,7 +215,7 @@ Item {
         function onScrollToEndRequested() {
             transcriptView.positionViewAtIndex(transcriptView.count - 1, ListView.End)
         }
-        function onKeyboardHideRequested() { hostField.focus = false }
+        function onKeyboardHideRequested() { page.endEditing() }
         function onShareRequested(file) { sharePanel.open(file) }
     }
 

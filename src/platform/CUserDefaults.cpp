@@ -35,3 +35,18 @@ QString CUserDefaults::defaultWhoisServer()
 {
     return value(QStringLiteral("whois/default_server"), QStringLiteral("whois.iana.org")).toString();
 }
+
+QStringList CUserDefaults::whoisServerList()
+{
+    static const std::pair<const char *, const char *> kServers[] = {
+        {"whois/servers/apnic", "whois.apnic.net"},
+        {"whois/servers/internic", "whois.internic.net"},
+        {"whois/servers/arin", "whois.arin.net"},
+        {"whois/servers/ripe", "whois.ripe.net"},
+        {"whois/servers/verisign", "whois.verisign-grs.com"},
+    };
+    QStringList servers;
+    for (const auto &[key, host] : kServers)
+        servers << value(QString::fromLatin1(key), QString::fromLatin1(host)).toString();
+    return servers;
+}

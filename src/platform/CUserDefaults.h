@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The user defaults: an INI file in the app home. Settings with a built-in value
@@ -18,4 +19,7 @@ public:
     static QString serverListFile();
     // The whois server asked first when the user names none; its answer may refer on.
     static QString defaultWhoisServer();
+    // The whois servers offered in the Whois screen's list, in order: APNIC, InterNIC,
+    // ARIN, RIPE NCC and the Verisign global registry.
+    static QStringList whoisServerList();
 };

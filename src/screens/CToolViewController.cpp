@@ -63,8 +63,12 @@ CToolViewController::RunPoster CToolViewController::currentRunPoster() const
 
 void CToolViewController::deliverLine(quint64 token, const QString &line, int kind)
 {
-    if (token != m_runToken)
-        return;
+    if (token == m_runToken)
+        resultArrived(line, kind);
+}
+
+void CToolViewController::resultArrived(const QString &line, int kind)
+{
     addResultString(line);
     if (m_lineObserver)
         m_lineObserver(line, kind);
@@ -126,30 +130,36 @@ void CToolViewController::showStoredLog()
 
 void CToolViewController::viewWillDisappear()
 {
+    if (keepsRunningWhenHidden())
+        endRunningIndicator();
+    else
+        stopRun();
+}
+
+void CToolViewController::applicationDidEnterBackground()
+{
+    stopRun();
+}
+
+void CToolViewController::stopRun()
+{
     stopTask();
     setStartOrStopUI(false);
     taskItem->nTaskStatus = TaskStatusIdle;
 }
 
-void CToolViewController::applicationDidEnterBackground()
-{
-    viewWillDisappear();
-}
-
 void CToolViewController::doneButtonClick()
 {
+    startOrStopPressed();
     if (taskItem && taskItem->nTaskStatus == TaskStatusRunning) {
-        stopTask();
-        setStartOrStopUI(false);
-        taskItem->nTaskStatus = TaskStatusIdle;
+        stopRun();
         return;
     }
     const QString host = m_ui->hostText();
     const QString trimmed = trimBlanksAndTabs(host);
     if (trimmed.isEmpty()) {
         CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
-            QStringLiteral("Alert_Title_Warning_Key"), emptyHostMessageKey(),
-            QStringLiteral("Alert_Button_Confirm_Key")));
+            emptyHostTitleKey(), emptyHostMessageKey(), QStringLiteral("Alert_Button_Confirm_Key")));
         return;
     }
     if (viewControlType == StoredTask)
@@ -174,7 +184,8 @@ void CToolViewController::startNewRun(const QString &host, const QString &trimme
     if (checkAddToServerList) {
         CServerItem server;
         server.updateServerURL(host);
-        server.strServerPort = serverPortText();
+        server.strServerPort = QStringLiteral("");
+        describeServer(server);
         server.checkServerPortType();
         CDataSyncWrapper::addOneServer(server);
     }
@@ -209,9 +220,14 @@ void CToolViewController::enterRunningState(const QString &trimmedHost)
 
 void CToolViewController::stopTask()
 {
+    endRunningIndicator();
+    stopEngine();
+}
+
+void CToolViewController::endRunningIndicator()
+{
     m_ui->setRunningIndicator(false);
     resetExportButton();
-    stopEngine();
 }
 
 void CToolViewController::resetExportButton()
@@ -227,8 +243,7 @@ void CToolViewController::engineSelfStopped()
     stopEngine();
     taskItem->nTaskStatus = TaskStatusIdle;
     setStartOrStopUI(false);
-    m_ui->setRunningIndicator(false);
-    resetExportButton();
+    endRunningIndicator();
 }
 
 bool CToolViewController::readerIsNearEnd() const
@@ -245,8 +260,8 @@ void CToolViewController::addResultString(const QString &line)
         return;
     const bool nearEnd = readerIsNearEnd();
     if (m_transcriptHasText) {
-        m_ui->appendTranscriptText(QStringLiteral("\n\n") + line);
-        taskItem->writeLogFile((QStringLiteral("\n") + line).toUtf8());
+        m_ui->appendTranscriptText(viewJoint() + line);
+        taskItem->writeLogFile((logJoint() + line).toUtf8());
         if (nearEnd && !m_ui->isTranscriptDragging())
             m_ui->scrollTranscriptToEnd();
     } else {
@@ -260,9 +275,13 @@ void CToolViewController::setStartOrStopUI(bool running)
 {
     m_ui->setTranscriptSelectable(!running);
     m_ui->setAddToServerEnabled(!running);
-    m_ui->setStartStopTitle(LocalizedStrings::text(running ? QStringLiteral("NavBar_Stop_Key")
-                                                           : QStringLiteral("NavBar_Start_Key")),
-                            running);
+    // Some tools keep a disabled Start in the screen instead of offering Stop.
+    const bool startOnly = disablesStartWhileRunning() && m_ui->hasStartButtonInScreen();
+    const bool offersStop = running && !startOnly;
+    m_ui->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
+                                                              : QStringLiteral("NavBar_Start_Key")),
+                            offersStop);
+    m_ui->setStartStopEnabled(!(running && startOnly));
     if (running) {
         m_ui->setHostFieldEnabled(false);
         started = true;
@@ -279,7 +298,10 @@ void CToolViewController::setStartOrStopUI(bool running)
 
 void CToolViewController::backButtonClick()
 {
-    stopTask();
+    if (keepsRunningWhenHidden())
+        endRunningIndicator();
+    else
+        stopTask();
     m_ui->closeScreen();
 }
 

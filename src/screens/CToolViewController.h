@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CServerItem.h"
 #include "core/CTaskItem.h"
 #include "platform/ui/CToolSessionUI.h"
 #include "platform/ui/CViewController.h"
@@ -69,15 +70,32 @@ protected:
     // The poster of the run now starting; engines get it in startEngine.
     RunPoster currentRunPoster() const;
 
+    // Main thread: engine text of the current run, for the transcript and the log.
+    void resultArrived(const QString &line, int kind = 0);
     void stopTask();
+    // The engine has ended the run by itself.
     void engineSelfStopped();
+    CToolSessionUI *sessionUI() const { return m_ui; }
 
     // Hooks of each tool.
     virtual int32_t taskType() const = 0;
     virtual QString titleKey() const = 0;
     virtual QString hostPlaceholderKey() const { return QStringLiteral("PingView_Host_IP_Text_Key"); }
+    virtual QString emptyHostTitleKey() const { return QStringLiteral("Alert_Title_Warning_Key"); }
     virtual QString emptyHostMessageKey() const = 0;
-    virtual QString serverPortText() const { return QStringLiteral(""); }
+    // The server record the add-to-server box saves (host and port text are set already).
+    virtual void describeServer(CServerItem &server) const { Q_UNUSED(server) }
+    // What goes before a line when the transcript already has text: on screen, in the log.
+    virtual QString viewJoint() const { return QStringLiteral("\n\n"); }
+    virtual QString logJoint() const { return QStringLiteral("\n"); }
+    // A tool whose run goes on while its screen is out of view (only Stop and the
+    // background end it).
+    virtual bool keepsRunningWhenHidden() const { return false; }
+    // A tool whose in-screen Start button (tablet) is disabled while running instead of
+    // turning into Stop.
+    virtual bool disablesStartWhileRunning() const { return false; }
+    // Called at the start of every Start/Stop press.
+    virtual void startOrStopPressed() {}
     // The header written to the log before a run (the log only, never the view).
     virtual QString headerText(const QString &host) const;
     virtual bool writesHeaderOnNewRun() const { return true; }
@@ -94,6 +112,9 @@ private:
     void startRerun(const QString &trimmedHost);
     void enterRunningState(const QString &trimmedHost);
     void resetExportButton();
+    // The indicator stops and hides; the export button shows when the log exists.
+    void endRunningIndicator();
+    void stopRun();
     void showStoredLog();
     bool readerIsNearEnd() const;
 

@@ -25,12 +25,14 @@ public:
     void setRunningIndicator(bool running) override { indicator = running; }
     void setExportButtonVisible(bool visible) override { exportVisible = visible; }
     void setStartStopTitle(const QString &title, bool) override { startStop = title; }
+    void setStartStopEnabled(bool enabled) override { startEnabled = enabled; }
+    bool hasStartButtonInScreen() const override { return tablet; }
     void presentShareSheet(const QString &file) override { shared = file; }
     void closeScreen() override { closed = true; }
 
     QString title, host, transcript, startStop, shared;
     bool hostEnabled = true, addToServerVisible = true, indicator = false, exportVisible = false;
-    bool dragging = false, closed = false;
+    bool dragging = false, closed = false, startEnabled = true, tablet = false;
     double offset = 0, content = 400;
     int scrolls = 0;
 };

@@ -45,6 +45,9 @@ public:
     virtual void setRunningIndicator(bool running) = 0;
     virtual void setExportButtonVisible(bool visible) = 0;
     virtual void setStartStopTitle(const QString &title, bool running) = 0;
+    virtual void setStartStopEnabled(bool enabled) = 0;
+    // A tablet's Start button in the screen, rather than the title bar's button.
+    virtual bool hasStartButtonInScreen() const = 0;
     // The platform's share sheet with one file.
     virtual void presentShareSheet(const QString &file) = 0;
     // Leaves the screen: back on a phone, an empty detail area on a tablet.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CToolViewController.h"
+#include "engines/CDNSWrapperDelegate.h"
+
+#include <memory>
+
+class CDNSWrapper;
+
+// The DNS lookup screen: the shared tool session with one lookup per run, whose whole
+// result block arrives at once and ends the run. Only a new run's log gets the header.
+class CDNSLookupViewController : public CToolViewController, private CDNSWrapperDelegate
+{
+public:
+    CDNSLookupViewController();
+    ~CDNSLookupViewController() override;
+
+    QString screenName() const override { return QStringLiteral("DNSLookupView"); }
+
+protected:
+    int32_t taskType() const override { return TaskTypeDNSLookup; }
+    QString titleKey() const override { return QStringLiteral("DNSLookupView_Title_Key"); }
+    QString emptyHostTitleKey() const override;
+    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
+    QString viewJoint() const override { return QString(); }
+    QString logJoint() const override { return QString(); }
+    void startEngine(const QString &trimmedHost) override;
+    // Drops the lookup: a result that still arrives is neither shown nor logged.
+    void stopEngine() override;
+
+private:
+    // Main thread.
+    void didResponse(const QString &text) override;
+    void didDNSLookupFailed() override;
+
+    std::unique_ptr<CDNSWrapper> dnsWrapper;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CToolViewController.h"
+#include "engines/CTraceRouteWrapperDelegate.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class CTraceRouteWrapper;
+
+// The Traceroute screen: the shared tool session with a trace per run. Fragments carry
+// their own line breaks and are shown and logged as they come; a rerun's log gets the
+// header before the new trace.
+class CTraceRouteViewController : public CToolViewController, private CTraceRouteWrapperDelegate
+{
+public:
+    CTraceRouteViewController();
+    ~CTraceRouteViewController() override;
+
+    QString screenName() const override { return QStringLiteral("TraceView"); }
+
+protected:
+    int32_t taskType() const override { return TaskTypeTraceRoute; }
+    QString titleKey() const override { return QStringLiteral("TraceView_Title_Key"); }
+    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
+    QString viewJoint() const override { return QString(); }
+    QString logJoint() const override { return QString(); }
+    bool writesHeaderOnNewRun() const override { return false; }
+    bool writesHeaderOnRerun() const override { return true; }
+    void startEngine(const QString &trimmedHost) override;
+    void stopEngine() override;
+
+private:
+    // Engine thread, or the main thread for the end after the target answered.
+    void didTraceRouteWithMessage(const QString &message) override;
+    void didTraceRouteEnd() override;
+
+    std::unique_ptr<CTraceRouteWrapper> traceRouter;
+    RunPoster m_poster;
+    // A cancelled trace may still be inside a name lookup; it is let go when its thread
+    // ends, so that Stop never waits for the resolver.
+    std::vector<std::unique_ptr<CTraceRouteWrapper>> m_cancelled;
+    QObject m_mainThread;
+};

@@ -1,0 +1,75 @@
+#include "CWhoisViewController.h"
+
+#include "engines/CWhoisWrapper.h"
+#include "platform/CUserDefaults.h"
+
+CWhoisViewController::CWhoisViewController() = default;
+
+CWhoisViewController::~CWhoisViewController()
+{
+    stopEngine();
+}
+
+void CWhoisViewController::viewDidLoad()
+{
+    CToolViewController::viewDidLoad();
+    if (viewControlType == StoredTask)
+        m_serverUI->setServerText(taskItem->strWhoisServer);
+}
+
+void CWhoisViewController::whoisServerSelectBtnClicked()
+{
+    if (m_serverUI->isServerListShown()) {
+        m_serverUI->hideServerList();
+        return;
+    }
+    m_serverUI->endEditing();
+    m_serverUI->showServerList(CUserDefaults::whoisServerList());
+}
+
+void CWhoisViewController::didSelectServerAtIndex(int row)
+{
+    const QStringList servers = CUserDefaults::whoisServerList();
+    if (row >= 0 && row < servers.size())
+        m_serverUI->setServerText(servers.at(row));
+    m_serverUI->hideServerList();
+}
+
+void CWhoisViewController::fieldDidBeginEditing()
+{
+    m_serverUI->hideServerList();
+}
+
+void CWhoisViewController::startOrStopPressed()
+{
+    m_serverUI->hideServerList();
+}
+
+void CWhoisViewController::describeServer(CServerItem &server) const
+{
+    server.strWhoisServer = m_serverUI->serverText();
+}
+
+void CWhoisViewController::startEngine(const QString &trimmedHost)
+{
+    whoisAgent = std::make_unique<CWhoisWrapper>();
+    whoisAgent->_urlOrIPAddress = trimmedHost;
+    whoisAgent->startWhoisWithDelegate(this, m_serverUI->serverText());
+}
+
+void CWhoisViewController::stopEngine()
+{
+    if (whoisAgent)
+        whoisAgent->cancelWhois();
+}
+
+void CWhoisViewController::CWhoisGetResult(CWhoisWrapper *, const std::optional<QString> &result)
+{
+    if (result)
+        resultArrived(*result);
+}
+
+void CWhoisViewController::CWhoisQueryEnd(CWhoisWrapper *)
+{
+    engineSelfStopped();
+}

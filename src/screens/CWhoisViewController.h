@@ -1,0 +1,53 @@
+#pragma once
+
+#include "CToolViewController.h"
+#include "engines/CWhoisDelegate.h"
+#include "platform/ui/CWhoisServerUI.h"
+
+#include <memory>
+
+class CWhoisWrapper;
+
+// The Whois screen: the shared tool session with one query per run, asked of the server
+// in the server field (as typed) or, when it is empty, through the referral path. A
+// query goes on while the screen is out of view; results are joined by one line break.
+class CWhoisViewController : public CToolViewController, private CWhoisDelegate
+{
+public:
+    CWhoisViewController();
+    ~CWhoisViewController() override;
+
+    QString screenName() const override { return QStringLiteral("WhoisView"); }
+    void setServerUI(CWhoisServerUI *ui) { m_serverUI = ui; }
+
+    void viewDidLoad() override;
+    // The button beside the server field: shows or hides the drop-down.
+    void whoisServerSelectBtnClicked();
+    void didSelectServerAtIndex(int row);
+    // Either field starts editing.
+    void fieldDidBeginEditing();
+
+protected:
+    int32_t taskType() const override { return TaskTypeWhois; }
+    QString titleKey() const override { return QStringLiteral("WHOISView_Title_Key"); }
+    QString hostPlaceholderKey() const override { return QStringLiteral("WhoisView_Host_IP_Text_Key"); }
+    QString emptyHostMessageKey() const override { return QStringLiteral("WhoisView_Alert_Empty_Host_IP_Key"); }
+    void describeServer(CServerItem &server) const override;
+    QString viewJoint() const override { return QStringLiteral("\n"); }
+    QString logJoint() const override { return QStringLiteral("\n"); }
+    bool writesHeaderOnNewRun() const override { return false; }
+    bool keepsRunningWhenHidden() const override { return true; }
+    bool disablesStartWhileRunning() const override { return true; }
+    void startOrStopPressed() override;
+    void startEngine(const QString &trimmedHost) override;
+    void stopEngine() override;
+
+private:
+    // Main thread.
+    void CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result) override;
+    void CWhoisQueryEnd(CWhoisWrapper *whois) override;
+
+    CWhoisServerUI *m_serverUI = nullptr;
+    // Kept after its end until the next start replaces it.
+    std::unique_ptr<CWhoisWrapper> whoisAgent;
+};

@@ -1,0 +1,102 @@
+// The Traceroute, DNS lookup and Whois screens through the real Qt Quick scene, each
+// inside a network namespace of the test's own: opened from the menu, a host typed,
+// Start pressed, the transcript on screen and the task in the store.
+#include "adapters/QmlToolSession.h"
+#include "core/CDatabaseWrapper.h"
+#include "platform/CUserDefaults.h"
+#include "support/ShellTest.h"
+#include "support/TestNamespace.h"
+#include "support/WhoisServer.h"
+
+#include <unistd.h>
+
+namespace {
+
+class LookupScreensGuiTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "network namespaces need root";
+        ns = std::make_unique<TestNamespace>(QStringLiteral("ostrel-gui-%1").arg(::getpid()));
+        ASSERT_TRUE(ns->ok());
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        ns.reset();
+    }
+    QString transcript() const
+    {
+        auto *session = qobject_cast<QmlToolSession *>(shell->currentScreenView());
+        return session ? session->transcript()->text() : QString();
+    }
+    void openRow(const char *row)
+    {
+        tap(item(row));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
+        ASSERT_TRUE(settled("phoneStack"));
+    }
+    void typeInto(const char *field, const QString &text)
+    {
+        tap(item(field));
+        for (const QChar character : text)
+            QTest::keyClick(window, character.toLatin1());
+    }
+    // Types the host, presses Start and waits for the run to end by itself.
+    void run(const QString &host)
+    {
+        typeInto("hostField", host);
+        tap(item("navRightButton"));
+        ASSERT_TRUE(waitFor([&] { return !transcript().isEmpty() && !visibleOnScreen("runningIndicator"); }, 20000));
+    }
+    int32_t storedType() const
+    {
+        const auto tasks = *CDatabaseWrapper::taskItemList();
+        return tasks.size() == 1 ? tasks[0]->nTaskType : -1;
+    }
+
+    std::unique_ptr<TestNamespace> ns;
+};
+
+} // namespace
+
+TEST_F(LookupScreensGuiTest, TracerouteRunsFromTheMenu)
+{
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow1");
+    run("127.0.0.1");
+    EXPECT_TRUE(transcript().contains("127.0.0.1"));
+    EXPECT_EQ(storedType(), TaskTypeTraceRoute);
+}
+
+TEST_F(LookupScreensGuiTest, DnsLookupRunsFromTheMenu)
+{
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow2");
+    run("host.example");
+    EXPECT_TRUE(transcript().startsWith("Start DNS Lookup\nHost: host.example\n"));
+    EXPECT_EQ(storedType(), TaskTypeDNSLookup);
+}
+
+TEST_F(LookupScreensGuiTest, WhoisAsksTheServerChosenInTheList)
+{
+    WhoisServer ripe("127.0.0.2", "ripe answer");
+    ASSERT_TRUE(ripe.listening);
+    CUserDefaults::setValue("whois/servers/ripe", "127.0.0.2");
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow4");
+
+    tap(item("whoisServerSelectButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("whoisServerList"); }));
+    tap(item("whoisServerRow3"));
+    EXPECT_FALSE(visibleOnScreen("whoisServerList"));
+    EXPECT_EQ(item("whoisServerField")->property("text").toString(), "127.0.0.2");
+
+    run("example.test");
+    EXPECT_EQ(transcript(), "ripe answer");
+    EXPECT_EQ(ripe.queries, QStringList{"example.test"});
+    EXPECT_EQ(storedType(), TaskTypeWhois);
+}
