@@ -4,6 +4,7 @@
 #include "engines/CIcmpEchoPacket.h"
 #include "engines/CPingWrapper.h"
 #include "engines/SimplePingHelper.h"
+#include "net/NetNamespace.h"
 #include "net/PingRecorder.h"
 
 #include <QElapsedTimer>
@@ -22,16 +23,6 @@
 namespace {
 
 const QString kHostAddress = QStringLiteral("198.18.0.2");
-
-bool enterNamespace(const QString &name)
-{
-    const int fd = ::open(QByteArray("/run/netns/" + name.toUtf8()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool entered = ::setns(fd, CLONE_NEWNET) == 0;
-    ::close(fd);
-    return entered;
-}
 
 // Answers echo requests in the host namespace from user space, holding back the reply
 // to one sequence number, so that it reaches the client after its time-out.

@@ -7,6 +7,7 @@
 #include "engines/CNetworkHelper.h"
 #include "engines/CTraceRouteWrapper.h"
 #include "engines/TraceRouteAgent.h"
+#include "net/NetNamespace.h"
 #include "net/TraceRecorder.h"
 
 #include <QProcess>
@@ -25,16 +26,6 @@ const QString kInvalidHost = QStringLiteral("Invalid host name or IP address. Pl
 const QString kHeader4 = QStringLiteral("traceroute to target.trace.test (198.18.3.2) , 5 relative hops max, 52 byte packets");
 const QString kHop1v4 = QStringLiteral("\n   1 r1.trace.test (198.18.1.1) T ms T ms T ms");
 const QString kHop2v4 = QStringLiteral("\n   2 198.18.2.2 (198.18.2.2) T ms T ms T ms");
-
-bool enterNamespace(const QString &name)
-{
-    const int fd = ::open(QByteArray("/run/netns/" + name.toUtf8()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool entered = ::setns(fd, CLONE_NEWNET) == 0;
-    ::close(fd);
-    return entered;
-}
 
 // The name files of the client namespace are bound over /etc/hosts and
 // /etc/resolv.conf the way "ip netns exec" does, in a mount namespace of this thread
