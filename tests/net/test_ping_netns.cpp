@@ -114,16 +114,12 @@ protected:
         m_tag = QStringLiteral("ostrel-ping-%1-%2").arg(::getpid()).arg(counter++);
         m_created = true;
         ASSERT_EQ(script({ "setup", m_tag }), 0);
-        m_original = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(m_original, 0);
+        ASSERT_TRUE(m_original.remember());
     }
     void TearDown() override
     {
         // Back to our own namespace before the test's ones go away.
-        if (m_original >= 0) {
-            ::setns(m_original, CLONE_NEWNET);
-            ::close(m_original);
-        }
+        m_original.goBack();
         if (m_created)
             script({ "teardown", m_tag });
     }
@@ -145,7 +141,7 @@ protected:
 
     QString m_tag;
     bool m_created = false;
-    int m_original = -1;
+    NamespaceReturn m_original;
 };
 
 TEST_F(PingNamespaces, DatagramSocketWithOneOfThreeRequestsLost)

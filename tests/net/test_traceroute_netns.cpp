@@ -97,8 +97,7 @@ protected:
         m_tag = QStringLiteral("ostrel-tr-%1-%2").arg(::getpid()).arg(counter++);
         m_created = true;
         ASSERT_EQ(script({ "setup", m_tag }), 0);
-        m_original = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(m_original, 0);
+        ASSERT_TRUE(m_original.remember());
     }
     void TearDown() override
     {
@@ -106,10 +105,7 @@ protected:
             if (m_bound)
                 ::umount2((QByteArray("/etc/") + file).constData(), MNT_DETACH);
         }
-        if (m_original >= 0) {
-            ::setns(m_original, CLONE_NEWNET);
-            ::close(m_original);
-        }
+        m_original.goBack();
         if (m_created)
             script({ "teardown", m_tag });
     }
@@ -148,7 +144,7 @@ protected:
     QString m_tag;
     bool m_created = false;
     bool m_bound = false;
-    int m_original = -1;
+    NamespaceReturn m_original;
 };
 
 // ---- Whole paths ----------------------------------------------------------------------

@@ -209,18 +209,14 @@ protected:
         m_tag = QStringLiteral("ostrel-whois-%1-%2").arg(::getpid()).arg(counter++);
         m_created = true;
         ASSERT_EQ(QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), { "setup", m_tag }), 0);
-        m_original = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(m_original, 0);
+        ASSERT_TRUE(m_original.remember());
         // This thread, the servers' threads and the engines' threads all live in there.
         ASSERT_TRUE(enterNamespace(m_tag));
         CUserDefaults::setValue("whois/default_server", "127.0.0.1");
     }
     void TearDown() override
     {
-        if (m_original >= 0) {
-            ::setns(m_original, CLONE_NEWNET);
-            ::close(m_original);
-        }
+        m_original.goBack();
         if (m_created)
             QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), { "teardown", m_tag });
         TempHomeTest::TearDown();
@@ -251,7 +247,7 @@ protected:
 
     QString m_tag;
     bool m_created = false;
-    int m_original = -1;
+    NamespaceReturn m_original;
 };
 
 struct ReferralCase
