@@ -1,5 +1,6 @@
 #include "CIcmpEchoClient.h"
 
+#include "CAsyncHostLookup.h"
 #include "CIcmpEchoPacket.h"
 
 #include <QRandomGenerator>
@@ -7,12 +8,9 @@
 
 #include <cerrno>
 #include <linux/icmp.h>
-#include <mutex>
-#include <netdb.h>
 #include <netinet/icmp6.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -36,14 +34,6 @@ uint16_t portOf(const sockaddr_storage &address)
 }
 
 } // namespace
-
-// Shared with the resolver thread, which may outlive the client: the client clears its
-// pointer under the lock before it goes, and the result is posted under the same lock.
-struct CIcmpEchoClient::Lookup
-{
-    std::mutex mutex;
-    CIcmpEchoClient *client = nullptr;
-};
 
 CIcmpEchoClient::CIcmpEchoClient(const QString &hostName, QObject *parent)
     : QObject(parent), m_hostName(hostName),
@@ -73,47 +63,26 @@ void CIcmpEchoClient::start()
 
 void CIcmpEchoClient::stop()
 {
-    if (m_lookup) {
-        std::lock_guard<std::mutex> guard(m_lookup->mutex);
-        m_lookup->client = nullptr;
-    }
     m_lookup.reset();
     closeSocket();
 }
 
 void CIcmpEchoClient::startLookup()
 {
-    auto lookup = std::make_shared<Lookup>();
-    lookup->client = this;
-    m_lookup = lookup;
-    std::thread([lookup, host = m_hostName.toUtf8()] {
-        addrinfo hints {};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_DGRAM;
-        addrinfo *results = nullptr;
-        const int failure = getaddrinfo(host.constData(), nullptr, &hints, &results);
+    m_lookup = std::make_unique<CAsyncHostLookup>(m_hostName, this, [this](const CAsyncHostLookup::Result &result) {
         QByteArray address;
-        if (failure == 0) {
-            for (const addrinfo *entry = results; entry; entry = entry->ai_next) {
-                if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6) {
-                    address = QByteArray(reinterpret_cast<const char *>(entry->ai_addr),
-                                         qsizetype(entry->ai_addrlen));
-                    break;
-                }
+        // The first IPv4 or IPv6 address, in the resolver's order.
+        for (const QByteArray &candidate : result.addresses) {
+            if (candidate.size() < qsizetype(sizeof(sockaddr)))
+                continue;
+            const auto family = reinterpret_cast<const sockaddr *>(candidate.constData())->sa_family;
+            if (family == AF_INET || family == AF_INET6) {
+                address = candidate;
+                break;
             }
-            freeaddrinfo(results);
         }
-        std::lock_guard<std::mutex> guard(lookup->mutex);
-        if (CIcmpEchoClient *client = lookup->client) {
-            QMetaObject::invokeMethod(
-                client,
-                [client, lookup, failure, address] {
-                    if (client->m_lookup == lookup)
-                        client->lookupFinished(failure, address);
-                },
-                Qt::QueuedConnection);
-        }
-    }).detach();
+        lookupFinished(result.failure, address);
+    });
 }
 
 void CIcmpEchoClient::lookupFinished(int lookupFailure, const QByteArray &address)

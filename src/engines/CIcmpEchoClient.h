@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAsyncHostLookup;
 class QSocketNotifier;
 
 // Sends ICMP/ICMPv6 echo requests to one host and reports validated replies. Lives on
@@ -56,8 +57,6 @@ signals:
     void unexpectedPacketReceived(const QByteArray &packet);
 
 private:
-    struct Lookup;
-
     void startLookup();
     void lookupFinished(int lookupFailure, const QByteArray &address);
     CIcmpError openSocket();
@@ -71,7 +70,7 @@ private:
 
     QString m_hostName;
     QByteArray m_hostAddress;
-    std::shared_ptr<Lookup> m_lookup;
+    std::unique_ptr<CAsyncHostLookup> m_lookup;
     int m_socket = -1;
     SocketKind m_socketKind = SocketKind::None;
     QSocketNotifier *m_notifier = nullptr;

@@ -149,3 +149,81 @@ TEST_F(PingLoopback, WithoutAnySocketPermissionTheFailureSaysWhatToChange)
     EXPECT_TRUE(text.contains("net.ipv4.ping_group_range")) << text.toStdString();
     EXPECT_TRUE(text.contains("CAP_NET_RAW")) << text.toStdString();
 }
+
+// ---- The client's resolution, which runs on a helper thread ---------------------------
+
+namespace {
+
+// A label longer than 63 characters fails inside the resolver: no query leaves the machine.
+const QString kUnresolvable = QString(70, u'a') + QStringLiteral(".test");
+
+struct ClientEvents
+{
+    explicit ClientEvents(CIcmpEchoClient &client)
+    {
+        QObject::connect(&client, &CIcmpEchoClient::started, [this] { ++started; });
+        QObject::connect(&client, &CIcmpEchoClient::failed, [this](const CIcmpError &error) {
+            ++failed;
+            lastError = error;
+        });
+    }
+    int count() const { return started + failed; }
+
+    int started = 0;
+    int failed = 0;
+    CIcmpError lastError;
+};
+
+} // namespace
+
+TEST(IcmpEchoClientLookup, StopWhileResolvingDeliversNothing)
+{
+    for (const QString &host : { QStringLiteral("127.0.0.1"), QStringLiteral("::1"), kUnresolvable }) {
+        CIcmpEchoClient client(host);
+        ClientEvents events(client);
+        client.start();
+        client.stop();
+        // Long enough for the helper thread to finish and its result to be queued.
+        waitUntil([] { return false; }, 300);
+        EXPECT_EQ(events.count(), 0) << host.toStdString();
+    }
+}
+
+TEST(IcmpEchoClientLookup, ResolverFailureIsALookupError)
+{
+    CIcmpEchoClient client(kUnresolvable);
+    ClientEvents events(client);
+    client.start();
+    ASSERT_TRUE(waitUntil([&] { return events.count() > 0; }, 5000));
+    EXPECT_EQ(events.started, 0);
+    EXPECT_EQ(events.failed, 1);
+    EXPECT_EQ(events.lastError.domain, CIcmpError::HostLookup);
+    EXPECT_NE(events.lastError.lookupFailure, 0);
+    EXPECT_TRUE(client.hostAddress().isEmpty());
+}
+
+TEST(IcmpEchoClientLookup, NumericHostsGiveTheirOwnFamily)
+{
+    for (const auto &[host, family] : { std::pair { QStringLiteral("127.0.0.1"), AF_INET },
+                                        std::pair { QStringLiteral("::1"), AF_INET6 } }) {
+        CIcmpEchoClient client(host);
+        ClientEvents events(client);
+        client.start();
+        ASSERT_TRUE(waitUntil([&] { return events.count() > 0; }, 5000)) << host.toStdString();
+        // Started, or failed later at the socket; either way the address was taken.
+        EXPECT_NE(events.lastError.domain, CIcmpError::HostLookup) << host.toStdString();
+        EXPECT_EQ(client.hostAddressFamily(), family) << host.toStdString();
+        client.stop();
+    }
+}
+
+TEST(IcmpEchoClientLookup, StartAgainForgetsTheFirstResolution)
+{
+    CIcmpEchoClient client(QStringLiteral("127.0.0.1"));
+    ClientEvents events(client);
+    client.start();
+    client.start();
+    ASSERT_TRUE(waitUntil([&] { return events.count() > 0; }, 5000));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(events.count(), 1);
+}
