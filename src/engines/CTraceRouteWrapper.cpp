@@ -4,7 +4,6 @@
 #include "CPingWrapper.h"
 #include "TraceRouteAgent.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -47,6 +46,7 @@ bool CTraceRouteWrapper::startTraceRoute()
         std::lock_guard<std::recursive_mutex> guard(m_outlet->mutex);
         m_outlet->receiver = outputDelegate;
     }
+    m_endDelivery = std::make_unique<CRunDelivery>();
     subThread = QThread::create([this] { workerLoop(); });
     subThread->start();
     return true;
@@ -58,6 +58,7 @@ void CTraceRouteWrapper::cancelTraceRoute()
         std::lock_guard<std::recursive_mutex> guard(m_outlet->mutex);
         m_outlet->receiver = nullptr;
     }
+    m_endDelivery->cancel();
     if (!subThread)
         return;
     // Seen before the loop runs, or by the loop itself, which then tears the agent and
@@ -236,15 +237,11 @@ void CTraceRouteWrapper::endOnThisThread()
 
 void CTraceRouteWrapper::postEndToMainThread()
 {
-    auto deliver = [outlet = m_outlet] {
+    m_endDelivery->post([outlet = m_outlet] {
         std::lock_guard<std::recursive_mutex> guard(outlet->mutex);
         if (outlet->receiver)
             outlet->receiver->didTraceRouteEnd();
-    };
-    if (QCoreApplication *application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, deliver, Qt::QueuedConnection);
-    else
-        deliver();
+    });
 }
 
 void CTraceRouteWrapper::finishTrace()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CRunDelivery.h"
 #include "CTraceRouteWrapperDelegate.h"
 #include "CTraceTracker.h"
 #include "TraceRouteAgentDelegate.h"
@@ -78,9 +79,9 @@ private:
     // Drives the event handling directly in the tests.
     friend struct TraceDriverProbe;
 
-    // The output of the running trace; shared with end events posted to the main thread
-    // so that a cancel can still stop them. Recursive, so that an output may cancel the
-    // trace from inside one of its calls.
+    // The output of the running trace. Recursive, so that an output may cancel the trace
+    // from inside one of its calls. Shared with the end posted to the main thread, so
+    // that the receiver may destroy this driver inside that call.
     struct Outlet
     {
         std::recursive_mutex mutex;
@@ -97,6 +98,10 @@ private:
     void finishTrace();
 
     std::shared_ptr<Outlet> m_outlet = std::make_shared<Outlet>();
+    // Carries the end after the target's answer to the thread that owns the driver;
+    // cancelTraceRoute cancels it. Made anew by startTraceRoute, since a cancel before
+    // the start must not hold back that trace's end.
+    std::unique_ptr<CRunDelivery> m_endDelivery = std::make_unique<CRunDelivery>();
     QEventLoop *m_loop = nullptr;
     std::atomic<bool> m_cancelled { false };
 };

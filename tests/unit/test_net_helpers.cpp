@@ -5,7 +5,9 @@
 #include "engines/CTraceRouteWrapper.h"
 #include "net/TraceRecorder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <linux/rtnetlink.h>
@@ -271,6 +273,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The engine on loopback ---------------------------------------------------------------
 
+namespace {
+
+// Loopback traces ask for the reverse name of 127.0.0.1, which must come from the hosts
+// file: no name server may be asked.
+bool hostsFileNamesLoopback()
+{
+    QFile hosts(QStringLiteral("/etc/hosts"));
+    return hosts.open(QIODevice::ReadOnly) && hosts.readAll().contains("127.0.0.1");
+}
+
+} // namespace
+
 TEST(TraceRoute, DefaultsAndNoStartWithoutHost)
 {
     CTraceRouteWrapper engine;
@@ -283,10 +297,7 @@ TEST(TraceRoute, DefaultsAndNoStartWithoutHost)
 
 TEST(TraceRoute, LoopbackTargetEndsAfterItsThirdPortUnreachable)
 {
-    // The reverse name of 127.0.0.1 must come from the hosts file: no name server may
-    // be asked.
-    QFile hosts(QStringLiteral("/etc/hosts"));
-    if (!hosts.open(QIODevice::ReadOnly) || !hosts.readAll().contains("127.0.0.1"))
+    if (!hostsFileNamesLoopback())
         GTEST_SKIP() << "/etc/hosts has no name for 127.0.0.1";
 
     TraceRecorder recorder;
@@ -325,4 +336,45 @@ TEST(TraceRoute, NothingArrivesAfterCancel)
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(recorder.afterCancel(), 0);
     EXPECT_EQ(recorder.ends(), 0);
+}
+
+TEST(TraceRoute, CancelDropsAnEndAlreadyQueued)
+{
+    if (!hostsFileNamesLoopback())
+        GTEST_SKIP() << "/etc/hosts has no name for 127.0.0.1";
+    TraceRecorder recorder;
+    CTraceRouteWrapper engine;
+    engine.hostName = QStringLiteral("127.0.0.1");
+    engine.outputDelegate = &recorder;
+    ASSERT_TRUE(engine.startTraceRoute());
+    // Without running this thread's events: the trace's thread posts the end to it after
+    // the target's third answer and then finishes.
+    QElapsedTimer clock;
+    clock.start();
+    while (!engine.subThread->isFinished() && clock.elapsed() < 10000)
+        QThread::msleep(10);
+    ASSERT_TRUE(engine.subThread->isFinished()) << recorder.transcript().toStdString();
+    ASSERT_EQ(recorder.fragments().size(), 4u) << recorder.transcript().toStdString();
+    EXPECT_EQ(recorder.ends(), 0);
+
+    engine.cancelTraceRoute();
+    recorder.markCancelled();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(recorder.ends(), 0);
+    EXPECT_EQ(recorder.afterCancel(), 0);
+}
+
+TEST(TraceRoute, ACancelBeforeTheStartDoesNotHoldBackTheEnd)
+{
+    if (!hostsFileNamesLoopback())
+        GTEST_SKIP() << "/etc/hosts has no name for 127.0.0.1";
+    TraceRecorder recorder;
+    CTraceRouteWrapper engine;
+    engine.cancelTraceRoute();
+    engine.hostName = QStringLiteral("127.0.0.1");
+    engine.outputDelegate = &recorder;
+    ASSERT_TRUE(engine.startTraceRoute());
+    ASSERT_TRUE(waitUntil([&] { return recorder.ends() == 1; }, 10000)) << recorder.transcript().toStdString();
+    EXPECT_TRUE(recorder.endOnMainThread());
+    EXPECT_EQ(recorder.fragmentsBeforeEnd(), 4);
 }
