@@ -2,6 +2,7 @@
 
 #include "CAsyncHostLookup.h"
 #include "CIcmpEchoPacket.h"
+#include "WatchedSocket.h"
 
 #include <QRandomGenerator>
 #include <QSocketNotifier>
@@ -290,13 +291,5 @@ void CIcmpEchoClient::failWithError(const CIcmpError &error)
 
 void CIcmpEchoClient::closeSocket()
 {
-    // We may be inside the notifier's own signal here, so it goes later.
-    if (m_notifier) {
-        m_notifier->setEnabled(false);
-        m_notifier->deleteLater();
-        m_notifier = nullptr;
-    }
-    if (m_socket >= 0)
-        ::close(m_socket);
-    m_socket = -1;
+    closeWatchedSocket(m_socket, m_notifier);
 }

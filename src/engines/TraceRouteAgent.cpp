@@ -2,6 +2,7 @@
 
 #include "CNetworkHelper.h"
 #include "CTraceTracker.h"
+#include "WatchedSocket.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -264,13 +265,5 @@ void TraceRouteAgent::failWithError(const CIcmpError &error)
 
 void TraceRouteAgent::closeSocket()
 {
-    // This may run inside the notifier's own signal, so the notifier goes later.
-    if (m_notifier) {
-        m_notifier->setEnabled(false);
-        m_notifier->deleteLater();
-        m_notifier = nullptr;
-    }
-    if (_sendsocket >= 0)
-        ::close(_sendsocket);
-    _sendsocket = -1;
+    closeWatchedSocket(_sendsocket, m_notifier);
 }
