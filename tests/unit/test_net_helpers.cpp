@@ -283,6 +283,14 @@ bool hostsFileNamesLoopback()
     return hosts.open(QIODevice::ReadOnly) && hosts.readAll().contains("127.0.0.1");
 }
 
+// Starts a trace of 127.0.0.1 that writes to recorder.
+bool startLoopbackTrace(CTraceRouteWrapper &engine, TraceRecorder &recorder)
+{
+    engine.hostName = QStringLiteral("127.0.0.1");
+    engine.outputDelegate = &recorder;
+    return engine.startTraceRoute();
+}
+
 } // namespace
 
 TEST(TraceRoute, DefaultsAndNoStartWithoutHost)
@@ -302,9 +310,7 @@ TEST(TraceRoute, LoopbackTargetEndsAfterItsThirdPortUnreachable)
 
     TraceRecorder recorder;
     CTraceRouteWrapper engine;
-    engine.hostName = QStringLiteral("127.0.0.1");
-    engine.outputDelegate = &recorder;
-    ASSERT_TRUE(engine.startTraceRoute());
+    ASSERT_TRUE(startLoopbackTrace(engine, recorder));
     EXPECT_FALSE(engine.startTraceRoute());
     ASSERT_TRUE(waitUntil([&] { return recorder.ends() == 1; }, 10000)) << recorder.transcript().toStdString();
     EXPECT_TRUE(recorder.endOnMainThread());
@@ -344,9 +350,7 @@ TEST(TraceRoute, CancelDropsAnEndAlreadyQueued)
         GTEST_SKIP() << "/etc/hosts has no name for 127.0.0.1";
     TraceRecorder recorder;
     CTraceRouteWrapper engine;
-    engine.hostName = QStringLiteral("127.0.0.1");
-    engine.outputDelegate = &recorder;
-    ASSERT_TRUE(engine.startTraceRoute());
+    ASSERT_TRUE(startLoopbackTrace(engine, recorder));
     // Without running this thread's events: the trace's thread posts the end to it after
     // the target's third answer and then finishes.
     QElapsedTimer clock;
@@ -371,9 +375,7 @@ TEST(TraceRoute, ACancelBeforeTheStartDoesNotHoldBackTheEnd)
     TraceRecorder recorder;
     CTraceRouteWrapper engine;
     engine.cancelTraceRoute();
-    engine.hostName = QStringLiteral("127.0.0.1");
-    engine.outputDelegate = &recorder;
-    ASSERT_TRUE(engine.startTraceRoute());
+    ASSERT_TRUE(startLoopbackTrace(engine, recorder));
     ASSERT_TRUE(waitUntil([&] { return recorder.ends() == 1; }, 10000)) << recorder.transcript().toStdString();
     EXPECT_TRUE(recorder.endOnMainThread());
     EXPECT_EQ(recorder.fragmentsBeforeEnd(), 4);
