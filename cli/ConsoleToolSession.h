@@ -28,9 +28,7 @@ public:
     void setTranscriptText(const QString &text) override { print(text); }
     void appendTranscriptText(const QString &text) override { print(text); }
     // The terminal scrolls by itself.
-    double transcriptVisibleHeight() const override { return 0; }
-    double transcriptScrollOffset() const override { return 0; }
-    double transcriptContentHeight() const override { return 0; }
+    TranscriptGeometry transcriptGeometry() const override { return {}; }
     bool isTranscriptDragging() const override { return false; }
     void scrollTranscriptToEnd() override {}
     void setTranscriptSelectable(bool) override {}

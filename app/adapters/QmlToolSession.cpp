@@ -52,6 +52,13 @@ void QmlToolSession::setTranscriptText(const QString &text)
     emit transcriptReset();
 }
 
+TranscriptGeometry QmlToolSession::transcriptGeometry() const
+{
+    // The page answers the signal at once, updating the bound properties read below.
+    emit const_cast<QmlToolSession *>(this)->geometryNeeded();
+    return {m_visibleHeight, m_scrollOffset, m_contentHeight};
+}
+
 void QmlToolSession::setStartStopTitle(const QString &title, bool running)
 {
     m_startStopTitle = title;

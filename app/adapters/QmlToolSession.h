@@ -66,9 +66,7 @@ public:
     void setAddToServerChecked(bool checked) override { set(m_addToServerChecked, checked); }
     void setTranscriptText(const QString &text) override;
     void appendTranscriptText(const QString &text) override { m_transcript.append(text); }
-    double transcriptVisibleHeight() const override { return refreshed(m_visibleHeight); }
-    double transcriptScrollOffset() const override { return refreshed(m_scrollOffset); }
-    double transcriptContentHeight() const override { return refreshed(m_contentHeight); }
+    TranscriptGeometry transcriptGeometry() const override;
     bool isTranscriptDragging() const override { return m_dragging; }
     void scrollTranscriptToEnd() override { emit scrollToEndRequested(); }
     void setTranscriptSelectable(bool selectable) override { set(m_selectable, selectable); }
@@ -93,11 +91,6 @@ signals:
     void shareRequested(const QString &file);
 
 private:
-    double refreshed(const double &field) const
-    {
-        emit const_cast<QmlToolSession *>(this)->geometryNeeded();
-        return field;
-    }
     template <typename T>
     void set(T &field, const T &value)
     {

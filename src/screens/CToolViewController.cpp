@@ -230,11 +230,16 @@ void CToolViewController::endRunningIndicator()
     resetExportButton();
 }
 
+QString CToolViewController::existingLogPath() const
+{
+    const QString log = taskItem->strLogFileName.isEmpty() ? QString() : taskItem->logfilePath();
+    return !log.isEmpty() && QFile::exists(log) ? log : QString();
+}
+
 void CToolViewController::resetExportButton()
 {
     m_ui->setExportButtonVisible(false);
-    const QString log = taskItem->strLogFileName.isEmpty() ? QString() : taskItem->logfilePath();
-    if (!log.isEmpty() && QFile::exists(log))
+    if (!existingLogPath().isEmpty())
         m_ui->setExportButtonVisible(true);
 }
 
@@ -248,10 +253,9 @@ void CToolViewController::engineSelfStopped()
 
 bool CToolViewController::readerIsNearEnd() const
 {
-    const double offset = m_ui->transcriptScrollOffset();
-    return offset >= 0
-        && std::abs(m_ui->transcriptContentHeight() - (m_ui->transcriptVisibleHeight() + offset))
-        < kNearEndDistance;
+    const TranscriptGeometry view = m_ui->transcriptGeometry();
+    return view.scrollOffset >= 0
+        && std::abs(view.contentHeight - (view.visibleHeight + view.scrollOffset)) < kNearEndDistance;
 }
 
 void CToolViewController::addResultString(const QString &line)
@@ -313,7 +317,7 @@ void CToolViewController::addServerListCheckBtnClicked()
 
 void CToolViewController::emailBtnClicked()
 {
-    const QString log = taskItem->strLogFileName.isEmpty() ? QString() : taskItem->logfilePath();
-    if (!log.isEmpty() && QFile::exists(log))
+    const QString log = existingLogPath();
+    if (!log.isEmpty())
         m_ui->presentShareSheet(log);
 }

@@ -111,6 +111,8 @@ private:
     void startNewRun(const QString &host, const QString &trimmedHost);
     void startRerun(const QString &trimmedHost);
     void enterRunningState(const QString &trimmedHost);
+    // The task's log file when it exists, else empty.
+    QString existingLogPath() const;
     void resetExportButton();
     // The indicator stops and hides; the export button shows when the log exists.
     void endRunningIndicator();

@@ -8,25 +8,49 @@
 
 namespace ScreenCatalog {
 
+namespace {
+
+template <typename Screen>
+std::shared_ptr<CViewController> make()
+{
+    return std::make_shared<Screen>();
+}
+
+struct Entry
+{
+    uint64_t featureType;
+    std::shared_ptr<CViewController> (*make)();
+};
+
+// The menu asks which rows have a screen each time it draws them, so that answer comes
+// from this table rather than from making a screen.
+constexpr Entry kScreens[] = {
+    {FeatureTypePing, make<CPingViewController>},
+    {FeatureTypeTraceRoute, make<CTraceRouteViewController>},
+    {FeatureTypeDNSLookup, make<CDNSLookupViewController>},
+    {FeatureTypeWhois, make<CWhoisViewController>},
+};
+
+const Entry *entryFor(uint64_t featureType)
+{
+    for (const Entry &entry : kScreens) {
+        if (entry.featureType == featureType)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<CViewController> makeScreen(uint64_t featureType)
 {
-    switch (featureType) {
-    case FeatureTypePing:
-        return std::make_shared<CPingViewController>();
-    case FeatureTypeTraceRoute:
-        return std::make_shared<CTraceRouteViewController>();
-    case FeatureTypeDNSLookup:
-        return std::make_shared<CDNSLookupViewController>();
-    case FeatureTypeWhois:
-        return std::make_shared<CWhoisViewController>();
-    default:
-        return nullptr;
-    }
+    const Entry *entry = entryFor(featureType);
+    return entry ? entry->make() : nullptr;
 }
 
 bool hasScreen(uint64_t featureType)
 {
-    return makeScreen(featureType) != nullptr;
+    return entryFor(featureType) != nullptr;
 }
 
 } // namespace ScreenCatalog

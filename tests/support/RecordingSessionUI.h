@@ -16,9 +16,7 @@ public:
     void setAddToServerChecked(bool) override {}
     void setTranscriptText(const QString &text) override { transcript = text; }
     void appendTranscriptText(const QString &text) override { transcript += text; }
-    double transcriptVisibleHeight() const override { return 400; }
-    double transcriptScrollOffset() const override { return offset; }
-    double transcriptContentHeight() const override { return content; }
+    TranscriptGeometry transcriptGeometry() const override { return {400, offset, content}; }
     bool isTranscriptDragging() const override { return dragging; }
     void scrollTranscriptToEnd() override { ++scrolls; }
     void setTranscriptSelectable(bool) override {}

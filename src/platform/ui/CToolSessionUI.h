@@ -12,6 +12,14 @@ struct ToolScreenTexts
     QString addToServerLabel;
 };
 
+// Where the reader is in the transcript, in points.
+struct TranscriptGeometry
+{
+    double visibleHeight = 0;
+    double scrollOffset = 0;
+    double contentHeight = 0;
+};
+
 // What a tool screen's logic asks of its view: the host field, the add-to-server box,
 // the transcript, the running indicator, the Start/Stop control and the export button.
 class CToolSessionUI
@@ -34,9 +42,7 @@ public:
     virtual void setTranscriptText(const QString &text) = 0;
     // Adds text at the end without touching what is there.
     virtual void appendTranscriptText(const QString &text) = 0;
-    virtual double transcriptVisibleHeight() const = 0;
-    virtual double transcriptScrollOffset() const = 0;
-    virtual double transcriptContentHeight() const = 0;
+    virtual TranscriptGeometry transcriptGeometry() const = 0;
     virtual bool isTranscriptDragging() const = 0;
     virtual void scrollTranscriptToEnd() = 0;
     virtual void setTranscriptSelectable(bool selectable) = 0;
