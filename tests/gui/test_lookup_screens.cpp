@@ -1,7 +1,6 @@
 // The Traceroute, DNS lookup and Whois screens through the real Qt Quick scene, each
 // inside a network namespace of the test's own: opened from the menu, a host typed,
 // Start pressed, the transcript on screen and the task in the store.
-#include "adapters/QmlToolSession.h"
 #include "core/CDatabaseWrapper.h"
 #include "platform/CUserDefaults.h"
 #include "support/ShellTest.h"
@@ -28,22 +27,11 @@ protected:
         ShellTest::TearDown();
         ns.reset();
     }
-    QString transcript() const
-    {
-        auto *session = qobject_cast<QmlToolSession *>(shell->currentScreenView());
-        return session ? session->transcript()->text() : QString();
-    }
     void openRow(const char *row)
     {
         tap(item(row));
         ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
         ASSERT_TRUE(settled("phoneStack"));
-    }
-    void typeInto(const char *field, const QString &text)
-    {
-        tap(item(field));
-        for (const QChar character : text)
-            QTest::keyClick(window, character.toLatin1());
     }
     // Types the host, presses Start and waits for the run to end by itself.
     void run(const QString &host)

@@ -1,6 +1,5 @@
 // The Ping screen through the real Qt Quick scene: opened from the menu, a host typed,
 // Start and Stop pressed, the transcript on screen, in the log and in the history.
-#include "adapters/QmlToolSession.h"
 #include "core/CDatabaseWrapper.h"
 #include "core/CRootViewController.h"
 #include "screens/CToolViewController.h"
@@ -22,22 +21,6 @@ protected:
         if (!canOpenIcmpSocket(AF_INET))
             GTEST_SKIP() << "no ICMP socket for this user: needs net.ipv4.ping_group_range or CAP_NET_RAW";
     }
-    QString transcript() const
-    {
-        auto *session = qobject_cast<QmlToolSession *>(shell->currentScreenView());
-        return session ? session->transcript()->text() : QString();
-    }
-    void typeHost(const QString &host)
-    {
-        tap(item("hostField"));
-        for (const QChar character : host)
-            QTest::keyClick(window, character.toLatin1());
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 } // namespace
@@ -49,7 +32,7 @@ TEST_F(PingScreenGuiTest, PhoneRunStopExportAndBack)
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
     ASSERT_TRUE(settled("phoneStack"));
     EXPECT_FALSE(visibleOnScreen("startStopButton"));   // a phone has Start in the title bar
-    typeHost("127.0.0.1");
+    typeInto("hostField", "127.0.0.1");
 
     tap(item("navRightButton"));
     ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=1 "); }));
@@ -102,7 +85,7 @@ TEST_F(PingScreenGuiTest, TabletStartInTheScreenAndCloseStopsTheRun)
     start(QmlAppShell::Layout::Tablet);
     tap(item("toolMenuRow0"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("startStopButton"); }));
-    typeHost("::1");
+    typeInto("hostField", "::1");
     tap(item("startStopButton"));
     ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
 

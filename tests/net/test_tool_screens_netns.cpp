@@ -8,6 +8,7 @@
 #include "screens/CDNSLookupViewController.h"
 #include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
+#include "support/RecordingAlerts.h"
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
 #include "support/TestNamespace.h"
@@ -18,12 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class RecordingWhoisUI : public CWhoisServerUI
 {
@@ -86,16 +81,7 @@ protected:
     }
     static QByteArray logHeader() { return LocalizedStrings::text("Log_Header").toUtf8(); }
 
-    struct Alerts : CAlertPresenter
-    {
-        void presentAlert(CAlertView *alert) override
-        {
-            titles << alert->title;
-            QMetaObject::invokeMethod(qApp, [alert] { alert->pressButton(0); }, Qt::QueuedConnection);
-        }
-        void dismissAlert(CAlertView *) override {}
-        QStringList titles;
-    } alerts;
+    RecordingAlerts alerts;
     std::unique_ptr<TestNamespace> ns;
     int runEnds = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/QmlAppShell.h"
+#include "adapters/QmlToolSession.h"
 #include "core/CAppDelegate.h"
 #include "support/TempHome.h"
 
@@ -61,6 +62,19 @@ protected:
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         QTest::qWait(50);
+    }
+    // Taps a text field and types into it.
+    void typeInto(const char *field, const QString &text)
+    {
+        tap(item(field));
+        for (const QChar character : text)
+            QTest::keyClick(window, character.toLatin1());
+    }
+    // The transcript of the tool screen on show.
+    QString transcript() const
+    {
+        auto *session = qobject_cast<QmlToolSession *>(shell->currentScreenView());
+        return session ? session->transcript()->text() : QString();
     }
     bool visibleOnScreen(const char *name) const
     {

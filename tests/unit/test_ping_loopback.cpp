@@ -4,6 +4,7 @@
 #include "engines/SimplePingHelper.h"
 #include "net/PingRecorder.h"
 #include "support/IcmpAccess.h"
+#include "support/LocalNames.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -153,9 +154,6 @@ TEST_F(PingLoopback, WithoutAnySocketPermissionTheFailureSaysWhatToChange)
 // ---- The client's resolution, which runs on a helper thread ---------------------------
 
 namespace {
-
-// A label longer than 63 characters fails inside the resolver: no query leaves the machine.
-const QString kUnresolvable = QString(70, u'a') + QStringLiteral(".test");
 
 struct ClientEvents
 {

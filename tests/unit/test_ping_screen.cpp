@@ -5,6 +5,7 @@
 #include "core/CDatabaseWrapper.h"
 #include "screens/CPingViewController.h"
 #include "support/IcmpAccess.h"
+#include "support/LocalNames.h"
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
 
@@ -13,15 +14,6 @@
 #include <csignal>
 
 namespace {
-
-// A label longer than 63 characters fails inside the resolver: no query leaves the machine.
-const QString kUnresolvable = QString(70, u'a') + QStringLiteral(".test");
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class PingScreenTest : public TempHomeTest
 {

@@ -22,11 +22,6 @@ protected:
     {
         return TextCoding::encodeBase64(QString::fromUtf8(text)).toStdString();
     }
-    static QByteArray readAll(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 } // namespace
@@ -256,7 +251,7 @@ TEST_F(StoreTest, LogFileNameHeaderAndAppend)
     EXPECT_EQ(path, home() + "/Documents/.log/" + task->strTaskUUID + "/" + task->strLogFileName);
     const QByteArray header = LocalizedStrings::text("Log_Header").toUtf8();
     EXPECT_FALSE(header.isEmpty());
-    EXPECT_EQ(readAll(path), header + "first\nsecond");
+    EXPECT_EQ(readFile(path), header + "first\nsecond");
 
     // The name was stored once and comes back with the task.
     EXPECT_EQ(CDatabaseWrapper::taskItemList()->front()->strLogFileName, task->strLogFileName);
@@ -264,7 +259,7 @@ TEST_F(StoreTest, LogFileNameHeaderAndAppend)
     // The folders are made again when removed.
     QDir(home() + "/Documents/.log").removeRecursively();
     EXPECT_EQ(task->writeLogFile(QByteArray("third")), 5);
-    EXPECT_EQ(readAll(path), "third");
+    EXPECT_EQ(readFile(path), "third");
 }
 
 TEST_F(StoreTest, LanScanExportLogIsNotStored)

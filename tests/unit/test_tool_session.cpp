@@ -4,6 +4,7 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
 #include "screens/CToolViewController.h"
+#include "support/RecordingAlerts.h"
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
 
@@ -68,22 +69,8 @@ protected:
         TempHomeTest::TearDown();
     }
     void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
-    struct Alerts : CAlertPresenter
-    {
-        void presentAlert(CAlertView *alert) override
-        {
-            messages << alert->message;
-            QMetaObject::invokeMethod(qApp, [alert] { alert->pressButton(0); }, Qt::QueuedConnection);
-        }
-        void dismissAlert(CAlertView *) override {}
-        QStringList messages;
-    } alerts;
+    RecordingAlerts alerts;
     RecordingSessionUI ui;
     EchoTool tool;
     int runEnds = 0;
@@ -118,7 +105,7 @@ TEST_F(ToolSessionTest, NewRunsMakeTasksAndLogsInOrder)
     EXPECT_EQ(tasks[0]->strTaskURL, "  127.0.0.1 ");          // …stored as typed
     EXPECT_EQ(tasks[0]->nTaskStatus, TaskStatusRunning);      // the return to idle stays in memory
     EXPECT_EQ(ui.transcript, "one\n\ntwo\n\nstats");
-    const QByteArray log = read(tool.taskItem->logfilePath());
+    const QByteArray log = readFile(tool.taskItem->logfilePath());
     EXPECT_TRUE(log.startsWith(LocalizedStrings::text("Log_Header").toUtf8() + "\n\n"));
     EXPECT_TRUE(log.endsWith("\n\none\ntwo\nstats")) << log.toStdString();
     EXPECT_TRUE(ui.exportVisible);
@@ -158,7 +145,7 @@ TEST_F(ToolSessionTest, StoredTaskShowsItsLogOrRunsAtOnce)
     const auto stored = CDatabaseWrapper::taskItemList()->front();
     EXPECT_EQ(stored->nTaskStatus, TaskStatusIdle);
     EXPECT_GT(stored->pTaskDateTime, before);
-    EXPECT_EQ(read(task->logfilePath()), LocalizedStrings::text("Log_Header").toUtf8() + "old textone\ntwo\nstats");
+    EXPECT_EQ(readFile(task->logfilePath()), LocalizedStrings::text("Log_Header").toUtf8() + "old textone\ntwo\nstats");
     EXPECT_FALSE(ui.hostEnabled);   // a reopened task's host stays fixed
 
     EchoTool fresh;
@@ -201,7 +188,7 @@ TEST_F(ToolSessionTest, ScrollRuleAndStaleLines)
     ASSERT_TRUE(waitFor([&] { return ui.transcript == "new"; }));
     settle();
     EXPECT_EQ(ui.transcript, "new");
-    EXPECT_FALSE(read(tool.taskItem->logfilePath()).contains("old"));
+    EXPECT_FALSE(readFile(tool.taskItem->logfilePath()).contains("old"));
 }
 
 TEST_F(ToolSessionTest, OpeningAndLeavingNeverReachesTheRunEnd)
