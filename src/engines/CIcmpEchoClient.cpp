@@ -2,6 +2,7 @@
 
 #include "CAsyncHostLookup.h"
 #include "CIcmpEchoPacket.h"
+#include "PacketClock.h"
 #include "WatchedSocket.h"
 
 #include <QRandomGenerator>
@@ -189,12 +190,13 @@ CIcmpError CIcmpEchoClient::openRawSocket(int family, int protocol)
 void CIcmpEchoClient::configureSocket(int family)
 {
     // Datagram sockets hand over no IP header, so the TTL and the IPv6 hop limit come
-    // as ancillary data.
+    // as ancillary data, like the kernel's receive stamp that round trips are taken from.
     const int on = 1;
     if (family == AF_INET6)
         ::setsockopt(m_socket, IPPROTO_IPV6, IPV6_RECVHOPLIMIT, &on, sizeof on);
     else
         ::setsockopt(m_socket, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
+    PacketClock::enableReceiveTimestamps(m_socket);
 }
 
 void CIcmpEchoClient::sendPingWithData(const QByteArray &payload)
@@ -207,7 +209,9 @@ void CIcmpEchoClient::sendPingWithData(const QByteArray &payload)
 
     ssize_t written = -1;
     int error = EBADF;
+    double sendTime = 0;
     if (m_socket >= 0) {
+        sendTime = PacketClock::now();
         written = ::sendto(m_socket, packet.constData(), size_t(packet.size()), 0,
                            reinterpret_cast<const sockaddr *>(m_hostAddress.constData()),
                            socklen_t(m_hostAddress.size()));
@@ -225,7 +229,7 @@ void CIcmpEchoClient::sendPingWithData(const QByteArray &payload)
     else if (written != packet.size())
         emit packetSendFailed(packet, sequenceNumber, CIcmpError::system(ENOBUFS));
     else
-        emit packetSent(packet, sequenceNumber);
+        emit packetSent(packet, sequenceNumber, sendTime);
 }
 
 void CIcmpEchoClient::readPackets()
@@ -265,11 +269,11 @@ void CIcmpEchoClient::readPackets()
                 memcpy(&controlTtl, CMSG_DATA(header), sizeof(int));
         }
         buffer.resize(count);
-        handlePacket(buffer, controlTtl);
+        handlePacket(buffer, controlTtl, PacketClock::receiveTime(message));
     }
 }
 
-void CIcmpEchoClient::handlePacket(const QByteArray &data, int controlTtl)
+void CIcmpEchoClient::handlePacket(const QByteArray &data, int controlTtl, double receiveTime)
 {
     const int family = hostAddressFamily();
     const bool withIpHeader = family == AF_INET && m_socketKind == SocketKind::Raw;
@@ -277,7 +281,7 @@ void CIcmpEchoClient::handlePacket(const QByteArray &data, int controlTtl)
     if (CIcmpEchoPacket::checkReply(family, withIpHeader, data, m_identifier,
                                     m_nextSequenceNumber, m_wrapped, &reply)) {
         const int ttl = reply.headerTtl >= 0 ? reply.headerTtl : controlTtl;
-        emit replyReceived(reply.icmp, reply.sequenceNumber, ttl);
+        emit replyReceived(reply.icmp, reply.sequenceNumber, ttl, receiveTime);
     } else {
         emit unexpectedPacketReceived(data);
     }

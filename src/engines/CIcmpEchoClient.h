@@ -49,11 +49,13 @@ public:
 signals:
     void started(const QByteArray &address);
     void failed(const CIcmpError &error);
-    void packetSent(const QByteArray &packet, quint16 sequenceNumber);
+    // sendTime: PacketClock time taken right before the packet was handed to the socket.
+    void packetSent(const QByteArray &packet, quint16 sequenceNumber, double sendTime);
     void packetSendFailed(const QByteArray &packet, quint16 sequenceNumber, const CIcmpError &error);
     // packet is the ICMP message without IP header; ttl is the IPv4 TTL or the IPv6
-    // hop limit of the reply, -1 when the kernel did not tell.
-    void replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl);
+    // hop limit of the reply, -1 when the kernel did not tell; receiveTime is the
+    // kernel's PacketClock stamp of the reply's arrival.
+    void replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl, double receiveTime);
     void unexpectedPacketReceived(const QByteArray &packet);
 
 private:
@@ -64,7 +66,7 @@ private:
     CIcmpError openRawSocket(int family, int protocol);
     void configureSocket(int family);
     void readPackets();
-    void handlePacket(const QByteArray &data, int controlTtl);
+    void handlePacket(const QByteArray &data, int controlTtl, double receiveTime);
     void failWithError(const CIcmpError &error);
     void closeSocket();
 

@@ -2,11 +2,11 @@
 
 #include "CIcmpEchoClient.h"
 #include "CNetworkHelper.h"
+#include "PacketClock.h"
 
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -86,12 +86,6 @@ QString CPingWrapper::shortErrorFromError(const CIcmpError &error)
     return QStringLiteral("Error %1").arg(error.code);
 }
 
-double CPingWrapper::now()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 void CPingWrapper::workerLoop()
 {
     // Everything of the run is made here, so the client's socket notifier, its
@@ -109,12 +103,12 @@ void CPingWrapper::workerLoop()
     QObject::connect(pinger, &CIcmpEchoClient::started, pinger,
                      [this](const QByteArray &address) { clientStarted(address); });
     QObject::connect(pinger, &CIcmpEchoClient::packetSent, pinger,
-                     [this](const QByteArray &, quint16 sequence) { requestSent(sequence); });
+                     [this](const QByteArray &, quint16 sequence, double sendTime) { requestSent(sequence, sendTime); });
     QObject::connect(pinger, &CIcmpEchoClient::packetSendFailed, pinger,
                      [this](const QByteArray &, quint16, const CIcmpError &error) { sendFailed(error); });
     QObject::connect(pinger, &CIcmpEchoClient::replyReceived, pinger,
-                     [this](const QByteArray &packet, quint16 sequence, int ttl) {
-                         replyReceived(packet, sequence, ttl);
+                     [this](const QByteArray &packet, quint16 sequence, int ttl, double receiveTime) {
+                         replyReceived(packet, sequence, ttl, receiveTime);
                      });
     QObject::connect(pinger, &CIcmpEchoClient::failed, pinger,
                      [this](const CIcmpError &error) { clientFailed(error); });
@@ -156,7 +150,7 @@ void CPingWrapper::tick()
     tagPingWrapper_Tracker &t = *ping_tracker;
     if (t.pendingSequence == tagPingWrapper_Tracker::kNoSequence) {
         pinger->sendPingWithData();
-    } else if (now() - t.lastSendTime > kTimeoutSeconds) {
+    } else if (PacketClock::now() - t.lastSendTime > kTimeoutSeconds) {
         // Give the request up; the next tick sends a new one.
         output(QString::asprintf("Request timeout for icmp_seq %u", t.pendingSequence),
                CPingWrapperOutputStream::Error);
@@ -165,11 +159,11 @@ void CPingWrapper::tick()
     }
 }
 
-void CPingWrapper::requestSent(quint16 sequenceNumber)
+void CPingWrapper::requestSent(quint16 sequenceNumber, double sendTime)
 {
     ping_tracker->transmitted += 1;
     ping_tracker->pendingSequence = sequenceNumber;
-    ping_tracker->lastSendTime = now();
+    ping_tracker->lastSendTime = sendTime;
 }
 
 void CPingWrapper::sendFailed(const CIcmpError &error)
@@ -179,7 +173,7 @@ void CPingWrapper::sendFailed(const CIcmpError &error)
            CPingWrapperOutputStream::Error);
 }
 
-void CPingWrapper::replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl)
+void CPingWrapper::replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl, double receiveTime)
 {
     tagPingWrapper_Tracker &t = *ping_tracker;
     // Late replies (after their time-out line) and duplicates are not ours any more.
@@ -189,7 +183,9 @@ void CPingWrapper::replyReceived(const QByteArray &packet, quint16 sequenceNumbe
     if (destinationIP.isEmpty())
         destinationIP = CNetworkHelper::IPAddressStringWithData(pinger->hostAddress());
 
-    const double roundTrip = now() - t.lastSendTime;
+    // From right before the send to the kernel's stamp of the reply's arrival, so the
+    // wake-up of this thread is not counted.
+    const double roundTrip = receiveTime - t.lastSendTime;
     t.received += 1;
     if (roundTrip > t.maxTime)
         t.maxTime = roundTrip;

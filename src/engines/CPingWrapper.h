@@ -50,14 +50,13 @@ private:
     void workerLoop();
     void clientStarted(const QByteArray &address);
     void tick();
-    void requestSent(quint16 sequenceNumber);
+    void requestSent(quint16 sequenceNumber, double sendTime);
     void sendFailed(const CIcmpError &error);
-    void replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl);
+    void replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl, double receiveTime);
     void clientFailed(const CIcmpError &error);
     void output(const QString &text, int type);
 
     QString statisticsText() const;
-    static double now();
 
     // The receiver of the current run; stopPing clears it before anything else, so a
     // stopped run cannot reach its receiver any more.

@@ -1,7 +1,6 @@
 // Ping runs between two network namespaces made by each test (scripts/netns-ping.sh):
 // lost requests, late replies, the datagram and the raw socket path.
 #include "engines/CIcmpEchoClient.h"
-#include "engines/CIcmpEchoPacket.h"
 #include "engines/CPingWrapper.h"
 #include "engines/SimplePingHelper.h"
 #include "net/NetNamespace.h"
@@ -9,96 +8,61 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
+#include <QRegularExpression>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sched.h>
-#include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 const QString kHostAddress = QStringLiteral("198.18.0.2");
+// What the veth path may add to a round trip beyond the responder's hold, on a busy machine
+// (about 0.1 ms here); a reply read late by this process added 0.4 ms and more.
+constexpr double kPathAllowanceMilliseconds = 0.2;
 
-// Answers echo requests in the host namespace from user space, holding back the reply
-// to one sequence number, so that it reaches the client after its time-out.
+// Answers echo requests in the host namespace from user space (echo_responder), each
+// after a delay; the one with lateSequence after a delay of its own.
 class DelayingResponder
 {
 public:
-    DelayingResponder(const QString &hostNamespace, uint16_t lateSequence, int delayMilliseconds)
-        : m_thread([=, this] { run(hostNamespace, lateSequence, delayMilliseconds); })
+    DelayingResponder(const QString &hostNamespace, int delayMilliseconds, int lateSequence = -1,
+                      int lateMilliseconds = 0)
     {
-        while (!m_ready)
-            std::this_thread::yield();
+        QStringList arguments { hostNamespace, QString::number(delayMilliseconds) };
+        if (lateSequence >= 0)
+            arguments << QString::number(lateSequence) << QString::number(lateMilliseconds);
+        m_process.start(QStringLiteral(OSTREL_ECHO_RESPONDER), arguments);
+        m_ok = m_process.waitForReadyRead(5000) && m_process.readLine().trimmed() == "ready";
     }
     ~DelayingResponder()
     {
-        m_stop = true;
-        m_thread.join();
+        m_process.kill();
+        m_process.waitForFinished();
     }
     bool ok() const { return m_ok; }
-    int lateRepliesSent() const { return m_lateSent; }
 
-private:
-    struct Held
+    // The replies sent so far: sequence number and hold time in milliseconds, from the
+    // request's arrival to the send of its reply.
+    std::vector<std::pair<int, double>> replies()
     {
-        std::chrono::steady_clock::time_point due;
-        QByteArray reply;
-        sockaddr_in to;
-    };
-
-    void run(const QString &hostNamespace, uint16_t lateSequence, int delayMilliseconds)
-    {
-        const int fd = enterNamespace(hostNamespace) ? ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP) : -1;
-        m_ok = fd >= 0;
-        m_ready = true;
-        if (fd < 0)
-            return;
-        std::vector<Held> held;
-        while (!m_stop) {
-            pollfd readable { fd, POLLIN, 0 };
-            if (::poll(&readable, 1, 20) > 0) {
-                char buffer[2048];
-                sockaddr_in from {};
-                socklen_t length = sizeof from;
-                const ssize_t count = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &length);
-                const int headerLength = count > 0 ? (buffer[0] & 0x0f) * 4 : 0;
-                if (count >= headerLength + 8 && uint8_t(buffer[headerLength]) == 8) {
-                    QByteArray reply(buffer + headerLength, int(count - headerLength));
-                    reply[0] = 0;
-                    reply[2] = reply[3] = 0;
-                    const uint16_t sum = CIcmpEchoPacket::checksum(reply);
-                    reply[2] = char(sum >> 8);
-                    reply[3] = char(sum & 0xff);
-                    const uint16_t sequence = uint16_t(uint8_t(reply[6]) << 8 | uint8_t(reply[7]));
-                    const auto delay = std::chrono::milliseconds(sequence == lateSequence ? delayMilliseconds : 0);
-                    held.push_back({ std::chrono::steady_clock::now() + delay, reply, from });
-                }
-            }
-            for (auto it = held.begin(); it != held.end();) {
-                if (it->due > std::chrono::steady_clock::now()) {
-                    ++it;
-                    continue;
-                }
-                ::sendto(fd, it->reply.constData(), size_t(it->reply.size()), 0,
-                         reinterpret_cast<const sockaddr *>(&it->to), sizeof it->to);
-                if (uint16_t(uint8_t(it->reply[6]) << 8 | uint8_t(it->reply[7])) == lateSequence)
-                    ++m_lateSent;
-                it = held.erase(it);
-            }
+        while (m_process.canReadLine()) {
+            const QList<QByteArray> fields = m_process.readLine().simplified().split(' ');
+            if (fields.size() == 2)
+                m_replies.emplace_back(fields[0].toInt(), fields[1].toDouble() / 1e6);
         }
-        ::close(fd);
+        return m_replies;
+    }
+    int repliesTo(int sequence)
+    {
+        const auto all = replies();
+        return int(std::count_if(all.begin(), all.end(), [&](const auto &reply) { return reply.first == sequence; }));
     }
 
-    std::atomic<bool> m_ready { false };
-    std::atomic<bool> m_ok { false };
-    std::atomic<bool> m_stop { false };
-    std::atomic<int> m_lateSent { 0 };
-    std::thread m_thread;
+private:
+    QProcess m_process;
+    bool m_ok = false;
+    std::vector<std::pair<int, double>> m_replies;
 };
 
 } // namespace
@@ -129,6 +93,18 @@ protected:
     void enterClient() { ASSERT_TRUE(enterNamespace(m_tag + "-c")); }
     QString hostNamespace() const { return m_tag + "-h"; }
 
+    // Pings host until done() holds or milliseconds have passed (false), then stops.
+    static bool pingUntil(PingRecorder &recorder, const QString &host, const std::function<bool()> &done,
+                          int milliseconds)
+    {
+        CPingWrapper engine;
+        engine.setOutStream(&recorder);
+        engine.runPingWithHost(host);
+        const bool reached = waitUntil(done, milliseconds);
+        engine.stopPing();
+        return reached;
+    }
+
     static CIcmpEchoClient::SocketKind socketKindFor(const QString &host)
     {
         CIcmpEchoClient client(host);
@@ -152,12 +128,8 @@ TEST_F(PingNamespaces, DatagramSocketWithOneOfThreeRequestsLost)
     ASSERT_EQ(socketKindFor(kHostAddress), CIcmpEchoClient::SocketKind::Datagram);
 
     PingRecorder recorder;
-    CPingWrapper engine;
-    engine.setOutStream(&recorder);
-    engine.runPingWithHost(kHostAddress);
-    ASSERT_TRUE(waitUntil([&] { return recorder.hasLineContaining("icmp_seq=2 "); }, 10000))
+    ASSERT_TRUE(pingUntil(recorder, kHostAddress, [&] { return recorder.hasLineContaining("icmp_seq=2 "); }, 10000))
         << recorder.transcript().toStdString();
-    engine.stopPing();
 
     const std::vector<PingRecorder::Line> lines = recorder.lines();
     ASSERT_EQ(lines.size(), 5u) << recorder.transcript().toStdString();
@@ -175,19 +147,17 @@ TEST_F(PingNamespaces, DatagramSocketWithOneOfThreeRequestsLost)
 TEST_F(PingNamespaces, RawSocketLateReplyIsNeitherCountedNorPrinted)
 {
     ASSERT_EQ(script({ "kernel-echo", m_tag, "0" }), 0);
-    DelayingResponder responder(hostNamespace(), 1, 3500);
+    DelayingResponder responder(hostNamespace(), 0, 1, 3500);
     ASSERT_TRUE(responder.ok());
     enterClient();
     ASSERT_EQ(socketKindFor(kHostAddress), CIcmpEchoClient::SocketKind::Raw);
 
     PingRecorder recorder;
-    CPingWrapper engine;
-    engine.setOutStream(&recorder);
-    engine.runPingWithHost(kHostAddress);
-    ASSERT_TRUE(waitUntil([&] { return responder.lateRepliesSent() == 1 && recorder.hasLineContaining("icmp_seq=3 "); },
-                          12000))
+    const auto lateReplySentAndNextAnswered = [&] {
+        return responder.repliesTo(1) == 1 && recorder.hasLineContaining("icmp_seq=3 ");
+    };
+    ASSERT_TRUE(pingUntil(recorder, kHostAddress, lateReplySentAndNextAnswered, 12000))
         << recorder.transcript().toStdString();
-    engine.stopPing();
 
     const QString transcript = recorder.transcript();
     EXPECT_TRUE(transcript.contains("icmp_seq=0 ttl=64")) << transcript.toStdString();
@@ -196,6 +166,42 @@ TEST_F(PingNamespaces, RawSocketLateReplyIsNeitherCountedNorPrinted)
     EXPECT_TRUE(transcript.contains("4 packets transmitted, 3 received, 25.00% packet loss")) << transcript.toStdString();
 }
 
+class PingDelayedPath : public PingNamespaces, public ::testing::WithParamInterface<CIcmpEchoClient::SocketKind> {};
+
+// Every reply leaves the host 20 ms after its request arrived. Round trips run from right
+// before the send to the kernel's stamp of the reply, so the average is that hold plus
+// the path's few microseconds, however late this process gets round to reading a reply.
+TEST_P(PingDelayedPath, AverageIsTheResponderDelay)
+{
+    if (GetParam() == CIcmpEchoClient::SocketKind::Datagram) {
+        ASSERT_EQ(script({ "open-ping-group", m_tag }), 0);
+    }
+    ASSERT_EQ(script({ "kernel-echo", m_tag, "0" }), 0);
+    DelayingResponder responder(hostNamespace(), 20);
+    ASSERT_TRUE(responder.ok());
+    enterClient();
+    ASSERT_EQ(socketKindFor(kHostAddress), GetParam());
+
+    PingRecorder recorder;
+    ASSERT_TRUE(pingUntil(recorder, kHostAddress, [&] { return recorder.hasLineContaining("icmp_seq=3 "); }, 8000))
+        << recorder.transcript().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return responder.replies().size() == 4; }, 1000));
+
+    static const QRegularExpression average(QStringLiteral("min / avg / max = [\\d.]+ / ([\\d.]+) / "));
+    const QRegularExpressionMatch match = average.match(recorder.transcript());
+    ASSERT_TRUE(match.hasMatch()) << recorder.transcript().toStdString();
+    double hold = 0;
+    for (const auto &reply : responder.replies())
+        hold += reply.second / 4;
+    EXPECT_NEAR(match.captured(1).toDouble(), hold, kPathAllowanceMilliseconds) << recorder.transcript().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sockets, PingDelayedPath,
+                         ::testing::Values(CIcmpEchoClient::SocketKind::Datagram, CIcmpEchoClient::SocketKind::Raw),
+                         [](const auto &info) {
+                             return info.param == CIcmpEchoClient::SocketKind::Datagram ? "Datagram" : "Raw";
+                         });
+
 TEST_F(PingNamespaces, Ipv6DatagramSocketShowsTheHopLimit)
 {
     ASSERT_EQ(script({ "open-ping-group", m_tag }), 0);
@@ -203,12 +209,8 @@ TEST_F(PingNamespaces, Ipv6DatagramSocketShowsTheHopLimit)
     ASSERT_EQ(socketKindFor("2001:db8:1::2"), CIcmpEchoClient::SocketKind::Datagram);
 
     PingRecorder recorder;
-    CPingWrapper engine;
-    engine.setOutStream(&recorder);
-    engine.runPingWithHost("2001:db8:1::2");
-    ASSERT_TRUE(waitUntil([&] { return recorder.hasLineContaining("icmp_seq=1 "); }, 8000))
+    ASSERT_TRUE(pingUntil(recorder, "2001:db8:1::2", [&] { return recorder.hasLineContaining("icmp_seq=1 "); }, 8000))
         << recorder.transcript().toStdString();
-    engine.stopPing();
     const QString transcript = recorder.transcript();
     EXPECT_TRUE(transcript.contains("64 bytes from 2001:db8:1::2: icmp_seq=0 ttl=64 time=")) << transcript.toStdString();
     EXPECT_TRUE(transcript.contains("2 packets transmitted, 2 received, 0.00% packet loss")) << transcript.toStdString();
@@ -220,11 +222,7 @@ TEST_F(PingNamespaces, UnresolvableNameEndsTheRunByItself)
     // without a packet leaving the namespaces.
     enterClient();
     PingRecorder recorder;
-    CPingWrapper engine;
-    engine.setOutStream(&recorder);
-    engine.runPingWithHost("no-such-host.invalid");
-    ASSERT_TRUE(waitUntil([&] { return recorder.selfStopped() == 1; }, 10000));
-    engine.stopPing();
+    ASSERT_TRUE(pingUntil(recorder, "no-such-host.invalid", [&] { return recorder.selfStopped() == 1; }, 10000));
 
     const std::vector<PingRecorder::Line> lines = recorder.lines();
     ASSERT_EQ(lines.size(), 1u) << recorder.transcript().toStdString();

@@ -3,6 +3,7 @@
 #include "engines/CIcmpError.h"
 #include "engines/CNetworkHelper.h"
 #include "engines/CPingWrapper.h"
+#include "support/EchoReply.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -24,14 +25,8 @@ QByteArray ipv4Header(int ttl, int protocol = 1, int ihl = 5)
 // An echo reply as the host would send it for our request.
 QByteArray echoReply(uint16_t identifier, uint16_t sequence)
 {
-    QByteArray reply = CIcmpEchoPacket::echoRequest(AF_INET, identifier, sequence,
-                                                    CIcmpEchoPacket::standardPayload(sequence));
-    reply[0] = 0;
-    reply[2] = reply[3] = 0;
-    const uint16_t sum = CIcmpEchoPacket::checksum(reply);
-    reply[2] = char(sum >> 8);
-    reply[3] = char(sum & 0xff);
-    return reply;
+    return echoReplyTo(
+        CIcmpEchoPacket::echoRequest(AF_INET, identifier, sequence, CIcmpEchoPacket::standardPayload(sequence)));
 }
 
 } // namespace
