@@ -22,6 +22,12 @@
 #   netns-trace.sh silent TAG ROUTER          ROUTER silently drops the probes whose last
 #                                             hop it is (no time-exceeded answer)
 #   netns-trace.sh drop-beyond TAG ROUTER     ROUTER drops every probe it would forward
+#   netns-trace.sh no-route TAG               r1 sends everything it has no route for to r2,
+#                                             which has none: r2 answers "network
+#                                             unreachable" for 198.18.9.9 or 2001:db8:ff::9
+#   netns-trace.sh resolver-drops TAG         the client's name server never answers (its
+#                                             queries are dropped on arrival), and the
+#                                             client gives up on it after 1 s
 #   netns-trace.sh helpers TAG                give the client a veth interface d0 (hardware
 #                                             address 02:aa:bb:cc:dd:0e, IPv6 addresses
 #                                             2001:db8:99::1 and ::2, no link-local one) and a
@@ -119,6 +125,21 @@ NFT
 drop-beyond)
   router=${3:?router}
   forward_rule "$router" "udp dport 33434 drop"
+  ;;
+no-route)
+  ip -n "$(ns r1)" route add default via 198.18.2.2
+  ip -n "$(ns r1)" -6 route add default via 2001:db8:12::2
+  ;;
+resolver-drops)
+  ip netns exec "$(ns c)" nft -f - <<NFT
+table inet ostrel_trace_dns {
+  chain input {
+    type filter hook input priority 0; policy accept;
+    meta l4proto { udp, tcp } th dport 53 drop
+  }
+}
+NFT
+  printf 'nameserver 127.0.0.1\noptions timeout:1 attempts:1\n' >"/etc/netns/$(ns c)/resolv.conf"
   ;;
 helpers)
   c=$(ns c)

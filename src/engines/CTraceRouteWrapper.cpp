@@ -142,42 +142,50 @@ void CTraceRouteWrapper::probeAccounted()
 }
 
 void CTraceRouteWrapper::traceRouteAgentDidReceivePingResponsePacket(TraceRouteAgent *agent, const QByteArray &packet,
-                                                                     const QByteArray &address)
+                                                                     const QByteArray &address,
+                                                                     const CTrackerItem &probe, double receiveTime)
 {
     const uchar *icmp = agent->_isIPv6 ? CNetworkHelper::icmp6InPacket(packet) : CNetworkHelper::icmpInPacket(packet);
     if (!tracker || !icmp || packet.size() < 2)
         return;
-    const int type = icmp[0];
-    const int code = icmp[1];
-    const QString ip = CNetworkHelper::IPAddressStringWithData(address);
+    const Answer answer = classifyAnswer(agent->_isIPv6, icmp[0], icmp[1]);
 
     ttl_first_no_response = 0;
     tracker->recvIcmpCount += 1;
-    const Answer answer = classifyAnswer(agent->_isIPv6, type, code);
-    QString fragment = answer.fragment;
-    if (answer.replyLine) {
-        // The time is taken before the name lookup, which may take a while.
-        const auto rtt = float((CTraceTracker::now() - tracker->stTimeVal) * 1000.0);
-        auto hostText = [&] {
-            const QString name = CNetworkHelper::CanonnameStringWithData(address);
-            return name.isEmpty() ? ip : name;
-        };
-        if (tracker->recvIPAddress.isNull()) {
-            tracker->recvIPAddress = ip;
-            fragment = tracker->recvIcmpCount < 2 ? hopLineText(tracker->ttlVal, hostText(), ip, rtt)
-                                                  : otherResponderText(hostText(), ip, rtt);
-        } else if (tracker->recvIPAddress == ip) {
-            fragment = sameResponderText(rtt);
-        } else {
-            tracker->recvIPAddress = ip;
-            fragment = otherResponderText(hostText(), ip, rtt);
-        }
-    }
-    output(fragment);
+    tracker->answerCount += 1;
+    tracker->unreachableCount += answer.unreachable ? 1 : 0;
+    // From right before the probe's send to the kernel's stamp of the answer's arrival:
+    // neither the wait for this thread nor a name lookup done meanwhile is counted.
+    const auto rtt = float((receiveTime - probe.sendTime) * 1000.0);
+    output(answerText(address, rtt) + answer.mark);
 
-    if (tracker->recvIcmpCount < int(tracker->trackerItems.size()))
-        return;
-    if (answer.endsTrace) {
+    if (tracker->recvIcmpCount >= int(tracker->trackerItems.size()))
+        hopCompleted(answer.endsTrace);
+}
+
+QString CTraceRouteWrapper::answerText(const QByteArray &address, float rtt)
+{
+    const QString ip = CNetworkHelper::IPAddressStringWithData(address);
+    auto hostText = [&] {
+        const QString name = CNetworkHelper::CanonnameStringWithData(address);
+        return name.isEmpty() ? ip : name;
+    };
+    if (tracker->recvIPAddress.isNull()) {
+        tracker->recvIPAddress = ip;
+        return tracker->recvIcmpCount < 2 ? hopLineText(tracker->ttlVal, hostText(), ip, rtt)
+                                          : otherResponderText(hostText(), ip, rtt);
+    }
+    if (tracker->recvIPAddress == ip)
+        return sameResponderText(rtt);
+    tracker->recvIPAddress = ip;
+    return otherResponderText(hostText(), ip, rtt);
+}
+
+void CTraceRouteWrapper::hopCompleted(bool targetAnswered)
+{
+    // The target itself answered, or no probe of this hop got past the routers: probing
+    // further would only list the same router at hops that do not exist.
+    if (targetAnswered || tracker->onlyUnreachables()) {
         postEndToMainThread();
         finishTrace();
     } else {
@@ -214,7 +222,7 @@ void CTraceRouteWrapper::tick()
     output(fragment);
     if (tracker->recvIcmpCount >= kTimeoutsPerSilentHop) {
         ttl_first_no_response += 1;
-        sendDataPacket();
+        hopCompleted(false);
     }
 }
 
@@ -264,14 +272,14 @@ CTraceRouteWrapper::Answer CTraceRouteWrapper::classifyAnswer(bool isIPv6, int t
     const int timeExceeded = isIPv6 ? kIcmp6TimeExceeded : kIcmpTimeExceeded;
     const int unreachable = isIPv6 ? kIcmp6Unreachable : kIcmpUnreachable;
     if (type == timeExceeded)
-        return code == 0 ? Answer { QString(), true, false } : Answer { QStringLiteral(" ?"), false, false };
+        return { code == 0 ? QString() : QStringLiteral(" ?"), false, false };
     if (type != unreachable)
         return { codeText(code), false, false };
 
     struct Row
     {
         int code;
-        const char *text;   // null: the reply line that ends the trace
+        const char *mark;   // null: port unreachable, the target's own answer
     };
     static const Row ipv4[] = { { 0, " !N" }, { 1, " !H" }, { 2, " !P" }, { 3, nullptr }, { 4, " !F" },
                                 { 5, " !S" }, { 13, " !X" }, { 15, " !C" }, { 14, " !V" } };
@@ -279,11 +287,11 @@ CTraceRouteWrapper::Answer CTraceRouteWrapper::classifyAnswer(bool isIPv6, int t
     for (const Row &row : isIPv6 ? std::span<const Row>(ipv6) : std::span<const Row>(ipv4)) {
         if (row.code != code)
             continue;
-        if (!row.text)
-            return { QString(), true, true };
-        return { QString::fromLatin1(row.text), false, false };
+        if (!row.mark)
+            return { QString(), true, false };
+        return { QString::fromLatin1(row.mark), false, true };
     }
-    return { codeText(code), false, false };
+    return { codeText(code), false, true };
 }
 
 QString CTraceRouteWrapper::headerText(const QString &name, const QString &numeric, int maxHops)

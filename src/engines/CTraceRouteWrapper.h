@@ -17,8 +17,9 @@ class QTimer;
 // Traces the route to one host on a thread of its own and writes it as transcript text
 // in the classic layout: three probes per hop, a one-second tick that finds probes
 // unanswered after `timeout` seconds, and the trace ends when the target answers with
-// port-unreachable, after more than max_e_ttl silent hops in a row, on an error, or when
-// cancelled. One driver serves one trace.
+// port-unreachable, after a hop whose every answer was another unreachable, after more
+// than max_e_ttl silent hops in a row, on an error, or when cancelled. One driver serves
+// one trace.
 //
 // Set hostName and outputDelegate, then startTraceRoute; cancelTraceRoute stops it. Both
 // are called on the thread that owns the driver (the main thread).
@@ -38,12 +39,13 @@ public:
     // end event already posted) and ends the trace on its thread. Does not wait.
     void cancelTraceRoute();
 
-    // Transcript pieces, also used by the tests.
+    // Transcript pieces, also used by the tests. Every answer is written as its time on
+    // its hop's line, followed by its mark.
     struct Answer
     {
-        QString fragment;      // the text for answers that are not reply lines
-        bool replyLine;        // printed as a hop line, continuation or time
-        bool endsTrace;        // the target itself answered
+        QString mark;          // " !N", " ?", …; empty for time-exceeded and port unreachable
+        bool endsTrace;        // port unreachable: the target itself answered
+        bool unreachable;      // any other unreachable: the router could not forward the probe
     };
     static Answer classifyAnswer(bool isIPv6, int type, int code);
     static QString headerText(const QString &name, const QString &numeric, int maxHops);
@@ -73,7 +75,8 @@ public:
     void traceRouteAgentDidFailToSendPacket(TraceRouteAgent *agent, const QByteArray &packet,
                                             const CIcmpError &error) override;
     void traceRouteAgentDidReceivePingResponsePacket(TraceRouteAgent *agent, const QByteArray &packet,
-                                                     const QByteArray &address) override;
+                                                     const QByteArray &address, const CTrackerItem &probe,
+                                                     double receiveTime) override;
 
 private:
     // Drives the event handling directly in the tests.
@@ -91,6 +94,8 @@ private:
     void workerLoop();
     void sendDataPacket();
     void probeAccounted();
+    QString answerText(const QByteArray &address, float rtt);
+    void hopCompleted(bool targetAnswered);
     void tick();
     void output(const QString &text);
     void endOnThisThread();

@@ -19,6 +19,13 @@ struct CTraceTracker
     QString recvIPAddress;
     // Events of this hop so far: replies and time-outs.
     int recvIcmpCount = 0;
+    // Answers of this hop so far, and how many of them were unreachables other than port
+    // unreachable.
+    int answerCount = 0;
+    int unreachableCount = 0;
+
+    // Every answer of the hop said the router cannot forward the probe.
+    bool onlyUnreachables() const { return answerCount > 0 && unreachableCount == answerCount; }
 
     static double now()
     {

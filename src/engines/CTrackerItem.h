@@ -7,7 +7,7 @@
 struct CTrackerItem
 {
     uint8_t ttl = 0;          // TTL or hop limit of the probe
-    double sendTime = 0;      // when it was handed to the socket, seconds (CTraceTracker::now)
+    double sendTime = 0;      // right before it was handed to the socket, seconds (PacketClock)
     bool sent = false;        // the whole payload went out
     int sendError = 0;        // errno of a failed send
 };

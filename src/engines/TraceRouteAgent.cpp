@@ -1,7 +1,7 @@
 #include "TraceRouteAgent.h"
 
 #include "CNetworkHelper.h"
-#include "CTraceTracker.h"
+#include "PacketClock.h"
 #include "WatchedSocket.h"
 
 #include <QSocketNotifier>
@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int kReadBufferSize = 65535;
-// A send may meet the error an answer to an earlier probe left on the socket; the kernel
-// hands that error to the send instead. It is cleared and the send tried again.
-constexpr int kSendAttempts = 3;
 constexpr int kOrdinaryReadsPerWakeUp = 64;
 
 // The ICMP message a queued error stands for: for IPv4 an IPv4 header from the sender,
@@ -43,11 +40,44 @@ QByteArray answerPacket(bool isIPv6, const sock_extended_err &error, const QByte
     return header + icmp;
 }
 
-void clearPendingError(int socket)
+// The queued error a message read from the error queue carries, when an ICMP message
+// from the path caused it; errors the local stack raised itself say nothing about the path.
+const sock_extended_err *pathError(msghdr &message)
 {
-    int pending = 0;
-    socklen_t length = sizeof pending;
-    ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &pending, &length);
+    const sock_extended_err *error = nullptr;
+    for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        const bool ipv4 = header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_RECVERR;
+        const bool ipv6 = header->cmsg_level == IPPROTO_IPV6 && header->cmsg_type == IPV6_RECVERR;
+        if ((ipv4 || ipv6) && header->cmsg_len >= CMSG_LEN(sizeof(sock_extended_err)))
+            error = reinterpret_cast<const sock_extended_err *>(CMSG_DATA(header));
+    }
+    if (!error || (error->ee_origin != SO_EE_ORIGIN_ICMP && error->ee_origin != SO_EE_ORIGIN_ICMP6))
+        return nullptr;
+    return error;
+}
+
+// The socket address of the router or host that sent the ICMP message; empty when the
+// kernel gave none of a family we know.
+QByteArray senderOf(const sock_extended_err &error)
+{
+    const sockaddr *offender = SO_EE_OFFENDER(&error);
+    if (offender->sa_family == AF_INET)
+        return QByteArray(reinterpret_cast<const char *>(offender), sizeof(sockaddr_in));
+    if (offender->sa_family == AF_INET6)
+        return QByteArray(reinterpret_cast<const char *>(offender), sizeof(sockaddr_in6));
+    return {};
+}
+
+// Nobody is meant to send datagrams to a probe's port; whatever comes is read away so
+// that the level-triggered notifier does not fire for it again.
+void discardOrdinaryData(int socket)
+{
+    char scrap[512];
+    for (int i = 0; i < kOrdinaryReadsPerWakeUp; ++i) {
+        const ssize_t count = ::recv(socket, scrap, sizeof scrap, MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+    }
 }
 
 } // namespace
@@ -75,7 +105,10 @@ void TraceRouteAgent::start()
 void TraceRouteAgent::stop()
 {
     _host.reset();
-    closeSocket();
+    closeProbes();
+    if (m_stampKeeper >= 0)
+        ::close(m_stampKeeper);
+    m_stampKeeper = -1;
     hostAddress.clear();
 }
 
@@ -117,7 +150,7 @@ void TraceRouteAgent::lookupFinished(const CAsyncHostLookup::Result &result)
                                     qUtf8Printable(CNetworkHelper::IPAddressStringWithData(hostAddress))));
     }
 
-    const CIcmpError error = openSocket();
+    const CIcmpError error = openProbeSocket(&m_stampKeeper);
     if (error.isError()) {
         failWithError(error);
         return;
@@ -126,7 +159,7 @@ void TraceRouteAgent::lookupFinished(const CAsyncHostLookup::Result &result)
         delegate->traceRouteAgentDidStartWithAddress(this, hostAddress);
 }
 
-CIcmpError TraceRouteAgent::openSocket()
+CIcmpError TraceRouteAgent::openProbeSocket(int *socket) const
 {
     const int family = _isIPv6 ? AF_INET6 : AF_INET;
     const int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -135,21 +168,18 @@ CIcmpError TraceRouteAgent::openSocket()
     const int on = 1;
     const int result = _isIPv6 ? ::setsockopt(fd, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on)
                                : ::setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
-    if (result != 0) {
+    if (result != 0 || !PacketClock::enableReceiveTimestamps(fd)) {
         const int error = errno;
         ::close(fd);
         return CIcmpError::system(error);
     }
-    _sendsocket = fd;
-    // Queued errors raise only POLLERR, which the read notifier also reports; it is
-    // level-triggered, so each wake-up drains the queue.
-    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TraceRouteAgent::readAnswers);
+    *socket = fd;
     return CIcmpError();
 }
 
 void TraceRouteAgent::nextTrace()
 {
+    closeProbes();
     ttl = uint8_t(ttl + 1);
     for (int i = 0; i < sentPackertMax; ++i)
         sendProbe();
@@ -159,33 +189,44 @@ void TraceRouteAgent::sendProbe()
 {
     traceTrackerItem = CTrackerItem();
     traceTrackerItem.ttl = ttl;
-    traceTrackerItem.sendTime = CTraceTracker::now();
     const QByteArray payload(_isIPv6 ? kIPv6PayloadLength : kIPv4PayloadLength, '\0');
 
+    Probe probe;
     ssize_t written = -1;
+    // Without the socket opened at the start the agent is not running.
     int error = EBADF;
-    if (_sendsocket >= 0) {
+    if (m_stampKeeper >= 0) {
+        const CIcmpError opened = openProbeSocket(&probe.socket);
+        error = opened.code;
+    }
+    if (probe.socket >= 0) {
         const int hops = ttl;
         if (_isIPv6)
-            ::setsockopt(_sendsocket, IPPROTO_IPV6, IPV6_UNICAST_HOPS, &hops, sizeof hops);
+            ::setsockopt(probe.socket, IPPROTO_IPV6, IPV6_UNICAST_HOPS, &hops, sizeof hops);
         else
-            ::setsockopt(_sendsocket, IPPROTO_IP, IP_TTL, &hops, sizeof hops);
+            ::setsockopt(probe.socket, IPPROTO_IP, IP_TTL, &hops, sizeof hops);
         const auto *to = _isIPv6 ? reinterpret_cast<const sockaddr *>(&host_sock6)
                                  : reinterpret_cast<const sockaddr *>(&host_sock);
         const socklen_t toLength = _isIPv6 ? sizeof host_sock6 : sizeof host_sock;
-        for (int attempt = 0; attempt < kSendAttempts && written < 0; ++attempt) {
-            clearPendingError(_sendsocket);
-            written = ::sendto(_sendsocket, payload.constData(), size_t(payload.size()), 0, to, toLength);
-            error = written < 0 ? errno : 0;
-        }
+        traceTrackerItem.sendTime = PacketClock::now();
+        written = ::sendto(probe.socket, payload.constData(), size_t(payload.size()), 0, to, toLength);
+        error = written < 0 ? errno : 0;
     }
 
     if (written == payload.size()) {
         traceTrackerItem.sent = true;
+        probe.item = traceTrackerItem;
+        // Queued errors raise only POLLERR, which the read notifier also reports; it is
+        // level-triggered, so each wake-up drains the queue.
+        probe.notifier = new QSocketNotifier(probe.socket, QSocketNotifier::Read, this);
+        connect(probe.notifier, &QSocketNotifier::activated, this, &TraceRouteAgent::readAnswers);
+        m_probes.push_back(probe);
         if (delegate)
             delegate->traceRouteAgentDidSendPacket(this, payload);
         return;
     }
+    if (probe.socket >= 0)
+        ::close(probe.socket);
     traceTrackerItem.sendError = written < 0 ? error : ENOBUFS;
     if (delegate)
         delegate->traceRouteAgentDidFailToSendPacket(this, payload, CIcmpError::system(traceTrackerItem.sendError));
@@ -193,8 +234,34 @@ void TraceRouteAgent::sendProbe()
 
 void TraceRouteAgent::readAnswers()
 {
+    // Every queued answer is read, with its arrival stamp, before any is handed on, so
+    // that the driver's name lookups hold none back. (The kernel starts stamping a while
+    // after the first socket asks for it; until then the read time stands in.)
+    std::vector<Answer> answers;
+    for (const Probe &probe : m_probes) {
+        const int error = readErrorQueue(probe, &answers);
+        if (error != 0) {
+            failWithError(CIcmpError::system(error));
+            return;
+        }
+    }
+    // A delegate event may start the next TTL or stop the agent; the rest is then stale.
+    const quint64 probeSet = m_closedProbeSets;
+    for (const Answer &answer : answers) {
+        if (probeSet != m_closedProbeSets || !delegate)
+            return;
+        if (CNetworkHelper::icmpHeaderOffsetInPacket(answer.packet, _isIPv6) != CNetworkHelper::kIcmpHeaderNotFound)
+            delegate->traceRouteAgentDidReceivePingResponsePacket(this, answer.packet, answer.sender, answer.probe,
+                                                                  answer.receiveTime);
+        else
+            delegate->traceRouteAgentDidReceiveUnexpectedPacket(this, answer.packet);
+    }
+}
+
+int TraceRouteAgent::readErrorQueue(const Probe &probe, std::vector<Answer> *answers) const
+{
     QByteArray buffer(kReadBufferSize, Qt::Uninitialized);
-    while (_sendsocket >= 0) {
+    for (;;) {
         alignas(cmsghdr) char control[512];
         iovec vector { buffer.data(), size_t(buffer.size()) };
         msghdr message {};
@@ -203,56 +270,22 @@ void TraceRouteAgent::readAnswers()
         message.msg_control = control;
         message.msg_controllen = sizeof control;
 
-        const ssize_t count = ::recvmsg(_sendsocket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+        const ssize_t count = ::recvmsg(probe.socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                discardOrdinaryData();
-                return;
+                discardOrdinaryData(probe.socket);
+                return 0;
             }
-            failWithError(CIcmpError::system(errno != 0 ? errno : EPIPE));
-            return;
+            return errno != 0 ? errno : EPIPE;
         }
-
-        const sock_extended_err *error = nullptr;
-        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-            const bool ipv4 = header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_RECVERR;
-            const bool ipv6 = header->cmsg_level == IPPROTO_IPV6 && header->cmsg_type == IPV6_RECVERR;
-            if ((ipv4 || ipv6) && header->cmsg_len >= CMSG_LEN(sizeof(sock_extended_err)))
-                error = reinterpret_cast<const sock_extended_err *>(CMSG_DATA(header));
-        }
-        // Errors the local stack raised itself say nothing about the path.
-        if (!error || (error->ee_origin != SO_EE_ORIGIN_ICMP && error->ee_origin != SO_EE_ORIGIN_ICMP6))
+        const sock_extended_err *error = pathError(message);
+        const QByteArray sender = error ? senderOf(*error) : QByteArray();
+        if (sender.isEmpty())
             continue;
-        const auto *offender = SO_EE_OFFENDER(error);
-        QByteArray sender;
-        if (offender->sa_family == AF_INET)
-            sender = QByteArray(reinterpret_cast<const char *>(offender), sizeof(sockaddr_in));
-        else if (offender->sa_family == AF_INET6)
-            sender = QByteArray(reinterpret_cast<const char *>(offender), sizeof(sockaddr_in6));
-        else
-            continue;
-
-        const QByteArray packet = answerPacket(_isIPv6, *error, sender, buffer.left(count));
-        if (!delegate)
-            continue;
-        if (CNetworkHelper::icmpHeaderOffsetInPacket(packet, _isIPv6) != CNetworkHelper::kIcmpHeaderNotFound)
-            delegate->traceRouteAgentDidReceivePingResponsePacket(this, packet, sender);
-        else
-            delegate->traceRouteAgentDidReceiveUnexpectedPacket(this, packet);
-    }
-}
-
-void TraceRouteAgent::discardOrdinaryData()
-{
-    // Nobody is meant to send datagrams to the probe port; whatever comes is read away
-    // so that the level-triggered notifier does not fire for it again.
-    char scrap[512];
-    for (int i = 0; i < kOrdinaryReadsPerWakeUp && _sendsocket >= 0; ++i) {
-        const ssize_t count = ::recv(_sendsocket, scrap, sizeof scrap, MSG_DONTWAIT);
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
+        answers->push_back({ answerPacket(_isIPv6, *error, sender, buffer.left(count)), sender, probe.item,
+                             PacketClock::receiveTime(message) });
     }
 }
 
@@ -263,7 +296,10 @@ void TraceRouteAgent::failWithError(const CIcmpError &error)
         delegate->traceRouteAgentDidFailWithError(this, error);
 }
 
-void TraceRouteAgent::closeSocket()
+void TraceRouteAgent::closeProbes()
 {
-    closeWatchedSocket(_sendsocket, m_notifier);
+    for (Probe &probe : m_probes)
+        closeWatchedSocket(probe.socket, probe.notifier);
+    m_probes.clear();
+    ++m_closedProbeSets;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CIcmpError.h"
+#include "CTrackerItem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,11 +31,13 @@ public:
     virtual void traceRouteAgentDidFailToSendPacket(TraceRouteAgent *agent, const QByteArray &packet,
                                                     const CIcmpError &error)
     { Q_UNUSED(agent) Q_UNUSED(packet) Q_UNUSED(error) }
-    // An ICMP (IPv4: starting with the IPv4 header) or ICMPv6 message answered a probe;
-    // address is the sender's socket address.
+    // An ICMP (IPv4: starting with the IPv4 header) or ICMPv6 message answered probe;
+    // address is the sender's socket address, receiveTime the kernel's PacketClock stamp
+    // of the answer's arrival.
     virtual void traceRouteAgentDidReceivePingResponsePacket(TraceRouteAgent *agent, const QByteArray &packet,
-                                                             const QByteArray &address)
-    { Q_UNUSED(agent) Q_UNUSED(packet) Q_UNUSED(address) }
+                                                             const QByteArray &address, const CTrackerItem &probe,
+                                                             double receiveTime)
+    { Q_UNUSED(agent) Q_UNUSED(packet) Q_UNUSED(address) Q_UNUSED(probe) Q_UNUSED(receiveTime) }
     // A message too short to hold an ICMP header.
     virtual void traceRouteAgentDidReceiveUnexpectedPacket(TraceRouteAgent *agent, const QByteArray &packet)
     { Q_UNUSED(agent) Q_UNUSED(packet) }

@@ -61,7 +61,8 @@ struct TraceDriverProbe
         agent->ttl = uint8_t(ttl - 1);
         engine.sendDataPacket();
     }
-    void answer(int type, int code, const char *from)
+    // The answer came rtt seconds after its probe went out.
+    void answer(int type, int code, const char *from, double rtt = 0.001)
     {
         sockaddr_in address {};
         address.sin_family = AF_INET;
@@ -70,8 +71,11 @@ struct TraceDriverProbe
         packet[0] = char(0x45);
         packet[20] = char(type);
         packet[21] = char(code);
+        CTrackerItem probe;
+        probe.sendTime = 1.0e9;
         engine.traceRouteAgentDidReceivePingResponsePacket(
-            agent.get(), packet, QByteArray(reinterpret_cast<const char *>(&address), sizeof address));
+            agent.get(), packet, QByteArray(reinterpret_cast<const char *>(&address), sizeof address), probe,
+            probe.sendTime + rtt);
     }
     // The hop's reference time lies further back than the time-out, then the tick.
     void timeOut()
@@ -231,9 +235,10 @@ TEST_F(TraceNamespaces, AnswersWithinAHop)
     TraceRecorder recorder;
     TraceDriverProbe probe(recorder);
 
-    // Two routers answer hop 3.
+    // Two routers answer hop 3; each time runs from its probe's send to its arrival.
     probe.startHop(3);
-    probe.answer(11, 0, "198.18.1.1");
+    probe.answer(11, 0, "198.18.1.1", 0.0025);
+    EXPECT_EQ(recorder.fragments().back(), "\n   3 r1.trace.test (198.18.1.1) 2.500 ms");
     probe.answer(11, 0, "198.18.2.2");
     probe.answer(11, 0, "198.18.2.2");
     EXPECT_EQ(probe.hop(), 4);
@@ -261,7 +266,7 @@ TEST_F(TraceNamespaces, AnswersWithinAHop)
                                 "\n   4  *"
                                 "\n     r1.trace.test (198.18.1.1) T ms T ms"
                                 "\n   5 target.trace.test (198.18.3.2) T ms * *"
-                                " ?"
+                                "\n   6 198.18.2.2 (198.18.2.2) T ms ?"
                                 "\n     target.trace.test (198.18.3.2) T ms T ms");
     // The end is posted to this thread.
     EXPECT_EQ(recorder.ends(), 0);
@@ -294,6 +299,77 @@ TEST_F(TraceNamespaces, SilentHopLimitAndTheLastTtlEndTheTrace)
     EXPECT_EQ(recorder.shape(), "\n255 r1.trace.test (198.18.1.1) T ms T ms T ms");
 }
 
+// A hop whose every answer is an unreachable other than port unreachable ends the trace,
+// also when a time-out completes it; one other answer in the hop lets it go on.
+TEST_F(TraceNamespaces, HopOfUnreachablesEndsTheTrace)
+{
+    enterClient();
+    TraceRecorder recorder;
+    TraceDriverProbe probe(recorder);
+    probe.startHop(2);
+    probe.answer(11, 0, "198.18.1.1");
+    probe.answer(3, 0, "198.18.2.2");
+    probe.answer(3, 0, "198.18.2.2");
+    EXPECT_EQ(probe.hop(), 3);
+    probe.answer(3, 1, "198.18.2.2");
+    probe.answer(3, 10, "198.18.2.2");
+    probe.timeOut();
+    EXPECT_EQ(probe.hop(), -1);
+    EXPECT_EQ(probe.engine.routeAgent, nullptr);
+    EXPECT_EQ(recorder.shape(), "\n   2 r1.trace.test (198.18.1.1) T ms"
+                                "\n     198.18.2.2 (198.18.2.2) T ms !N T ms !N"
+                                "\n   3 198.18.2.2 (198.18.2.2) T ms !H T ms !<10> *");
+    ASSERT_TRUE(waitUntil([&] { return recorder.ends() == 1; }, 1000));
+    EXPECT_TRUE(recorder.endOnMainThread());
+}
+
+// r2 has no route onwards and says so: its answers stand on hop 2's own line, and the
+// trace ends there at once instead of listing r2 again under every later TTL.
+class TraceNoRoute : public TraceNamespaces, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(TraceNoRoute, UnreachableRouterEndsTheTraceOnItsOwnHop)
+{
+    ASSERT_EQ(script({ "no-route", m_tag }), 0);
+    enterClient();
+    TraceRecorder recorder;
+    trace(recorder, GetParam().host, 3000);
+    EXPECT_EQ(recorder.shape(), GetParam().shape);
+    EXPECT_EQ(recorder.ends(), 1);
+    EXPECT_EQ(recorder.fragmentsBeforeEnd(), int(recorder.fragments().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, TraceNoRoute,
+    ::testing::Values(PathCase { "Ipv4", "198.18.9.9",
+                                    "traceroute to 198.18.9.9 (198.18.9.9) , 5 relative hops max, 52 byte packets"
+                                    "\n   1 r1.trace.test (198.18.1.1) T ms T ms T ms"
+                                    "\n   2 198.18.2.2 (198.18.2.2) T ms !N T ms !N T ms !N" },
+                      PathCase { "Ipv6", "2001:db8:ff::9",
+                                    "traceroute to 2001:db8:ff::9 (2001:db8:ff::9) , 5 relative hops max, 52 byte packets"
+                                    "\n   1 r1.trace.test (2001:db8:11::1) T ms T ms T ms"
+                                    "\n   2 2001:db8:12::2 (2001:db8:12::2) T ms !N T ms !N T ms !N" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Times ----------------------------------------------------------------------------------
+
+// The reverse lookup of r2 waits a full second for a name server that never answers,
+// while r2's other answers wait to be read: their times are still those of the path.
+TEST_F(TraceNamespaces, TimesLeaveOutASlowNameLookup)
+{
+    ASSERT_EQ(script({ "resolver-drops", m_tag }), 0);
+    enterClient();
+    TraceRecorder recorder;
+    trace(recorder, "target.trace.test", 20000);
+    EXPECT_EQ(recorder.shape(), kHeader4 + kHop1v4 + kHop2v4 + "\n   3 target.trace.test (198.18.3.2) T ms T ms T ms");
+    static const QRegularExpression time(QStringLiteral("(\\d+\\.\\d{3}) ms"));
+    int times = 0;
+    for (QRegularExpressionMatchIterator it = time.globalMatch(recorder.transcript()); it.hasNext(); ++times) {
+        // Far above what a sub-millisecond path can take, far below the lookup's second.
+        EXPECT_LT(it.next().captured(1).toDouble(), 50.0) << recorder.transcript().toStdString();
+    }
+    EXPECT_EQ(times, 9);
+}
+
 // ---- Routers that reject ------------------------------------------------------------------
 
 struct RejectCase
@@ -306,9 +382,9 @@ struct RejectCase
 
 class TraceReject : public TraceNamespaces, public ::testing::WithParamInterface<RejectCase> {};
 
-// r2 rejects the probes of hop 3: their answers are marks after hop 2's line, the trace
-// goes on, and hop 4 reaches the target.
-TEST_P(TraceReject, RejectedHopIsMarkedAndTheTraceGoesOn)
+// r2 rejects the probes of hop 3: each answer stands on hop 3's line with its mark, and
+// the trace ends with that hop.
+TEST_P(TraceReject, RejectedHopIsMarkedOnItsOwnLineAndEndsTheTrace)
 {
     const RejectCase &c = GetParam();
     ASSERT_EQ(script({ "reject", m_tag, "r2", "3", c.rejectWith }), 0);
@@ -317,15 +393,15 @@ TEST_P(TraceReject, RejectedHopIsMarkedAndTheTraceGoesOn)
     trace(recorder, c.host, 20000);
 
     const bool ipv6 = QString(c.host).contains('6');
-    const QString marks = QString(c.fragment).repeated(3);
+    const QString answer = QStringLiteral(" T ms") + c.fragment;
     const QString shape = recorder.shape();
-    EXPECT_TRUE(shape.endsWith(ipv6 ? QStringLiteral("\n   2 2001:db8:12::2 (2001:db8:12::2) T ms T ms T ms%1"
-                                                     "\n   4 target6.trace.test (2001:db8:13::2) T ms T ms T ms")
-                                          .arg(marks)
-                                    : QStringLiteral("%1%2\n   4 target.trace.test (198.18.3.2) T ms T ms T ms")
-                                          .arg(kHop2v4, marks)))
+    EXPECT_TRUE(shape.endsWith(ipv6 ? QStringLiteral("\n   2 2001:db8:12::2 (2001:db8:12::2) T ms T ms T ms"
+                                                     "\n   3 2001:db8:12::2 (2001:db8:12::2)%1")
+                                          .arg(answer.repeated(3))
+                                    : QStringLiteral("%1\n   3 198.18.2.2 (198.18.2.2)%2").arg(kHop2v4, answer.repeated(3))))
         << shape.toStdString();
     EXPECT_EQ(recorder.ends(), 1);
+    EXPECT_EQ(recorder.fragmentsBeforeEnd(), int(recorder.fragments().size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

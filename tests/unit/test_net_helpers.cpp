@@ -235,8 +235,9 @@ struct AnswerCase
     bool isIPv6;
     int type;
     int code;
-    const char *fragment;   // null: a reply line
-    bool ends;
+    const char *mark;
+    bool ends;          // the target answered
+    bool unreachable;   // a router could not forward the probe
 };
 
 class TraceAnswer : public ::testing::TestWithParam<AnswerCase> {};
@@ -245,31 +246,29 @@ TEST_P(TraceAnswer, Classification)
 {
     const AnswerCase &c = GetParam();
     const CTraceRouteWrapper::Answer answer = CTraceRouteWrapper::classifyAnswer(c.isIPv6, c.type, c.code);
-    EXPECT_EQ(answer.replyLine, c.fragment == nullptr);
-    if (c.fragment) {
-        EXPECT_EQ(answer.fragment, c.fragment);
-    }
+    EXPECT_EQ(answer.mark, c.mark);
     EXPECT_EQ(answer.endsTrace, c.ends);
+    EXPECT_EQ(answer.unreachable, c.unreachable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ipv4, TraceAnswer,
-    ::testing::Values(AnswerCase { false, 11, 0, nullptr, false }, AnswerCase { false, 11, 1, " ?", false },
-                      AnswerCase { false, 3, 0, " !N", false }, AnswerCase { false, 3, 1, " !H", false },
-                      AnswerCase { false, 3, 2, " !P", false }, AnswerCase { false, 3, 3, nullptr, true },
-                      AnswerCase { false, 3, 4, " !F", false }, AnswerCase { false, 3, 5, " !S", false },
-                      AnswerCase { false, 3, 13, " !X", false }, AnswerCase { false, 3, 15, " !C", false },
-                      AnswerCase { false, 3, 14, " !V", false }, AnswerCase { false, 3, 10, " !<10>", false },
-                      AnswerCase { false, 12, 1, " !<1>", false }, AnswerCase { false, 1, 4, " !<4>", false }));
+    ::testing::Values(AnswerCase { false, 11, 0, "", false, false }, AnswerCase { false, 11, 1, " ?", false, false },
+                      AnswerCase { false, 3, 0, " !N", false, true }, AnswerCase { false, 3, 1, " !H", false, true },
+                      AnswerCase { false, 3, 2, " !P", false, true }, AnswerCase { false, 3, 3, "", true, false },
+                      AnswerCase { false, 3, 4, " !F", false, true }, AnswerCase { false, 3, 5, " !S", false, true },
+                      AnswerCase { false, 3, 13, " !X", false, true }, AnswerCase { false, 3, 15, " !C", false, true },
+                      AnswerCase { false, 3, 14, " !V", false, true }, AnswerCase { false, 3, 10, " !<10>", false, true },
+                      AnswerCase { false, 12, 1, " !<1>", false, false }, AnswerCase { false, 1, 4, " !<4>", false, false }));
 
 INSTANTIATE_TEST_SUITE_P(
     Ipv6, TraceAnswer,
-    ::testing::Values(AnswerCase { true, 3, 0, nullptr, false }, AnswerCase { true, 3, 1, " ?", false },
-                      AnswerCase { true, 1, 0, " !N", false }, AnswerCase { true, 1, 3, " !H", false },
-                      AnswerCase { true, 1, 1, " !P", false }, AnswerCase { true, 1, 4, nullptr, true },
-                      AnswerCase { true, 1, 7, " !S", false }, AnswerCase { true, 1, 5, " !<5>", false },
-                      AnswerCase { true, 1, 13, " !<13>", false }, AnswerCase { true, 11, 0, " !<0>", false },
-                      AnswerCase { true, 2, 0, " !<0>", false }));
+    ::testing::Values(AnswerCase { true, 3, 0, "", false, false }, AnswerCase { true, 3, 1, " ?", false, false },
+                      AnswerCase { true, 1, 0, " !N", false, true }, AnswerCase { true, 1, 3, " !H", false, true },
+                      AnswerCase { true, 1, 1, " !P", false, true }, AnswerCase { true, 1, 4, "", true, false },
+                      AnswerCase { true, 1, 7, " !S", false, true }, AnswerCase { true, 1, 5, " !<5>", false, true },
+                      AnswerCase { true, 1, 13, " !<13>", false, true }, AnswerCase { true, 11, 0, " !<0>", false, false },
+                      AnswerCase { true, 2, 0, " !<0>", false, false }));
 
 // ---- The engine on loopback ---------------------------------------------------------------
 
