@@ -3,8 +3,10 @@
 #include "CRunDelivery.h"
 #include "platform/CUserDefaults.h"
 
+#include <QDeadlineTimer>
 #include <QStringDecoder>
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -37,17 +39,21 @@ struct FileDescriptor
     int fd;
 };
 
-// Waits until fd has one of events, or cancelFd (when given) has been written to. An error
-// of poll itself counts as ready: the socket call that follows reports it.
-bool waitUnlessCancelled(int fd, short events, int cancelFd)
+// Waits until fd has one of events (true), or cancelFd (when given) has been written to,
+// or seconds (when not 0) have passed (false). An error of poll itself counts as ready:
+// the socket call that follows reports it.
+bool waitUnlessCancelled(int fd, short events, int cancelFd, int seconds = 0)
 {
+    const QDeadlineTimer deadline = seconds > 0 ? QDeadlineTimer(std::chrono::seconds(seconds))
+                                                : QDeadlineTimer(QDeadlineTimer::Forever);
     pollfd fds[2] = { { fd, events, 0 }, { cancelFd, POLLIN, 0 } };
     const nfds_t count = cancelFd >= 0 ? 2 : 1;
-    while (::poll(fds, count, -1) < 0) {
+    int ready;
+    while ((ready = ::poll(fds, count, deadline.isForever() ? -1 : int(deadline.remainingTime()))) < 0) {
         if (errno != EINTR)
             return true;
     }
-    return count == 1 || fds[1].revents == 0;
+    return ready > 0 && (count == 1 || fds[1].revents == 0);
 }
 
 // The first resolved address of server that is at least as large as a sockaddr_in
@@ -106,6 +112,7 @@ struct CWhoisWrapper::Run
     // The server to ask: the user's choice or a referred one; empty when neither.
     QString whoisServer;
     QString defaultWhoisServer;
+    int idleSeconds = 0;
     CRunDelivery delivery;
     FileDescriptor cancel { ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) };
 };
@@ -125,6 +132,7 @@ bool CWhoisWrapper::startWhoisWithDelegate(CWhoisDelegate *delegate, const QStri
     m_run->query = _urlOrIPAddress.toUtf8();
     m_run->whoisServer = whoisServer;
     m_run->defaultWhoisServer = CUserDefaults::defaultWhoisServer();
+    m_run->idleSeconds = CUserDefaults::whoisIdleTimeoutSeconds();
     _subThread = QThread::create(&CWhoisWrapper::runWhois, m_run, this);
     QObject::connect(_subThread, &QThread::finished, _subThread, &QObject::deleteLater);
     _subThread->start();
@@ -171,7 +179,7 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
             return;
         }
         QByteArray answer;
-        const int code = queryWhoisServer(address, run->query, &answer, run->cancel.fd);
+        const int code = queryWhoisServer(address, run->query, &answer, run->cancel.fd, run->idleSeconds);
         if (run->delivery.isCancelled())
             return;
         if (code != AnswerRead) {
@@ -180,7 +188,9 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
         }
         const std::optional<QString> text = textOfAnswer(answer);
         if (!direct && text) {
-            if (const std::optional<QString> referred = referredServerInAnswer(*text)) {
+            // A referral back to the server just asked would only fetch the same answer.
+            const std::optional<QString> referred = referredServerInAnswer(*text);
+            if (referred && referred->compare(run->defaultWhoisServer, Qt::CaseInsensitive) != 0) {
                 run->whoisServer = *referred;
                 direct = true;
                 continue;
@@ -192,7 +202,7 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
 }
 
 int CWhoisWrapper::queryWhoisServer(const QByteArray &address, const QByteArray &query, QByteArray *answer,
-                                    int cancelFd)
+                                    int cancelFd, int idleSeconds)
 {
     answer->clear();
     sockaddr_storage destination;
@@ -251,7 +261,8 @@ int CWhoisWrapper::queryWhoisServer(const QByteArray &address, const QByteArray 
 
     char piece[kReadPieceSize];
     for (;;) {
-        if (!waitUnlessCancelled(socket.fd, POLLIN, cancelFd))
+        // A server that holds the connection without sending would keep us here for good.
+        if (!waitUnlessCancelled(socket.fd, POLLIN, cancelFd, idleSeconds))
             return QueryFailed;
         const ssize_t count = ::recv(socket.fd, piece, sizeof piece, 0);
         if (count == 0)

@@ -12,9 +12,11 @@
 // Fetches the whois record of a name or address over TCP port 43: one query line, and the
 // answer is everything the server sends until it closes. Without a chosen server the
 // default referral server (a setting, CUserDefaults::defaultWhoisServer) is asked first;
-// when its answer names a server in a "refer:" line, that server is asked instead and only
-// its answer is delivered (one level only). Resolution and the exchange block a thread of
-// the engine's own; results reach the delegate on the thread that started the query.
+// when its answer names another server in a "refer:" line, that server is asked instead
+// and only its answer is delivered (one level only). A server that sends nothing for
+// CUserDefaults::whoisIdleTimeoutSeconds ends the query as a failed one. Resolution and
+// the exchange block a thread of the engine's own; results reach the delegate on the
+// thread that started the query.
 //
 // Usage, on the main thread: set _urlOrIPAddress, startWhoisWithDelegate, and
 // cancelWhois (or destroy the engine) to stop listening.
@@ -50,10 +52,11 @@ public:
     // One whois exchange with the server at address (a sockaddr_in or sockaddr_in6 as the
     // resolver gave it), on port 43. The whole query is sent, however long, followed by
     // "\r\n". On AnswerRead *answer holds every byte received. A receive error ends the
-    // exchange with QueryFailed, like a send error. A write to cancelFd (an eventfd, or
-    // -1 for none) abandons the exchange with QueryFailed.
+    // exchange with QueryFailed, like a send error, and so do idleSeconds without any
+    // data (0: wait as long as the server keeps the connection). A write to cancelFd (an
+    // eventfd, or -1 for none) abandons the exchange with QueryFailed.
     static int queryWhoisServer(const QByteArray &address, const QByteArray &query, QByteArray *answer,
-                                int cancelFd = -1);
+                                int cancelFd = -1, int idleSeconds = 0);
     // The text that stands for a result code when there is no answer text.
     static QString textForResultCode(int code);
     // The server named by the first line of answer that holds "refer:" in any letter case:

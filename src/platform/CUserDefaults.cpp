@@ -36,6 +36,11 @@ QString CUserDefaults::defaultWhoisServer()
     return value(QStringLiteral("whois/default_server"), QStringLiteral("whois.iana.org")).toString();
 }
 
+int CUserDefaults::whoisIdleTimeoutSeconds()
+{
+    return value(QStringLiteral("whois/idle_timeout_s"), 60).toInt();
+}
+
 QStringList CUserDefaults::whoisServerList()
 {
     static const std::pair<const char *, const char *> kServers[] = {

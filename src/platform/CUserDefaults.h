@@ -19,6 +19,9 @@ public:
     static QString serverListFile();
     // The whois server asked first when the user names none; its answer may refer on.
     static QString defaultWhoisServer();
+    // Seconds a whois server may keep the connection open without sending anything
+    // before the query fails.
+    static int whoisIdleTimeoutSeconds();
     // The whois servers offered in the Whois screen's list, in order: APNIC, InterNIC,
     // ARIN, RIPE NCC and the Verisign global registry.
     static QStringList whoisServerList();

@@ -7,6 +7,7 @@
 #include "platform/CUserDefaults.h"
 #include "support/TempHome.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <arpa/inet.h>
 #include <atomic>
@@ -291,6 +292,16 @@ TEST_F(WhoisInNamespace, ReferInsideALongerLineNamesWhatFollowsTheFirstSixCharac
     EXPECT_TRUE(notReferred.requests().empty());
 }
 
+// Asking the default server again would only fetch the same answer: it is delivered.
+TEST_F(WhoisInNamespace, ReferralToTheServerJustAskedIsNotFollowed)
+{
+    const QByteArray answer = "% whois server\n\nrefer:        127.0.0.1\n\ndomain:       TEST\n";
+    WhoisServer defaultServer("127.0.0.1", answer);
+    ASSERT_TRUE(defaultServer.listening());
+    EXPECT_EQ(runQuery(kQuery), QString::fromLatin1(answer));
+    EXPECT_EQ(defaultServer.requests(), std::vector<QByteArray> { kRequest });
+}
+
 TEST_F(WhoisInNamespace, DefaultAnswerWithoutReferralIsDelivered)
 {
     WhoisServer defaultServer("127.0.0.1", "% whois server\n\nwhois: whois.example.test\n");
@@ -365,6 +376,20 @@ TEST_F(WhoisInNamespace, AnswerThatNeverEndsStopsPastFourMebibytes)
     EXPECT_EQ(runQuery(kQuery, "127.0.0.3"), QString("Failed To Query."));
     EXPECT_TRUE(waitFor([&] { return endless.clientWentAway(); }));
     EXPECT_GT(endless.bytesSent(), CWhoisWrapper::kMaxAnswerBytes);
+}
+
+// A server that takes the query and then sends nothing ends the query as a failed
+// receive once the idle time has passed, and the connection is closed.
+TEST_F(WhoisInNamespace, ServerThatSendsNothingFailsAfterTheIdleTime)
+{
+    CUserDefaults::setValue("whois/idle_timeout_s", 1);
+    WhoisServer holding("127.0.0.3", QByteArray(), WhoisServer::Mode::Hold);
+    ASSERT_TRUE(holding.listening());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runQuery(kQuery, "127.0.0.3"), QString("Failed To Query."));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_TRUE(waitFor([&] { return holding.clientWentAway(); }));
 }
 
 class WhoisStopped : public WhoisInNamespace, public ::testing::WithParamInterface<bool>

@@ -63,11 +63,14 @@ class WhoisEngineSetup : public TempHomeTest
 {
 };
 
-TEST_F(WhoisEngineSetup, DefaultServerIsASetting)
+TEST_F(WhoisEngineSetup, DefaultServerAndIdleTimeAreSettings)
 {
     EXPECT_EQ(CUserDefaults::defaultWhoisServer(), "whois.iana.org");
     CUserDefaults::setValue("whois/default_server", "whois.example.test");
     EXPECT_EQ(CUserDefaults::defaultWhoisServer(), "whois.example.test");
+    EXPECT_EQ(CUserDefaults::whoisIdleTimeoutSeconds(), 60);
+    CUserDefaults::setValue("whois/idle_timeout_s", 5);
+    EXPECT_EQ(CUserDefaults::whoisIdleTimeoutSeconds(), 5);
 }
 
 TEST_F(WhoisEngineSetup, StartWithoutQueryTextStartsNothing)
