@@ -15,6 +15,7 @@ packages=(
   libnl-3-dev libnl-route-3-dev libnl-genl-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 nftables dnsmasq-base ieee-data
+  iputils-ping traceroute
   xvfb xauth fonts-dejavu-core
 )
 
