@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -25,10 +26,13 @@ namespace {
 const QString kHostAddress = QStringLiteral("198.18.0.2");
 
 // Answers echo requests in the host namespace from user space, holding back the reply
-// to one sequence number, so that it reaches the client after its time-out.
+// to one sequence number by a delay, or with kUntilReleased until release(), so that it
+// reaches the client after its time-out.
 class DelayingResponder
 {
 public:
+    static constexpr int kUntilReleased = -1;
+
     DelayingResponder(const QString &hostNamespace, uint16_t lateSequence, int delayMilliseconds)
         : m_thread([=, this] { run(hostNamespace, lateSequence, delayMilliseconds); })
     {
@@ -42,6 +46,7 @@ public:
     }
     bool ok() const { return m_ok; }
     int lateRepliesSent() const { return m_lateSent; }
+    void release() { m_released = true; }
 
 private:
     struct Held
@@ -80,13 +85,15 @@ private:
                 }
             }
             for (auto it = held.begin(); it != held.end();) {
-                if (it->due > std::chrono::steady_clock::now()) {
+                const bool late = uint16_t(uint8_t(it->reply[6]) << 8 | uint8_t(it->reply[7])) == lateSequence;
+                if (late && delayMilliseconds == kUntilReleased ? !m_released
+                                                                : it->due > std::chrono::steady_clock::now()) {
                     ++it;
                     continue;
                 }
                 ::sendto(fd, it->reply.constData(), size_t(it->reply.size()), 0,
                          reinterpret_cast<const sockaddr *>(&it->to), sizeof it->to);
-                if (uint16_t(uint8_t(it->reply[6]) << 8 | uint8_t(it->reply[7])) == lateSequence)
+                if (late)
                     ++m_lateSent;
                 it = held.erase(it);
             }
@@ -97,6 +104,7 @@ private:
     std::atomic<bool> m_ready { false };
     std::atomic<bool> m_ok { false };
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_released { false };
     std::atomic<int> m_lateSent { 0 };
     std::thread m_thread;
 };
@@ -175,7 +183,7 @@ TEST_F(PingNamespaces, DatagramSocketWithOneOfThreeRequestsLost)
 TEST_F(PingNamespaces, RawSocketLateReplyIsNeitherCountedNorPrinted)
 {
     ASSERT_EQ(script({ "kernel-echo", m_tag, "0" }), 0);
-    DelayingResponder responder(hostNamespace(), 1, 3500);
+    DelayingResponder responder(hostNamespace(), 1, DelayingResponder::kUntilReleased);
     ASSERT_TRUE(responder.ok());
     enterClient();
     ASSERT_EQ(socketKindFor(kHostAddress), CIcmpEchoClient::SocketKind::Raw);
@@ -184,8 +192,13 @@ TEST_F(PingNamespaces, RawSocketLateReplyIsNeitherCountedNorPrinted)
     CPingWrapper engine;
     engine.setOutStream(&recorder);
     engine.runPingWithHost(kHostAddress);
-    ASSERT_TRUE(waitUntil([&] { return responder.lateRepliesSent() == 1 && recorder.hasLineContaining("icmp_seq=3 "); },
-                          12000))
+    // The reply to 1 goes out once the client has given up on it, and before the
+    // request that 3's reply answers.
+    ASSERT_TRUE(waitUntil([&] { return recorder.hasLineContaining("Request timeout for icmp_seq 1"); }, 8000))
+        << recorder.transcript().toStdString();
+    responder.release();
+    ASSERT_TRUE(waitUntil([&] { return responder.lateRepliesSent() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return recorder.hasLineContaining("icmp_seq=3 "); }, 8000))
         << recorder.transcript().toStdString();
     engine.stopPing();
 
@@ -232,6 +245,54 @@ TEST_F(PingNamespaces, UnresolvableNameEndsTheRunByItself)
     EXPECT_EQ(lines[0].type, 2);
 }
 
+// The client namespace has no route to 198.19.7.7: every send fails and is counted.
+TEST_F(PingNamespaces, FailedSendsAreSaidAndCountedAsTransmitted)
+{
+    enterClient();
+    PingRecorder recorder;
+    CPingWrapper engine;
+    engine.setOutStream(&recorder);
+    engine.runPingWithHost("198.19.7.7");
+    ASSERT_TRUE(waitUntil([&] { return recorder.lines().size() >= 3; }, 8000)) << recorder.transcript().toStdString();
+    engine.stopPing();
+
+    const std::vector<PingRecorder::Line> lines = recorder.lines();
+    ASSERT_GE(lines.size(), 4u) << recorder.transcript().toStdString();
+    EXPECT_EQ(lines[0].text, "PING 198.19.7.7 (198.19.7.7): 56 data bytes ");
+    const size_t sends = lines.size() - 2;
+    for (size_t i = 1; i <= sends; ++i) {
+        EXPECT_EQ(lines[i].text, "ping: sendto: Network is unreachable");
+        EXPECT_EQ(lines[i].type, 2);
+    }
+    EXPECT_EQ(lines.back().text, QStringLiteral("\n--- 198.19.7.7 ping statistics ---\n%1 packets transmitted, 0 received, "
+                                                "100.00% packet loss\n")
+                                     .arg(sends));
+    EXPECT_EQ(recorder.selfStopped(), 0);
+}
+
+// Nothing answers: a time-out line, then statistics of 100% loss without a round-trip line.
+TEST_F(PingNamespaces, HostThatNeverAnswers)
+{
+    ASSERT_EQ(script({ "kernel-echo", m_tag, "0" }), 0);
+    enterClient();
+    PingRecorder recorder;
+    CPingWrapper engine;
+    engine.setOutStream(&recorder);
+    engine.runPingWithHost(kHostAddress);
+    ASSERT_TRUE(waitUntil([&] { return recorder.lines().size() == 2; }, 8000)) << recorder.transcript().toStdString();
+    engine.stopPing();
+
+    const std::vector<PingRecorder::Line> lines = recorder.lines();
+    ASSERT_EQ(lines.size(), 3u) << recorder.transcript().toStdString();
+    EXPECT_EQ(lines[1].text, "Request timeout for icmp_seq 0");
+    // The next request may have gone out before the stop.
+    EXPECT_TRUE(QRegularExpression("^\n--- 198\\.18\\.0\\.2 ping statistics ---\n[12] packets transmitted, 0 received, "
+                                   "100\\.00% packet loss\n$")
+                    .match(lines[2].text)
+                    .hasMatch())
+        << lines[2].text.toStdString();
+}
+
 TEST_F(PingNamespaces, StoppingWhileResolvingPrintsNothing)
 {
     enterClient();
@@ -240,7 +301,12 @@ TEST_F(PingNamespaces, StoppingWhileResolvingPrintsNothing)
     engine.setOutStream(&recorder);
     engine.runPingWithHost("no-such-host.invalid");
     engine.stopPing();
-    waitUntil([] { return false; }, 500);
+    // Positive control: a run of the same name started later has failed meanwhile.
+    PingRecorder control;
+    CPingWrapper later;
+    later.setOutStream(&control);
+    later.runPingWithHost("no-such-host.invalid");
+    ASSERT_TRUE(waitUntil([&] { return control.selfStopped() == 1; }, 10000));
     EXPECT_TRUE(recorder.lines().empty()) << recorder.transcript().toStdString();
     EXPECT_EQ(recorder.selfStopped(), 0);
 }

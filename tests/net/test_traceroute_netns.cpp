@@ -131,14 +131,18 @@ protected:
     // Runs a trace to host until it ends by itself or milliseconds have passed.
     void trace(TraceRecorder &recorder, const QString &host, int milliseconds, double timeout = 5.0)
     {
-        CTraceRouteWrapper engine;
-        engine.hostName = host;
-        engine.timeout = timeout;
-        engine.outputDelegate = &recorder;
-        ASSERT_TRUE(engine.startTraceRoute());
-        ASSERT_TRUE(waitUntil([&] { return recorder.ends() > 0; }, milliseconds)) << recorder.transcript().toStdString();
-        // A second end, or text after the end, would show up meanwhile.
-        waitUntil([] { return false; }, 200);
+        {
+            CTraceRouteWrapper engine;
+            engine.hostName = host;
+            engine.timeout = timeout;
+            engine.outputDelegate = &recorder;
+            ASSERT_TRUE(engine.startTraceRoute());
+            ASSERT_TRUE(waitUntil([&] { return recorder.ends() > 0; }, milliseconds))
+                << recorder.transcript().toStdString();
+        }
+        // The trace's thread has ended with the engine; a second end, or text after the
+        // end, would be among the calls it queued.
+        ASSERT_TRUE(runQueuedCalls());
     }
 
     QString m_tag;
@@ -350,7 +354,8 @@ TEST_F(TraceNamespaces, SilentRouterGivesStarsAndTheTraceGoesOn)
     ASSERT_EQ(script({ "silent", m_tag, "r1" }), 0);
     enterClient();
     TraceRecorder recorder;
-    trace(recorder, "target.trace.test", 40000);
+    // A one-second time-out keeps the silent hop short; the rules are the same.
+    trace(recorder, "target.trace.test", 20000, 1.0);
     EXPECT_EQ(recorder.shape(), kHeader4 + "\n   1  * * *" + kHop2v4
                                     + "\n   3 target.trace.test (198.18.3.2) T ms T ms T ms");
     const std::vector<QString> fragments = recorder.fragments();
@@ -378,18 +383,19 @@ TEST_F(TraceNamespaces, CancelMidTraceDeliversNothingMore)
     ASSERT_EQ(script({ "drop-beyond", m_tag, "r2" }), 0);
     enterClient();
     TraceRecorder recorder;
-    CTraceRouteWrapper engine;
-    engine.hostName = QStringLiteral("target.trace.test");
-    engine.timeout = 1.0;
-    engine.outputDelegate = &recorder;
-    ASSERT_TRUE(engine.startTraceRoute());
+    auto engine = std::make_unique<CTraceRouteWrapper>();
+    engine->hostName = QStringLiteral("target.trace.test");
+    engine->timeout = 1.0;
+    engine->outputDelegate = &recorder;
+    ASSERT_TRUE(engine->startTraceRoute());
     ASSERT_TRUE(waitUntil([&] { return recorder.transcript().contains("\n   3  *"); }, 20000))
         << recorder.transcript().toStdString();
-    engine.cancelTraceRoute();
+    engine->cancelTraceRoute();
     recorder.markCancelled();
     const int before = int(recorder.fragments().size());
-    // Long enough for the hop's next time-outs, had the trace gone on.
-    waitUntil([] { return false; }, 3500);
+    // The trace's thread ends with the engine; what it queued runs before the marker.
+    engine.reset();
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(int(recorder.fragments().size()), before);
     EXPECT_EQ(recorder.afterCancel(), 0);
     EXPECT_EQ(recorder.ends(), 0);

@@ -335,11 +335,10 @@ TEST(TraceRoute, NothingArrivesAfterCancel)
         ASSERT_TRUE(engine.startTraceRoute());
         engine.cancelTraceRoute();
         recorder.markCancelled();
-        // Whatever the trace had got to, nothing more reaches the output, neither from
-        // its thread nor as an end event posted to this one.
-        waitUntil([] { return false; }, 300);
     }
-    waitUntil([] { return false; }, 100);
+    // Whatever the trace had got to, nothing more reaches the output, neither from its
+    // thread (ended with the engine) nor as an end event it posted to this one.
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(recorder.afterCancel(), 0);
     EXPECT_EQ(recorder.ends(), 0);
 }
@@ -363,7 +362,8 @@ TEST(TraceRoute, CancelDropsAnEndAlreadyQueued)
 
     engine.cancelTraceRoute();
     recorder.markCancelled();
-    waitUntil([] { return false; }, 300);
+    // The end queued before the cancel runs before this marker, and is dropped.
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(recorder.ends(), 0);
     EXPECT_EQ(recorder.afterCancel(), 0);
 }
