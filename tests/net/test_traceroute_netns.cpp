@@ -131,17 +131,15 @@ protected:
     // Runs a trace to host until it ends by itself or milliseconds have passed.
     void trace(TraceRecorder &recorder, const QString &host, int milliseconds, double timeout = 5.0)
     {
-        {
-            CTraceRouteWrapper engine;
-            engine.hostName = host;
-            engine.timeout = timeout;
-            engine.outputDelegate = &recorder;
-            ASSERT_TRUE(engine.startTraceRoute());
-            ASSERT_TRUE(waitUntil([&] { return recorder.ends() > 0; }, milliseconds))
-                << recorder.transcript().toStdString();
-        }
-        // The trace's thread has ended with the engine; a second end, or text after the
-        // end, would be among the calls it queued.
+        CTraceRouteWrapper engine;
+        engine.hostName = host;
+        engine.timeout = timeout;
+        engine.outputDelegate = &recorder;
+        ASSERT_TRUE(engine.startTraceRoute());
+        ASSERT_TRUE(waitUntil([&] { return recorder.ends() > 0; }, milliseconds)) << recorder.transcript().toStdString();
+        // Once the trace's thread has ended, a second end, or text after the end, would
+        // be among the calls it queued.
+        ASSERT_TRUE(waitUntil([&] { return engine.subThread->isFinished(); }, 5000));
         ASSERT_TRUE(runQueuedCalls());
     }
 
@@ -383,18 +381,18 @@ TEST_F(TraceNamespaces, CancelMidTraceDeliversNothingMore)
     ASSERT_EQ(script({ "drop-beyond", m_tag, "r2" }), 0);
     enterClient();
     TraceRecorder recorder;
-    auto engine = std::make_unique<CTraceRouteWrapper>();
-    engine->hostName = QStringLiteral("target.trace.test");
-    engine->timeout = 1.0;
-    engine->outputDelegate = &recorder;
-    ASSERT_TRUE(engine->startTraceRoute());
+    CTraceRouteWrapper engine;
+    engine.hostName = QStringLiteral("target.trace.test");
+    engine.timeout = 1.0;
+    engine.outputDelegate = &recorder;
+    ASSERT_TRUE(engine.startTraceRoute());
     ASSERT_TRUE(waitUntil([&] { return recorder.transcript().contains("\n   3  *"); }, 20000))
         << recorder.transcript().toStdString();
-    engine->cancelTraceRoute();
+    engine.cancelTraceRoute();
     recorder.markCancelled();
     const int before = int(recorder.fragments().size());
-    // The trace's thread ends with the engine; what it queued runs before the marker.
-    engine.reset();
+    // The cancel ends the trace's thread; what it queued runs before the marker.
+    ASSERT_TRUE(waitUntil([&] { return engine.subThread->isFinished(); }, 5000));
     ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(int(recorder.fragments().size()), before);
     EXPECT_EQ(recorder.afterCancel(), 0);

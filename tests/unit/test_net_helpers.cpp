@@ -328,16 +328,15 @@ TEST(TraceRoute, LoopbackTargetEndsAfterItsThirdPortUnreachable)
 TEST(TraceRoute, NothingArrivesAfterCancel)
 {
     TraceRecorder recorder;
-    {
-        CTraceRouteWrapper engine;
-        engine.hostName = QStringLiteral("127.0.0.1");
-        engine.outputDelegate = &recorder;
-        ASSERT_TRUE(engine.startTraceRoute());
-        engine.cancelTraceRoute();
-        recorder.markCancelled();
-    }
+    CTraceRouteWrapper engine;
+    engine.hostName = QStringLiteral("127.0.0.1");
+    engine.outputDelegate = &recorder;
+    ASSERT_TRUE(engine.startTraceRoute());
+    engine.cancelTraceRoute();
+    recorder.markCancelled();
     // Whatever the trace had got to, nothing more reaches the output, neither from its
-    // thread (ended with the engine) nor as an end event it posted to this one.
+    // thread (which the cancel ends) nor as an end event it posted to this one.
+    ASSERT_TRUE(waitUntil([&] { return engine.subThread->isFinished(); }, 5000));
     ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(recorder.afterCancel(), 0);
     EXPECT_EQ(recorder.ends(), 0);
