@@ -89,12 +89,6 @@ int main(int argc, char **argv)
     if (!shell.window())
         return 1;
 
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
-                     [&delegate](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
-                             delegate.applicationDidEnterBackground();
-                     });
-
     if (parser.isSet(shotOption)) {
         const QString screen = parser.value(screenOption);
         if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {

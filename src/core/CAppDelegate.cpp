@@ -10,6 +10,8 @@
 #include "platform/CReachability.h"
 #include "platform/ui/CAppShellUI.h"
 
+#include <QCoreApplication>
+
 namespace {
 CAppDelegate *g_delegate = nullptr;
 }
@@ -72,6 +74,23 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell)
         shell->setNavigationBarColor(240, 240, 240);
         shell->showWindow();
     }
+    watchApplicationState();
+}
+
+// The state is a signal of QGuiApplication, which this library does not link; a console
+// application has no such state and is never sent to the background.
+void CAppDelegate::watchApplicationState()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && app->metaObject()->indexOfSignal("applicationStateChanged(Qt::ApplicationState)") >= 0)
+        connect(app, SIGNAL(applicationStateChanged(Qt::ApplicationState)), this,
+                SLOT(applicationStateChanged(Qt::ApplicationState)), Qt::UniqueConnection);
+}
+
+void CAppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+        applicationDidEnterBackground();
 }
 
 bool CAppDelegate::isReachable()
@@ -119,4 +138,5 @@ void CAppDelegate::dismissCurrentActionSheet()
 void CAppDelegate::applicationDidEnterBackground()
 {
     dismissCurrentActionSheet();
+    emit didEnterBackground();
 }

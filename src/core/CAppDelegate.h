@@ -38,7 +38,19 @@ public:
     void storeDidChange();
     void applicationDidEnterBackground();
 
+public slots:
+    // The platform's application state, as Qt reports it: Hidden or Suspended means the
+    // application went to the background.
+    void applicationStateChanged(Qt::ApplicationState state);
+
+signals:
+    // The application went to the background: the tool screens listen for it and end
+    // their runs as when they leave the screen.
+    void didEnterBackground();
+
 private:
+    void watchApplicationState();
+
     bool m_isReachableValue = true;
     bool m_isLocationEnabled = false;
     std::unique_ptr<CRootViewController> m_root;

@@ -2,6 +2,7 @@
 
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
+#include "core/CAppDelegate.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
 
@@ -101,6 +102,16 @@ void CToolViewController::viewDidLoad()
         m_ui->setHostText(taskItem->strTaskURL);
         m_ui->setAddToServerVisible(false);
     }
+    listenForBackground();
+}
+
+// Once, however often the screen is loaded; the connection goes with the screen.
+void CToolViewController::listenForBackground()
+{
+    QObject::disconnect(m_background);
+    if (CAppDelegate *app = CAppDelegate::sharedDelegate())
+        m_background = QObject::connect(app, &CAppDelegate::didEnterBackground, m_mainThread.get(),
+                                        [this] { applicationDidEnterBackground(); });
 }
 
 void CToolViewController::viewDidAppear()

@@ -118,6 +118,7 @@ private:
     void endRunningIndicator();
     void stopRun();
     void showStoredLog();
+    void listenForBackground();
     bool readerIsNearEnd() const;
 
     CToolSessionUI *m_ui = nullptr;
@@ -127,4 +128,5 @@ private:
     quint64 m_runToken = 0;
     // Queued calls from engine threads land on this object, which lives on the main thread.
     std::unique_ptr<QObject> m_mainThread;
+    QMetaObject::Connection m_background;
 };

@@ -3,10 +3,12 @@
 // Start pressed, the transcript on screen and the task in the store.
 #include "core/CDatabaseWrapper.h"
 #include "platform/CUserDefaults.h"
+#include "support/LoopbackTrace.h"
 #include "support/ShellTest.h"
 #include "support/TestNamespace.h"
 #include "support/WhoisServer.h"
 
+#include <QGuiApplication>
 #include <unistd.h>
 
 namespace {
@@ -56,7 +58,7 @@ TEST_F(LookupScreensGuiTest, TracerouteRunsFromTheMenu)
     start(QmlAppShell::Layout::Phone);
     openRow("toolMenuRow1");
     run("127.0.0.1");
-    EXPECT_TRUE(transcript().contains("127.0.0.1"));
+    EXPECT_TRUE(kLoopbackTrace.match(transcript()).hasMatch()) << transcript().toStdString();
     EXPECT_EQ(storedType(), TaskTypeTraceRoute);
 }
 
@@ -72,7 +74,7 @@ TEST_F(LookupScreensGuiTest, DnsLookupRunsFromTheMenu)
 TEST_F(LookupScreensGuiTest, WhoisAsksTheServerChosenInTheList)
 {
     WhoisServer ripe("127.0.0.2", "ripe answer");
-    ASSERT_TRUE(ripe.listening);
+    ASSERT_TRUE(ripe.listening());
     CUserDefaults::setValue("whois/servers/ripe", "127.0.0.2");
     start(QmlAppShell::Layout::Phone);
     openRow("toolMenuRow4");
@@ -85,6 +87,26 @@ TEST_F(LookupScreensGuiTest, WhoisAsksTheServerChosenInTheList)
 
     run("example.test");
     EXPECT_EQ(transcript(), "ripe answer");
-    EXPECT_EQ(ripe.queries, QStringList{"example.test"});
+    EXPECT_EQ(ripe.requests(), std::vector<QByteArray>{"example.test\r\n"});
     EXPECT_EQ(storedType(), TaskTypeWhois);
+}
+
+// Qt's application state reaches the Whois screen through the app delegate: going to the
+// background cancels the query, so its answer never shows.
+TEST_F(LookupScreensGuiTest, BackgroundCancelsAWhoisQuery)
+{
+    WhoisServer holding("127.0.0.2", "late answer", WhoisServer::Mode::Hold);
+    ASSERT_TRUE(holding.listening());
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow4");
+    typeInto("whoisServerField", "127.0.0.2");
+    typeInto("hostField", "example.test");
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return holding.requests().size() == 1; }));
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_FALSE(visibleOnScreen("runningIndicator"));
+    ASSERT_TRUE(waitFor([&] { return holding.clientWentAway(); }));
+    EXPECT_TRUE(transcript().isEmpty()) << transcript().toStdString();
+    EXPECT_TRUE(item("hostField")->isEnabled());
 }

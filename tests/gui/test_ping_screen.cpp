@@ -66,14 +66,17 @@ TEST_F(PingScreenGuiTest, PhoneRunStopExportAndBack)
         const double offset = view->property("contentY").toDouble() - view->property("originY").toDouble();
         return content - (view->height() + offset);
     };
+    const auto contentHeight = [&] { return view->property("contentHeight").toDouble(); };
     for (int i = 0; i < 300; ++i)
         screen->addResultString(QStringLiteral("line %1").arg(i));
-    QTest::qWait(50);
-    EXPECT_LT(std::abs(distanceFromEnd()), 1.0);
+    EXPECT_TRUE(waitFor([&] { return contentHeight() > 3 * view->height() && std::abs(distanceFromEnd()) < 1.0; }))
+        << distanceFromEnd();
     view->setProperty("contentY", view->property("originY").toDouble());
+    const double laidOut = contentHeight();
     for (int i = 0; i < 10; ++i)
         screen->addResultString(QStringLiteral("more %1").arg(i));
-    QTest::qWait(50);
+    // Once the new lines are laid out, the view is still where the reader left it.
+    ASSERT_TRUE(waitFor([&] { return contentHeight() > laidOut; }));
     EXPECT_DOUBLE_EQ(view->property("contentY").toDouble(), view->property("originY").toDouble());
 
     tap(item("navLeftButton"));
@@ -94,4 +97,29 @@ TEST_F(PingScreenGuiTest, TabletStartInTheScreenAndCloseStopsTheRun)
     const auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_TRUE(waitFor([&] { return readFile(tasks[0]->logfilePath()).contains("--- ::1 ping statistics ---"); }));
+}
+
+// Qt's application state reaches the shown screen through the app delegate: going
+// inactive leaves the run alone, going to the background stops it.
+TEST_F(PingScreenGuiTest, BackgroundStopsTheRun)
+{
+    start(QmlAppShell::Layout::Phone);
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    typeInto("hostField", "127.0.0.1");
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=1 "); }));
+    EXPECT_TRUE(visibleOnScreen("runningIndicator"));
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("packet loss"); }));
+    EXPECT_FALSE(visibleOnScreen("runningIndicator"));
+    EXPECT_TRUE(item("hostField")->isEnabled());
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_TRUE(readFile(tasks[0]->logfilePath()).contains("--- 127.0.0.1 ping statistics ---"));
 }

@@ -77,3 +77,12 @@ inline bool waitUntil(const std::function<bool()> &condition, int milliseconds)
     }
     return true;
 }
+
+// Runs every call already queued to this thread's event loop: a marker queued now runs
+// after them. Once the thread that could queue more has ended, nothing else can arrive.
+inline bool runQueuedCalls()
+{
+    bool reached = false;
+    QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return waitUntil([&] { return reached; }, 10000);
+}

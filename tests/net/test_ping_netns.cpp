@@ -230,6 +230,54 @@ TEST_F(PingNamespaces, UnresolvableNameEndsTheRunByItself)
     EXPECT_EQ(lines[0].type, 2);
 }
 
+// The client namespace has no route to 198.19.7.7: every send fails and is counted.
+TEST_F(PingNamespaces, FailedSendsAreSaidAndCountedAsTransmitted)
+{
+    enterClient();
+    PingRecorder recorder;
+    CPingWrapper engine;
+    engine.setOutStream(&recorder);
+    engine.runPingWithHost("198.19.7.7");
+    ASSERT_TRUE(waitUntil([&] { return recorder.lines().size() >= 3; }, 8000)) << recorder.transcript().toStdString();
+    engine.stopPing();
+
+    const std::vector<PingRecorder::Line> lines = recorder.lines();
+    ASSERT_GE(lines.size(), 4u) << recorder.transcript().toStdString();
+    EXPECT_EQ(lines[0].text, "PING 198.19.7.7 (198.19.7.7): 56 data bytes ");
+    const size_t sends = lines.size() - 2;
+    for (size_t i = 1; i <= sends; ++i) {
+        EXPECT_EQ(lines[i].text, "ping: sendto: Network is unreachable");
+        EXPECT_EQ(lines[i].type, 2);
+    }
+    EXPECT_EQ(lines.back().text, QStringLiteral("\n--- 198.19.7.7 ping statistics ---\n%1 packets transmitted, 0 received, "
+                                                "100.00% packet loss\n")
+                                     .arg(sends));
+    EXPECT_EQ(recorder.selfStopped(), 0);
+}
+
+// Nothing answers: a time-out line, then statistics of 100% loss without a round-trip line.
+TEST_F(PingNamespaces, HostThatNeverAnswers)
+{
+    ASSERT_EQ(script({ "kernel-echo", m_tag, "0" }), 0);
+    enterClient();
+    PingRecorder recorder;
+    CPingWrapper engine;
+    engine.setOutStream(&recorder);
+    engine.runPingWithHost(kHostAddress);
+    ASSERT_TRUE(waitUntil([&] { return recorder.lines().size() == 2; }, 8000)) << recorder.transcript().toStdString();
+    engine.stopPing();
+
+    const std::vector<PingRecorder::Line> lines = recorder.lines();
+    ASSERT_EQ(lines.size(), 3u) << recorder.transcript().toStdString();
+    EXPECT_EQ(lines[1].text, "Request timeout for icmp_seq 0");
+    // The next request may have gone out before the stop.
+    EXPECT_TRUE(QRegularExpression("^\n--- 198\\.18\\.0\\.2 ping statistics ---\n[12] packets transmitted, 0 received, "
+                                   "100\\.00% packet loss\n$")
+                    .match(lines[2].text)
+                    .hasMatch())
+        << lines[2].text.toStdString();
+}
+
 TEST_F(PingNamespaces, StoppingWhileResolvingPrintsNothing)
 {
     enterClient();
@@ -238,7 +286,12 @@ TEST_F(PingNamespaces, StoppingWhileResolvingPrintsNothing)
     engine.setOutStream(&recorder);
     engine.runPingWithHost("no-such-host.invalid");
     engine.stopPing();
-    waitUntil([] { return false; }, 500);
+    // Positive control: a run of the same name started later has failed meanwhile.
+    PingRecorder control;
+    CPingWrapper later;
+    later.setOutStream(&control);
+    later.runPingWithHost("no-such-host.invalid");
+    ASSERT_TRUE(waitUntil([&] { return control.selfStopped() == 1; }, 10000));
     EXPECT_TRUE(recorder.lines().empty()) << recorder.transcript().toStdString();
     EXPECT_EQ(recorder.selfStopped(), 0);
 }

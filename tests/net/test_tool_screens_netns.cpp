@@ -8,8 +8,10 @@
 #include "screens/CDNSLookupViewController.h"
 #include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
+#include "support/LoopbackTrace.h"
 #include "support/RecordingAlerts.h"
 #include "support/RecordingSessionUI.h"
+#include "support/StoredLog.h"
 #include "support/TempHome.h"
 #include "support/TestNamespace.h"
 #include "support/WhoisServer.h"
@@ -19,6 +21,8 @@
 #include <unistd.h>
 
 namespace {
+
+const std::vector<QByteArray> kRequests{"example.test\r\n"};
 
 class RecordingWhoisUI : public CWhoisServerUI
 {
@@ -96,7 +100,7 @@ TEST_F(ToolScreensNetns, TracerouteRerunLogsTheHeaderBeforeTheNewTrace)
     ui.host = "127.0.0.1";
     screen.doneButtonClick();
     ASSERT_TRUE(runEnded(1));
-    EXPECT_TRUE(ui.transcript.contains("127.0.0.1")) << ui.transcript.toStdString();
+    EXPECT_TRUE(kLoopbackTrace.match(ui.transcript).hasMatch()) << ui.transcript.toStdString();
     EXPECT_FALSE(ui.indicator);
     // Fragments are shown and logged unchanged, and a new run's log has no header.
     const QByteArray firstLog = readFile(screen.taskItem->logfilePath());
@@ -159,8 +163,8 @@ TEST_F(ToolScreensNetns, WhoisServerChoiceReferralRerunAndTabletStart)
 {
     WhoisServer ripe("127.0.0.2", "ripe answer");
     WhoisServer referral("127.0.0.3", "% directory\nrefer:        127.0.0.4\n");
-    WhoisServer referred("127.0.0.4", "referred answer", true);
-    ASSERT_TRUE(ripe.listening && referral.listening && referred.listening);
+    WhoisServer referred("127.0.0.4", "referred answer", WhoisServer::Mode::Hold);
+    ASSERT_TRUE(ripe.listening() && referral.listening() && referred.listening());
     CUserDefaults::setValue("whois/servers/ripe", "127.0.0.2");
     CUserDefaults::setValue("whois/default_server", "127.0.0.3");
 
@@ -182,8 +186,8 @@ TEST_F(ToolScreensNetns, WhoisServerChoiceReferralRerunAndTabletStart)
     screen.doneButtonClick();
     ASSERT_TRUE(runEnded(1));
     EXPECT_EQ(ui.transcript, "ripe answer");
-    EXPECT_EQ(ripe.queries, QStringList{"example.test"});
-    EXPECT_TRUE(referral.queries.isEmpty());
+    EXPECT_EQ(ripe.requests(), kRequests);
+    EXPECT_TRUE(referral.requests().empty());
 
     // An empty field takes the referral path. On a tablet Start is disabled while the
     // query runs, and the query goes on when the screen goes out of view.
@@ -192,31 +196,36 @@ TEST_F(ToolScreensNetns, WhoisServerChoiceReferralRerunAndTabletStart)
     screen.doneButtonClick();
     EXPECT_FALSE(ui.startEnabled);
     EXPECT_EQ(ui.startStop, LocalizedStrings::text("NavBar_Start_Key"));
-    ASSERT_TRUE(waitFor([&] { return referred.queries.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return referred.requests().size() == 1; }));
     screen.viewWillDisappear();
     EXPECT_FALSE(ui.indicator);
     referred.release();
     ASSERT_TRUE(runEnded(2));
     EXPECT_TRUE(ui.startEnabled);
-    EXPECT_EQ(referral.queries, QStringList{"example.test"});
+    EXPECT_EQ(referral.requests(), kRequests);
     EXPECT_EQ(ui.transcript, "referred answer");
     const QByteArray firstLog = readFile(screen.taskItem->logfilePath());
     EXPECT_EQ(firstLog, logHeader() + "referred answer");
 
-    // A rerun clears the view and writes its text right after the previous text.
+    // A rerun clears the view and writes its text right after the previous text. The
+    // reopened task's whois server fills the server field and is asked directly.
     RecordingSessionUI again;
     RecordingWhoisUI againServers;
     CWhoisViewController rerun;
     rerun.setServerUI(&againServers);
     runEnds = 0;
-    reopen(rerun, again, std::make_shared<CTaskItem>(*screen.taskItem));
+    auto reopened = std::make_shared<CTaskItem>(*screen.taskItem);
+    reopened->strWhoisServer = "127.0.0.4";
+    reopen(rerun, again, reopened);
     EXPECT_EQ(again.transcript.toUtf8(), firstLog);
+    EXPECT_EQ(againServers.server, "127.0.0.4");
     rerun.doneButtonClick();
     EXPECT_TRUE(again.transcript.isEmpty());
-    ASSERT_TRUE(waitFor([&] { return referred.queries.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return referred.requests().size() == 2; }));
     referred.release();
     ASSERT_TRUE(runEnded(1));
     EXPECT_EQ(again.transcript, "referred answer");
+    EXPECT_EQ(referral.requests().size(), 1u);
     EXPECT_EQ(readFile(screen.taskItem->logfilePath()), firstLog + "referred answer");
 }
 
@@ -224,18 +233,17 @@ TEST_F(ToolScreensNetns, WhoisServerChoiceReferralRerunAndTabletStart)
 TEST_F(ToolScreensNetns, CliCommandsRecordTheirRuns)
 {
     WhoisServer chosen("127.0.0.2", "chosen answer");
-    ASSERT_TRUE(chosen.listening);
+    ASSERT_TRUE(chosen.listening());
     const auto cli = [&](const QStringList &args, QString *out) {
         QProcess process;
         process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns->name(), OSTREL_CLI} + args);
-        // The whois server answers from this thread's event loop.
         EXPECT_TRUE(waitFor([&] { return process.state() == QProcess::NotRunning; }, 20000));
         *out = QString::fromUtf8(process.readAllStandardOutput());
         return process.exitCode();
     };
     QString out;
     EXPECT_EQ(cli({"traceroute", "127.0.0.1"}, &out), 0);
-    EXPECT_TRUE(out.contains("127.0.0.1")) << out.toStdString();
+    EXPECT_TRUE(kLoopbackTrace.match(out).hasMatch()) << out.toStdString();
     EXPECT_EQ(cli({"dns", "host.example", "--save"}, &out), 1);
     EXPECT_TRUE(out.endsWith("No Response.\n")) << out.toStdString();
     EXPECT_EQ(cli({"whois", "example.test", "--server", "127.0.0.2"}, &out), 0);
@@ -247,6 +255,6 @@ TEST_F(ToolScreensNetns, CliCommandsRecordTheirRuns)
     const auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 4u);
     for (const auto &task : tasks)
-        EXPECT_TRUE(QFile::exists(task->logfilePath()));
+        EXPECT_TRUE(QFile::exists(storedLogPath(*task))) << task->strTaskURL.toStdString();
     EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("host.example"));
 }

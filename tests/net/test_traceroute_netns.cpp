@@ -141,8 +141,10 @@ protected:
         engine.outputDelegate = &recorder;
         ASSERT_TRUE(engine.startTraceRoute());
         ASSERT_TRUE(waitUntil([&] { return recorder.ends() > 0; }, milliseconds)) << recorder.transcript().toStdString();
-        // A second end, or text after the end, would show up meanwhile.
-        waitUntil([] { return false; }, 200);
+        // Once the trace's thread has ended, a second end, or text after the end, would
+        // be among the calls it queued.
+        ASSERT_TRUE(waitUntil([&] { return engine.subThread->isFinished(); }, 5000));
+        ASSERT_TRUE(runQueuedCalls());
     }
 
     QString m_tag;
@@ -426,7 +428,8 @@ TEST_F(TraceNamespaces, SilentRouterGivesStarsAndTheTraceGoesOn)
     ASSERT_EQ(script({ "silent", m_tag, "r1" }), 0);
     enterClient();
     TraceRecorder recorder;
-    trace(recorder, "target.trace.test", 40000);
+    // A one-second time-out keeps the silent hop short; the rules are the same.
+    trace(recorder, "target.trace.test", 20000, 1.0);
     EXPECT_EQ(recorder.shape(), kHeader4 + "\n   1  * * *" + kHop2v4
                                     + "\n   3 target.trace.test (198.18.3.2) T ms T ms T ms");
     const std::vector<QString> fragments = recorder.fragments();
@@ -464,8 +467,9 @@ TEST_F(TraceNamespaces, CancelMidTraceDeliversNothingMore)
     engine.cancelTraceRoute();
     recorder.markCancelled();
     const int before = int(recorder.fragments().size());
-    // Long enough for the hop's next time-outs, had the trace gone on.
-    waitUntil([] { return false; }, 3500);
+    // The cancel ends the trace's thread; what it queued runs before the marker.
+    ASSERT_TRUE(waitUntil([&] { return engine.subThread->isFinished(); }, 5000));
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(int(recorder.fragments().size()), before);
     EXPECT_EQ(recorder.afterCancel(), 0);
     EXPECT_EQ(recorder.ends(), 0);

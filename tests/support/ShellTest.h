@@ -55,13 +55,14 @@ protected:
     {
         return waitFor([&] { return !item(stackName)->property("busy").toBool(); });
     }
-    // Taps the centre of a visible item.
+    // Taps the centre of a visible item. The click is delivered at once; what it queued
+    // (focus, bindings) runs before the tap returns, and callers wait for anything slower.
     void tap(QQuickItem *target)
     {
         ASSERT_TRUE(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
     }
     // Taps a text field and types into it.
     void typeInto(const char *field, const QString &text)

@@ -26,6 +26,8 @@ public:
 
     bool ok() const { return m_ok; }
     QString name() const { return m_name; }
+    // Sets one sysctl of the namespace, as "net.ipv4.ping_group_range=1 0".
+    bool sysctl(const QString &setting) const { return ip({"netns", "exec", m_name, "sysctl", "-qw", setting}); }
 
 private:
     static bool ip(const QStringList &args)

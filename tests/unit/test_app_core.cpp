@@ -81,14 +81,13 @@ TEST_F(MenuTest, NineRowsInOrder)
     build(false, {});
     ASSERT_EQ(menu->featureArray.size(), 9u);
     const uint64_t types[] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
+    const char *const titles[] = {"Ping",           "Traceroute", "DNS Lookup", "Port Scan",   "Whois",
+                                  "Server Monitor", "LAN Scan",   "Servers",    "Recent Tasks"};
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_EQ(menu->featureArray[i]->featureType, types[i]);
-        EXPECT_EQ(menu->featureArray[i]->itemTitle,
-                  LocalizedStrings::text(CRootViewController::titleKeyForFeature(types[i])));
-        EXPECT_FALSE(menu->featureArray[i]->itemTitle.endsWith("_Key"));
+        EXPECT_EQ(menu->featureArray[i]->itemTitle, titles[i]);
         EXPECT_FALSE(CRootViewController::iconForFeature(types[i]).isEmpty());
     }
-    EXPECT_EQ(menu->featureArray[0]->itemTitle, "Ping");
     EXPECT_TRUE(CRootViewController::iconForFeature(512).isEmpty());
     EXPECT_EQ(ui.reloads, 1);
     menu->reloadFeatures();

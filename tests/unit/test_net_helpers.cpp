@@ -327,18 +327,16 @@ TEST(TraceRoute, LoopbackTargetEndsAfterItsThirdPortUnreachable)
 TEST(TraceRoute, NothingArrivesAfterCancel)
 {
     TraceRecorder recorder;
-    {
-        CTraceRouteWrapper engine;
-        engine.hostName = QStringLiteral("127.0.0.1");
-        engine.outputDelegate = &recorder;
-        ASSERT_TRUE(engine.startTraceRoute());
-        engine.cancelTraceRoute();
-        recorder.markCancelled();
-        // Whatever the trace had got to, nothing more reaches the output, neither from
-        // its thread nor as an end event posted to this one.
-        waitUntil([] { return false; }, 300);
-    }
-    waitUntil([] { return false; }, 100);
+    CTraceRouteWrapper engine;
+    engine.hostName = QStringLiteral("127.0.0.1");
+    engine.outputDelegate = &recorder;
+    ASSERT_TRUE(engine.startTraceRoute());
+    engine.cancelTraceRoute();
+    recorder.markCancelled();
+    // Whatever the trace had got to, nothing more reaches the output, neither from its
+    // thread (which the cancel ends) nor as an end event it posted to this one.
+    ASSERT_TRUE(waitUntil([&] { return engine.subThread->isFinished(); }, 5000));
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(recorder.afterCancel(), 0);
     EXPECT_EQ(recorder.ends(), 0);
 }
@@ -362,7 +360,8 @@ TEST(TraceRoute, CancelDropsAnEndAlreadyQueued)
 
     engine.cancelTraceRoute();
     recorder.markCancelled();
-    waitUntil([] { return false; }, 300);
+    // The end queued before the cancel runs before this marker, and is dropped.
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(recorder.ends(), 0);
     EXPECT_EQ(recorder.afterCancel(), 0);
 }

@@ -5,13 +5,16 @@
 #include "net/PingRecorder.h"
 #include "support/IcmpAccess.h"
 #include "support/LocalNames.h"
+#include "support/TestNamespace.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <memory>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -115,7 +118,14 @@ TEST_F(PingLoopback, ProbeOfAnAnsweringAddressHearsOnce)
 TEST_F(PingLoopback, WithoutAnySocketPermissionTheFailureSaysWhatToChange)
 {
     // Capabilities belong to a thread: drop CAP_NET_RAW on one of ours and start a
-    // client there. Only meaningful where ping sockets are closed to us, as on our hosts.
+    // client there. Ping sockets must be closed to us as well: as root, in a namespace of
+    // the test's own whose ping group range is closed, else only where the host closes it.
+    std::unique_ptr<TestNamespace> ns;
+    if (::geteuid() == 0) {
+        ns = std::make_unique<TestNamespace>(QStringLiteral("ostrel-perm-%1").arg(::getpid()));
+        ASSERT_TRUE(ns->ok());
+        ASSERT_TRUE(ns->sysctl("net.ipv4.ping_group_range=1 0"));
+    }
     const int probe = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
     if (probe >= 0) {
         ::close(probe);
@@ -151,6 +161,55 @@ TEST_F(PingLoopback, WithoutAnySocketPermissionTheFailureSaysWhatToChange)
     EXPECT_TRUE(text.contains("CAP_NET_RAW")) << text.toStdString();
 }
 
+TEST_F(PingLoopback, StartLineNamesTheResolvedHost)
+{
+    PingRecorder recorder;
+    CPingWrapper engine;
+    pingUntil(engine, recorder, QStringLiteral("localhost"), 0);
+    const std::vector<PingRecorder::Line> lines = recorder.lines();
+    ASSERT_FALSE(lines.empty());
+    // The name is the IPv4 canonical name; the address is the first the resolver gave.
+    EXPECT_TRUE(QRegularExpression("^PING localhost \\((127\\.0\\.0\\.1|::1)\\): 56 data bytes $").match(lines[0].text).hasMatch())
+        << lines[0].text.toStdString();
+}
+
+// The client numbers its requests 0 to 65535 and then from 0 again; replies to the last
+// numbers before the wrap still count after it. In a namespace of the test's own, so
+// that no other ICMP socket sees the 65536 echoes.
+TEST_F(PingLoopback, SequenceNumbersWrapAndRepliesAcrossTheWrapCount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a network namespace of its own";
+    TestNamespace ns(QStringLiteral("ostrel-wrap-%1").arg(::getpid()));
+    ASSERT_TRUE(ns.ok());
+    CIcmpEchoClient client(QStringLiteral("127.0.0.1"));
+    bool started = false;
+    std::set<quint16> replies;
+    QObject::connect(&client, &CIcmpEchoClient::started, [&] { started = true; });
+    QObject::connect(&client, &CIcmpEchoClient::replyReceived,
+                     [&](const QByteArray &, quint16 sequence, int) { replies.insert(sequence); });
+    client.start();
+    ASSERT_TRUE(waitUntil([&] { return started; }, 5000));
+
+    for (int sent = 0; sent < 65530; ++sent) {
+        client.sendPingWithData();
+        if (sent % 256 == 0)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(client.nextSequenceNumber(), 65530);
+    EXPECT_FALSE(client.nextSequenceNumberHasWrapped());
+    for (int sent = 0; sent < 10; ++sent)
+        client.sendPingWithData();
+    EXPECT_EQ(client.nextSequenceNumber(), 4);
+    EXPECT_TRUE(client.nextSequenceNumberHasWrapped());
+
+    const std::set<quint16> acrossTheWrap { 65530, 65531, 65532, 65533, 65534, 65535, 0, 1, 2, 3 };
+    const auto heard = [&] {
+        return std::count_if(acrossTheWrap.begin(), acrossTheWrap.end(), [&](quint16 s) { return replies.count(s) > 0; });
+    };
+    EXPECT_TRUE(waitUntil([&] { return heard() == 10; }, 5000)) << heard();
+}
+
 // ---- The client's resolution, which runs on a helper thread ---------------------------
 
 namespace {
@@ -172,6 +231,16 @@ struct ClientEvents
     CIcmpError lastError;
 };
 
+// The positive control of a window in which nothing may arrive: a client of the same
+// host, started now, has had its resolution delivered by the time this returns.
+void waitForAnotherLookupOf(const QString &host)
+{
+    CIcmpEchoClient control(host);
+    ClientEvents events(control);
+    control.start();
+    EXPECT_TRUE(waitUntil([&] { return events.count() > 0; }, 5000)) << host.toStdString();
+}
+
 } // namespace
 
 TEST(IcmpEchoClientLookup, StopWhileResolvingDeliversNothing)
@@ -181,8 +250,7 @@ TEST(IcmpEchoClientLookup, StopWhileResolvingDeliversNothing)
         ClientEvents events(client);
         client.start();
         client.stop();
-        // Long enough for the helper thread to finish and its result to be queued.
-        waitUntil([] { return false; }, 300);
+        waitForAnotherLookupOf(host);
         EXPECT_EQ(events.count(), 0) << host.toStdString();
     }
 }
@@ -222,6 +290,6 @@ TEST(IcmpEchoClientLookup, StartAgainForgetsTheFirstResolution)
     client.start();
     client.start();
     ASSERT_TRUE(waitUntil([&] { return events.count() > 0; }, 5000));
-    waitUntil([] { return false; }, 300);
+    waitForAnotherLookupOf(client.hostName());
     EXPECT_EQ(events.count(), 1);
 }

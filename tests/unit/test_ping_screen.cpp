@@ -3,13 +3,17 @@
 #include "Common/LocalizedStrings.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
+#include "platform/CKeyValueStore.h"
 #include "screens/CPingViewController.h"
 #include "support/IcmpAccess.h"
 #include "support/LocalNames.h"
 #include "support/RecordingSessionUI.h"
+#include "support/StoredLog.h"
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <csignal>
 
@@ -34,6 +38,15 @@ protected:
     int runEnds = 0;
 };
 
+// The saved server list as its store holds it: a server saved from the Ping screen has
+// the host as typed, the empty port text, and no name or whois server.
+std::string savedServers()
+{
+    const QVariantMap servers = CDataSyncWrapper::store()->dictionaryForKey("server_list").value_or(QVariantMap());
+    return QJsonDocument(QJsonObject::fromVariantMap(servers)).toJson(QJsonDocument::Compact).toStdString();
+}
+const std::string kSavedLoopback = R"({"127.0.0.1":{"host_port":"","host_url":"127.0.0.1"}})";
+
 } // namespace
 
 TEST_F(PingScreenTest, RunShowsRepliesAndStopAddsStatisticsToViewAndLog)
@@ -57,7 +70,7 @@ TEST_F(PingScreenTest, RunShowsRepliesAndStopAddsStatisticsToViewAndLog)
     const auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]->nTaskType, TaskTypePing);
-    EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("127.0.0.1"));
+    EXPECT_EQ(savedServers(), kSavedLoopback);
 }
 
 TEST_F(PingScreenTest, LeavingWhileRunningStopsAndLogsStatistics)
@@ -92,18 +105,22 @@ protected:
         int status = -1;
         QString out, err;
     };
-    Result run(const QStringList &args, int interruptAfterMs = -1)
+    // Runs the command; with interruptAt, presses Ctrl-C once that text has been printed.
+    Result run(const QStringList &args, const QByteArray &interruptAt = QByteArray())
     {
         QProcess cli;
         cli.start(QStringLiteral(OSTREL_CLI), QStringList{"ping"} + args);
         EXPECT_TRUE(cli.waitForStarted());
-        if (interruptAfterMs >= 0) {
-            cli.waitForFinished(interruptAfterMs);
+        QByteArray out;
+        if (!interruptAt.isEmpty()) {
+            while (!out.contains(interruptAt) && cli.waitForReadyRead(20000))
+                out += cli.readAllStandardOutput();
+            EXPECT_TRUE(out.contains(interruptAt)) << out.toStdString();
             ::kill(pid_t(cli.processId()), SIGINT);
         }
         EXPECT_TRUE(cli.waitForFinished(20000));
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        out += cli.readAllStandardOutput();
+        return {cli.exitCode(), QString::fromUtf8(out), QString::fromUtf8(cli.readAllStandardError())};
     }
 };
 
@@ -118,7 +135,7 @@ TEST_F(PingCliTest, CountInterruptAndBadInput)
     EXPECT_FALSE(counted.out.contains("icmp_seq=2 "));
     EXPECT_TRUE(counted.out.contains("2 packets transmitted, 2 received, 0.00% packet loss"));
 
-    const Result interrupted = run({"::1"}, 1500);
+    const Result interrupted = run({"::1"}, "icmp_seq=0 ");
     EXPECT_EQ(interrupted.status, 0);
     EXPECT_TRUE(interrupted.out.contains("--- ::1 ping statistics ---"));
 
@@ -136,6 +153,6 @@ TEST_F(PingCliTest, CountInterruptAndBadInput)
     const auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 3u);
     for (const auto &task : tasks)
-        EXPECT_TRUE(QFile::exists(task->logfilePath())) << task->strTaskURL.toStdString();
-    EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("127.0.0.1"));
+        EXPECT_TRUE(QFile::exists(storedLogPath(*task))) << task->strTaskURL.toStdString();
+    EXPECT_EQ(savedServers(), kSavedLoopback);
 }

@@ -77,8 +77,24 @@ TEST_F(StoreTest, OldDatabaseIsImportedOnceAndRemoved)
 
     ASSERT_TRUE(CDatabaseWrapper::initAppVersion("2.0", "1"));
     EXPECT_FALSE(QFile::exists(CDatabaseWrapper::oldDatabasePath()));
-    EXPECT_EQ(count("SELECT count(*) FROM server_tab"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM version_tab"), 1);
+    // Each server row holds its host and port text in Base64, and NULL where it has none.
+    {
+        SQLite::Database db(CDatabaseWrapper::databasePath().toStdString());
+        SQLite::Statement servers(db, "SELECT server_url, server_port, server_name IS NULL, "
+                                      "server_param1 IS NULL, server_param2 IS NULL FROM server_tab "
+                                      "ORDER BY server_id");
+        QStringList rows;
+        while (servers.executeStep()) {
+            rows << QStringLiteral("%1 %2 %3%4%5")
+                        .arg(TextCoding::decodeBase64(QString::fromStdString(servers.getColumn(0).getString())),
+                             TextCoding::decodeBase64(QString::fromStdString(servers.getColumn(1).getString())))
+                        .arg(servers.getColumn(2).getInt())
+                        .arg(servers.getColumn(3).getInt())
+                        .arg(servers.getColumn(4).getInt());
+        }
+        EXPECT_EQ(rows, QStringList({"a.example 22-80 111", "b.example 22-80 111"}));
+    }
 
     const auto tasks = CDatabaseWrapper::taskItemList();
     ASSERT_TRUE(tasks);

@@ -9,7 +9,8 @@
 #include "support/TempHome.h"
 
 #include <QFile>
-#include <QTest>
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <thread>
 
 namespace {
@@ -52,6 +53,23 @@ private:
     bool m_running = false;
 };
 
+// The process's local time zone set for the life of the object.
+class LocalTimeZone
+{
+public:
+    explicit LocalTimeZone(const char *zone) : m_saved(qgetenv("TZ")) { qputenv("TZ", zone); }
+    ~LocalTimeZone()
+    {
+        if (m_saved.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_saved);
+    }
+
+private:
+    QByteArray m_saved;
+};
+
 class ToolSessionTest : public TempHomeTest
 {
 protected:
@@ -91,8 +109,12 @@ TEST_F(ToolSessionTest, BlankHostWarnsAndStoresNothing)
 
 TEST_F(ToolSessionTest, NewRunsMakeTasksAndLogsInOrder)
 {
+    // Five and a half hours east of UTC, so that local time cannot pass for UTC.
+    const LocalTimeZone zone("XST-05:30");
+    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 19800);
     tool.viewDidLoad();
     ui.host = "  127.0.0.1 ";
+    const QDateTime startedUtc = QDateTime::currentDateTimeUtc();
     tool.doneButtonClick();
     EXPECT_EQ(ui.startStop, LocalizedStrings::text("NavBar_Stop_Key"));
     EXPECT_FALSE(ui.hostEnabled);
@@ -108,6 +130,13 @@ TEST_F(ToolSessionTest, NewRunsMakeTasksAndLogsInOrder)
     const QByteArray log = readFile(tool.taskItem->logfilePath());
     EXPECT_TRUE(log.startsWith(LocalizedStrings::text("Log_Header").toUtf8() + "\n\n"));
     EXPECT_TRUE(log.endsWith("\n\none\ntwo\nstats")) << log.toStdString();
+    // The header's date is the start in UTC, whatever the local time zone.
+    const QRegularExpressionMatch date =
+        QRegularExpression(" (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) \\+0000\n\n").match(QString::fromUtf8(log));
+    ASSERT_TRUE(date.hasMatch()) << log.toStdString();
+    QDateTime logged = QDateTime::fromString(date.captured(1), "yyyy-MM-dd HH:mm:ss");
+    logged.setTimeZone(QTimeZone::utc());
+    EXPECT_LE(std::abs(logged.secsTo(startedUtc)), 5) << date.captured(1).toStdString();
     EXPECT_TRUE(ui.exportVisible);
     EXPECT_EQ(runEnds, 1);
 
@@ -122,7 +151,9 @@ TEST_F(ToolSessionTest, NewRunsMakeTasksAndLogsInOrder)
 
 TEST_F(ToolSessionTest, StoredTaskShowsItsLogOrRunsAtOnce)
 {
-    auto task = CDatabaseWrapper::insertTaskItemWithURL("10.0.0.9", "", TaskTypePing, 0, {});
+    // Stored a day ago, so that the rerun's date is later without waiting.
+    auto task = CDatabaseWrapper::insertTaskItemWithURL("10.0.0.9", "", TaskTypePing, 0,
+                                                        QDateTime::currentDateTime().addDays(-1));
     task->writeLogFile(QByteArray("old text"));
     const QDateTime before = task->pTaskDateTime;
 
@@ -137,7 +168,6 @@ TEST_F(ToolSessionTest, StoredTaskShowsItsLogOrRunsAtOnce)
     EXPECT_TRUE(tool.startedWith.isEmpty());
 
     // A rerun appends to the same log without a header; the table keeps status 0.
-    QTest::qWait(1100);
     tool.doneButtonClick();
     settle();
     tool.viewWillDisappear();
@@ -164,20 +194,27 @@ TEST_F(ToolSessionTest, ScrollRuleAndStaleLines)
     tool.viewDidLoad();
     ui.host = "h";
     tool.lines = {"a", "b", "c"};
-    tool.doneButtonClick();
-    ASSERT_TRUE(waitFor([&] { return ui.transcript.endsWith("c"); }));
-    EXPECT_EQ(ui.scrolls, 2);   // the first line sets the text, the others scroll
-    tool.doneButtonClick();
-    settle();
-
-    ui.content = 1000;
-    ui.offset = 549;   // 51 points above the end: the view stays put
-    const int scrolled = ui.scrolls;
-    tool.doneButtonClick();
-    ASSERT_TRUE(waitFor([&] { return ui.transcript.endsWith("c"); }));
-    EXPECT_EQ(ui.scrolls, scrolled);
-    tool.doneButtonClick();
-    settle();
+    // The view is 400 points high; the first line of a run sets the text, and each
+    // further line scrolls only when the reader is within 50 points of the end and not
+    // dragging.
+    const struct
+    {
+        double content, offset;
+        bool dragging;
+        int scrolls;
+    } cases[] = {{400, 0, false, 2}, {1000, 549, false, 0}, {1000, 551, true, 0}, {1000, 551, false, 2}};
+    for (const auto &c : cases) {
+        ui.content = c.content;
+        ui.offset = c.offset;
+        ui.dragging = c.dragging;
+        const int before = ui.scrolls;
+        tool.doneButtonClick();
+        ASSERT_TRUE(waitFor([&] { return ui.transcript.endsWith("c"); }));
+        EXPECT_EQ(ui.scrolls - before, c.scrolls) << c.offset << (c.dragging ? " dragging" : "");
+        tool.doneButtonClick();
+        settle();
+    }
+    ui.dragging = false;
 
     // Lines of a stopped run that arrive after a new start are dropped.
     tool.lines = {"old"};
