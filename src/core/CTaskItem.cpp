@@ -11,8 +11,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-CTaskItem::CTaskItem()
-    : strTaskUUID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+CTaskItem::CTaskItem() : CTaskItem(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+{
+}
+
+CTaskItem::CTaskItem(const QString &uuid) : strTaskUUID(uuid)
 {
 }
 

@@ -27,7 +27,9 @@ enum TaskStatus : int32_t {
 class CTaskItem : public CBaseItem
 {
 public:
+    // A new record with a new UUID, or a stored one with its own.
     CTaskItem();
+    explicit CTaskItem(const QString &uuid);
 
     int64_t nTaskID = 0;
     QString strTaskUUID;
