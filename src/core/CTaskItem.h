@@ -76,4 +76,8 @@ public:
 
     static bool isPlainFileName(const QString &name);
     static bool isUuidText(const QString &text);
+
+private:
+    // The task's log folder, made or not; empty when the UUID is not a UUID.
+    QString logFolderLocation() const;
 };
