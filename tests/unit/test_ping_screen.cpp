@@ -137,5 +137,9 @@ TEST_F(PingCliTest, CountInterruptAndBadInput)
     ASSERT_EQ(tasks.size(), 3u);
     for (const auto &task : tasks)
         EXPECT_TRUE(QFile::exists(task->logfilePath())) << task->strTaskURL.toStdString();
+    // The terminal shows the transcript as the log holds it after its header: one line
+    // per line, no blank line between replies.
+    EXPECT_TRUE(readFile(tasks.front()->logfilePath()).endsWith(counted.out.chopped(1).toUtf8()))
+        << counted.out.toStdString();
     EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("127.0.0.1"));
 }
