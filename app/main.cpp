@@ -4,8 +4,10 @@
 #include "core/CRootViewController.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,19 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
     return false;
 }
 
+// Without a GPU, Qt Quick's default OpenGL backend draws through Mesa's software
+// rasteriser, which costs about 80 MB more resident memory than Qt Quick's own software
+// renderer and draws these flat pages no better. So a machine without a DRM render node
+// gets the software renderer; QT_QUICK_BACKEND or QSG_RHI_BACKEND still choose.
+void chooseSceneBackend()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return;
+    const QDir devices(QStringLiteral("/dev/dri"));
+    if (devices.entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -49,6 +64,7 @@ int main(int argc, char **argv)
     if (wantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    chooseSceneBackend();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Ostrel Pro"));
     QGuiApplication::setOrganizationName(QStringLiteral("Ostrel"));

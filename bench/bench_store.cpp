@@ -1,5 +1,6 @@
 // The task store opens and closes its file around every operation; these figures show
 // what that costs for one insert and for listing a long history.
+#include "BenchHistory.h"
 #include "core/CDatabaseWrapper.h"
 
 #include <QTemporaryDir>
@@ -14,22 +15,7 @@ struct BenchHome
     explicit BenchHome(int tasks)
     {
         qputenv("OSTREL_HOME", dir.path().toUtf8());
-        CDatabaseWrapper::initAppVersion(QStringLiteral("bench"), QStringLiteral("1"));
-        if (tasks == 0)
-            return;
-        // Filled through one connection so that setting up 10,000 rows stays quick; the
-        // rows are the same as insertTaskItem writes.
-        CTaskItem model;
-        model.updateTaskURL(QStringLiteral("host.example.org"));
-        model.nTaskType = TaskTypePing;
-        CDatabaseWrapper::insertTaskItem(model);
-        SQLite::Database db(CDatabaseWrapper::databasePath().toStdString(), SQLite::OPEN_READWRITE);
-        SQLite::Transaction transaction(db);
-        for (int i = 1; i < tasks; ++i)
-            db.exec("INSERT INTO task_tab (task_url, task_port, task_type, task_status, task_datatime, "
-                    "task_param2, task_param3) SELECT task_url, task_port, task_type, task_status, "
-                    "task_datatime, task_param2, task_param3 FROM task_tab WHERE task_id = 1");
-        transaction.commit();
+        fillHistory(tasks);
     }
     QTemporaryDir dir;
 };
@@ -55,5 +41,24 @@ void BM_TaskItemList(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TaskItemList)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the list above: SQLite alone reading the same rows in the same
+// order, every column as text, through a fresh connection as the store opens one.
+void BM_SqliteSelectSameRows(benchmark::State &state)
+{
+    BenchHome home(int(state.range(0)));
+    for (auto _ : state) {
+        SQLite::Database db(CDatabaseWrapper::databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement query(db, "SELECT * FROM \"task_tab\"");
+        size_t bytes = 0;
+        while (query.executeStep()) {
+            for (int column = 0; column < query.getColumnCount(); ++column)
+                bytes += query.getColumn(column).getString().size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SqliteSelectSameRows)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

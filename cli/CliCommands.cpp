@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CliUsage.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
@@ -48,10 +49,8 @@ int listServers()
 
 int CliCommands::history(const QStringList &args)
 {
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "usage: ostrel-cli history\n");
-        return 2;
-    }
+    if (!args.isEmpty())
+        return CliUsage::badCall(QStringLiteral("history"));
     const std::optional<TaskList> tasks = CDatabaseWrapper::taskItemList();
     if (!tasks) {
         std::fprintf(stderr, "ostrel-cli: the task history cannot be opened (%s)\n",
@@ -79,10 +78,6 @@ int CliCommands::history(const QStringList &args)
 
 int CliCommands::servers(const QStringList &args)
 {
-    const QString usage = QStringLiteral(
-        "usage: ostrel-cli servers list\n"
-        "       ostrel-cli servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
-        "       ostrel-cli servers remove HOST...\n");
     const QString action = args.value(0);
     if (action == u"list" && args.size() == 1)
         return listServers();
@@ -94,10 +89,8 @@ int CliCommands::servers(const QStringList &args)
         const QCommandLineOption whois(QStringLiteral("whois"), QString(), QStringLiteral("server"));
         parser.addOptions({port, name, whois});
         if (!parser.parse(QStringList{QStringLiteral("servers")} + args.mid(1))
-            || parser.positionalArguments().size() != 1) {
-            std::fprintf(stderr, "%s", qPrintable(usage));
-            return 2;
-        }
+            || parser.positionalArguments().size() != 1)
+            return CliUsage::badCall(QStringLiteral("servers"));
         const QString host = parser.positionalArguments().constFirst().trimmed();
         if (host.isEmpty()) {
             warn(QStringLiteral("Host_Name_Required"));
@@ -130,6 +123,5 @@ int CliCommands::servers(const QStringList &args)
         return status;
     }
 
-    std::fprintf(stderr, "%s", qPrintable(usage));
-    return 2;
+    return CliUsage::badCall(QStringLiteral("servers"));
 }

@@ -1,5 +1,6 @@
 #include "CliTools.h"
 
+#include "CliUsage.h"
 #include "ConsoleToolSession.h"
 #include "engines/CPingWrapperOutputStream.h"
 #include "engines/CWhoisWrapper.h"
@@ -16,14 +17,14 @@ namespace {
 // The arguments of a tool command: one host and the options given. Null on bad usage,
 // after printing it.
 std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QStringList &args,
-                                                  const QList<QCommandLineOption> &options, const char *usage)
+                                                  const QList<QCommandLineOption> &options)
 {
     auto parser = std::make_unique<QCommandLineParser>();
     parser->addOption(QCommandLineOption(QStringLiteral("save")));
     parser->addOptions(options);
     if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
         || parser->positionalArguments().size() != 1) {
-        std::fprintf(stderr, "usage: ostrel-cli %s\n", usage);
+        CliUsage::badCall(QString::fromLatin1(command));
         return nullptr;
     }
     return parser;
@@ -38,17 +39,14 @@ QString hostOf(const QCommandLineParser &parser)
 
 int CliTools::ping(const QStringList &args)
 {
-    const char *usage = "ping HOST [--count N] [--save]";
     const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
-    const auto parser = parseToolArgs("ping", args, {count}, usage);
+    const auto parser = parseToolArgs("ping", args, {count});
     if (!parser)
         return 2;
     bool countIsNumber = true;
     const int limit = parser->isSet(count) ? parser->value(count).toInt(&countIsNumber) : 0;
-    if (!countIsNumber || (parser->isSet(count) && limit <= 0)) {
-        std::fprintf(stderr, "usage: ostrel-cli %s\n", usage);
-        return 2;
-    }
+    if (!countIsNumber || (parser->isSet(count) && limit <= 0))
+        return CliUsage::badCall(QStringLiteral("ping"));
 
     auto tool = std::make_shared<CPingViewController>();
     ConsoleToolRun run(tool);
@@ -69,7 +67,7 @@ int CliTools::ping(const QStringList &args)
 
 int CliTools::traceroute(const QStringList &args)
 {
-    const auto parser = parseToolArgs("traceroute", args, {}, "traceroute HOST [--save]");
+    const auto parser = parseToolArgs("traceroute", args, {});
     if (!parser)
         return 2;
     auto tool = std::make_shared<CTraceRouteViewController>();
@@ -82,7 +80,7 @@ int CliTools::traceroute(const QStringList &args)
 
 int CliTools::dns(const QStringList &args)
 {
-    const auto parser = parseToolArgs("dns", args, {}, "dns NAME [--save]");
+    const auto parser = parseToolArgs("dns", args, {});
     if (!parser)
         return 2;
     auto tool = std::make_shared<CDNSLookupViewController>();
@@ -98,7 +96,7 @@ int CliTools::dns(const QStringList &args)
 int CliTools::whois(const QStringList &args)
 {
     const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
-    const auto parser = parseToolArgs("whois", args, {server}, "whois QUERY [--server S] [--save]");
+    const auto parser = parseToolArgs("whois", args, {server});
     if (!parser)
         return 2;
     auto tool = std::make_shared<CWhoisViewController>();

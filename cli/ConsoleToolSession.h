@@ -11,7 +11,8 @@ class CToolViewController;
 class QSocketNotifier;
 
 // A tool screen's view role on a terminal: the transcript goes to standard output as it
-// grows, exactly as the screen would show it; the rest of the screen has no console form.
+// grows, in the form of the log file (one line per line); the rest of the screen has no
+// console form.
 class ConsoleToolSession : public CToolSessionUI
 {
 public:
@@ -27,6 +28,7 @@ public:
     void setAddToServerChecked(bool) override {}
     void setTranscriptText(const QString &text) override { print(text); }
     void appendTranscriptText(const QString &text) override { print(text); }
+    bool showsTranscriptInLogForm() const override { return true; }
     // The terminal scrolls by itself.
     TranscriptGeometry transcriptGeometry() const override { return {}; }
     bool isTranscriptDragging() const override { return false; }

@@ -1,5 +1,7 @@
+#include "AppVersion.h"
 #include "CliCommands.h"
 #include "CliTools.h"
+#include "CliUsage.h"
 #include "ConsoleAlertPresenter.h"
 #include "core/CAppDelegate.h"
 
@@ -9,22 +11,30 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: ostrel-cli [--yes] COMMAND [ARGS]\n"
-    "commands:\n"
-    "  history                      list the stored tasks, newest first\n"
-    "  servers list                 list the saved servers\n"
-    "  servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
-    "  servers remove HOST...\n"
-    "  ping HOST [--count N] [--save]\n"
-    "                               ping until Ctrl-C or N requests; --save adds HOST to\n"
-    "                               the servers; exit 0 when any reply came, 1 when none\n"
-    "  traceroute HOST [--save]     trace the route hop by hop until the end or Ctrl-C\n"
-    "  dns NAME [--save]            look up the A, AAAA and MX records of NAME\n"
-    "  whois QUERY [--server S] [--save]\n"
-    "                               ask the whois server S, or follow the referral\n"
-    "                               from the default server\n"
-    "Data lives in $OSTREL_HOME (default ~/.local/share/ostrel).\n";
+struct Command
+{
+    const char *name;
+    int (*run)(const QStringList &args);
+};
+
+const Command kCommands[] = {
+    {"history", CliCommands::history}, {"servers", CliCommands::servers}, {"ping", CliTools::ping},
+    {"traceroute", CliTools::traceroute}, {"dns", CliTools::dns},        {"whois", CliTools::whois},
+};
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+bool asksForHelp(const QStringList &args)
+{
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
 
 } // namespace
 
@@ -34,32 +44,32 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
     if (args.isEmpty() || args.constFirst() == u"--help" || args.constFirst() == u"-h") {
-        std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+        std::fputs(qPrintable(CliUsage::all()), args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.constFirst() == u"--version") {
+        std::printf("ostrel-cli %s (build %s)\n", OSTREL_VERSION_STRING, OSTREL_BUILD_STRING);
+        return 0;
+    }
+    const QString name = args.takeFirst();
+    const Command *command = findCommand(name);
+    if (!command) {
+        std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(name),
+                     qPrintable(CliUsage::all()));
+        return 2;
+    }
+    if (asksForHelp(args)) {
+        std::fputs(qPrintable(CliUsage::command(name)), stdout);
+        return 0;
     }
 
     ConsoleAlertPresenter alerts(assumeYes);
     CAlertView::setPresenter(&alerts);
+    // No command reads the network status: none loads its plugins.
     CAppDelegate delegate;
-    delegate.didFinishLaunching(nullptr);
+    delegate.didFinishLaunching(nullptr, CAppDelegate::NetworkStatus::NotWatched);
 
-    const QString command = args.takeFirst();
-    int status = 2;
-    if (command == u"history")
-        status = CliCommands::history(args);
-    else if (command == u"servers")
-        status = CliCommands::servers(args);
-    else if (command == u"ping")
-        status = CliTools::ping(args);
-    else if (command == u"traceroute")
-        status = CliTools::traceroute(args);
-    else if (command == u"dns")
-        status = CliTools::dns(args);
-    else if (command == u"whois")
-        status = CliTools::whois(args);
-    else
-        std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
-
+    int status = command->run(args);
     // Let queued alerts be printed and answered before leaving.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     app.exec();

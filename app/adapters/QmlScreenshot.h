@@ -4,7 +4,8 @@
 
 class QQuickWindow;
 
-// Renders the window as it stands now into a PNG file.
+// Renders the window into a PNG file as soon as it has drawn a frame with its pages in
+// place.
 class QmlScreenshot
 {
 public:

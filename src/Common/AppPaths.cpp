@@ -11,22 +11,32 @@ QString ensured(const QString &path)
     return path;
 }
 
+QString homeLocation()
+{
+    const QString fromEnv = qEnvironmentVariable("OSTREL_HOME");
+    if (!fromEnv.isEmpty())
+        return QDir::cleanPath(fromEnv);
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/ostrel");
+}
+
 } // namespace
 
 QString AppPaths::home()
 {
-    const QString fromEnv = qEnvironmentVariable("OSTREL_HOME");
-    if (!fromEnv.isEmpty())
-        return ensured(QDir::cleanPath(fromEnv));
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return ensured(dataHome + QStringLiteral("/ostrel"));
+    return ensured(homeLocation());
+}
+
+QString AppPaths::documentsLocation()
+{
+    return homeLocation() + QStringLiteral("/Documents");
 }
 
 QString AppPaths::documentsFolder()
 {
-    return ensured(home() + QStringLiteral("/Documents"));
+    return ensured(documentsLocation());
 }
 
 QString AppPaths::cachesFolder()

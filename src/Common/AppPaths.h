@@ -10,6 +10,9 @@ class AppPaths
 public:
     static QString home();
     static QString documentsFolder();   // ostrel.db, .log/, .networkNode/
+    // Where the documents folder is, without making it: for paths asked for often, whose
+    // folders are made only when a file there is created.
+    static QString documentsLocation();
     static QString cachesFolder();      // .usertheme/
     static QString settingsFile();      // user defaults (INI)
     static QString defaultServerListFile();

@@ -13,6 +13,6 @@ public:
     static inline const QString kDisplayPattern = QStringLiteral("LLL dd, yyyy hh:mm a");
 
     static QString stringFromDate(const QDateTime &date, const QString &pattern);
-    // An invalid QDateTime when the text does not parse completely.
+    // The moment, in UTC; an invalid QDateTime when the text does not parse completely.
     static QDateTime dateFromString(const QString &text, const QString &pattern);
 };

@@ -9,8 +9,12 @@ QString TextCoding::encodeBase64(const QString &text)
 
 QString TextCoding::decodeBase64(const QString &base64)
 {
-    const auto result = QByteArray::fromBase64Encoding(base64.toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
+    return decodeBase64(base64.toLatin1());
+}
+
+QString TextCoding::decodeBase64(const QByteArray &base64)
+{
+    const auto result = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return QStringLiteral("");
     return QString::fromUtf8(*result);

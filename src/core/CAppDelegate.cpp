@@ -32,7 +32,7 @@ CAppDelegate *CAppDelegate::sharedDelegate()
     return g_delegate;
 }
 
-void CAppDelegate::didFinishLaunching(CAppShellUI *shell)
+void CAppDelegate::didFinishLaunching(CAppShellUI *shell, NetworkStatus networkStatus)
 {
     // 1. Usage analytics: this build sends none.
 
@@ -46,10 +46,12 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell)
 
     // 4. Reachability: reachable until told otherwise.
     m_isReachableValue = true;
-    m_reachability = std::make_unique<CReachability>();
-    connect(m_reachability.get(), &CReachability::reachabilityChanged, this,
-            &CAppDelegate::reachabilityChanged);
-    m_reachability->startNotifier();
+    if (networkStatus == NetworkStatus::Watched) {
+        m_reachability = std::make_unique<CReachability>();
+        connect(m_reachability.get(), &CReachability::reachabilityChanged, this,
+                &CAppDelegate::reachabilityChanged);
+        m_reachability->startNotifier();
+    }
 
     // 5. The alert queue.
     CAlertViewManager::sharedInstance();

@@ -23,8 +23,13 @@ public:
 
     static CAppDelegate *sharedDelegate();
 
+    // Whether start-up watches reachability. Loading the system's network information
+    // costs plugins, a D-Bus connection and a thread; a process in which nothing asks
+    // isReachable() leaves it out and stays "reachable".
+    enum class NetworkStatus { Watched, NotWatched };
+
     // Start-up. Without a shell (the command line) the window steps are left out.
-    void didFinishLaunching(CAppShellUI *shell);
+    void didFinishLaunching(CAppShellUI *shell, NetworkStatus networkStatus = NetworkStatus::Watched);
 
     static bool isReachable();
     bool isLocationEnabled() const { return m_isLocationEnabled; }

@@ -71,12 +71,18 @@ void bindText(SQLite::Statement &statement, int index, const QString &text)
         statement.bind(index, TextCoding::encodeBase64(text).toStdString());
 }
 
-QString readText(SQLite::Statement &statement, const char *column)
+QString readText(const SQLite::Column &value)
 {
-    const SQLite::Column value = statement.getColumn(column);
     if (value.isNull())
         return QStringLiteral("");
-    return TextCoding::decodeBase64(QString::fromStdString(value.getString()));
+    // The text first: SQLite counts the bytes of the form last asked for.
+    const char *text = value.getText();
+    return TextCoding::decodeBase64(QByteArray::fromRawData(text, value.getBytes()));
+}
+
+QString readText(SQLite::Statement &statement, const char *column)
+{
+    return readText(statement.getColumn(column));
 }
 
 int32_t readInt(SQLite::Statement &statement, const char *column)
@@ -119,23 +125,42 @@ void bindTaskValues(SQLite::Statement &statement, const CTaskItem &item)
     bindText(statement, 12, item.strTaskUUID);
 }
 
-std::shared_ptr<CTaskItem> readTaskRow(SQLite::Statement &query)
+// The place of each column of a task row, looked up by name once per query.
+struct TaskColumns
 {
-    auto item = std::make_shared<CTaskItem>();
-    item->nTaskID = query.getColumn("task_id").getInt64();
-    item->updateTaskURL(readText(query, "task_url"));
-    item->strTaskPort = readText(query, "task_port");
+    explicit TaskColumns(SQLite::Statement &query)
+        : id(query.getColumnIndex("task_id")), url(query.getColumnIndex("task_url")),
+          port(query.getColumnIndex("task_port")), type(query.getColumnIndex("task_type")),
+          status(query.getColumnIndex("task_status")), date(query.getColumnIndex("task_datatime")),
+          interval(query.getColumnIndex("task_check_interval")),
+          timeout(query.getColumnIndex("task_check_timeout")),
+          responseType(query.getColumnIndex("task_response_type")),
+          response(query.getColumnIndex("task_response_string")),
+          responseMD5(query.getColumnIndex("task_param1")), logName(query.getColumnIndex("task_param2")),
+          uuid(query.getColumnIndex("task_param3"))
+    {
+    }
+    int id, url, port, type, status, date, interval, timeout, responseType, response, responseMD5,
+        logName, uuid;
+};
+
+std::shared_ptr<CTaskItem> readTaskRow(SQLite::Statement &query, const TaskColumns &column)
+{
+    // The stored UUID replaces the one a new record would make.
+    auto item = std::make_shared<CTaskItem>(readText(query.getColumn(column.uuid)));
+    item->nTaskID = query.getColumn(column.id).getInt64();
+    item->updateTaskURL(readText(query.getColumn(column.url)));
+    item->strTaskPort = readText(query.getColumn(column.port));
     item->checkTaskPortType();
-    item->nTaskType = readInt(query, "task_type");
-    item->nTaskStatus = readInt(query, "task_status");
-    item->createDateTimeWithString(readText(query, "task_datatime"));
-    item->smCheckInterval = uint32_t(readInt(query, "task_check_interval"));
-    item->smCheckTimeout = uint32_t(readInt(query, "task_check_timeout"));
-    item->smResponseType = uint32_t(readInt(query, "task_response_type"));
-    item->smResponseStr = readText(query, "task_response_string");
-    item->smResponseStrMD5 = readText(query, "task_param1");
-    item->strLogFileName = readText(query, "task_param2");
-    item->strTaskUUID = readText(query, "task_param3");
+    item->nTaskType = query.getColumn(column.type).getInt();
+    item->nTaskStatus = query.getColumn(column.status).getInt();
+    item->createDateTimeWithString(readText(query.getColumn(column.date)));
+    item->smCheckInterval = uint32_t(query.getColumn(column.interval).getInt());
+    item->smCheckTimeout = uint32_t(query.getColumn(column.timeout).getInt());
+    item->smResponseType = uint32_t(query.getColumn(column.responseType).getInt());
+    item->smResponseStr = readText(query.getColumn(column.response));
+    item->smResponseStrMD5 = readText(query.getColumn(column.responseMD5));
+    item->strLogFileName = readText(query.getColumn(column.logName));
     return item;
 }
 
@@ -355,8 +380,9 @@ std::optional<TaskList> CDatabaseWrapper::taskItemList()
     TaskList tasks;
     const bool ok = withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement query(db, kSelectTasks);
+        const TaskColumns columns(query);
         while (query.executeStep())
-            tasks.push_back(readTaskRow(query));
+            tasks.push_back(readTaskRow(query, columns));
     });
     if (!ok)
         return std::nullopt;

@@ -2,17 +2,20 @@
 
 #include "CDatabaseWrapper.h"
 #include "CPortText.h"
+#include "LogAppender.h"
 #include "Common/AppPaths.h"
 #include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QUuid>
 
-CTaskItem::CTaskItem()
-    : strTaskUUID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+CTaskItem::CTaskItem() : CTaskItem(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+{
+}
+
+CTaskItem::CTaskItem(const QString &uuid) : strTaskUUID(uuid)
 {
 }
 
@@ -79,14 +82,20 @@ QString CTaskItem::makeLogFileName()
     return strLogFileName;
 }
 
-QString CTaskItem::logFolderPath() const
+QString CTaskItem::logFolderLocation() const
 {
     // The UUID comes back from the database: anything but a UUID could name a folder
     // outside ".log".
     if (!isUuidText(strTaskUUID))
         return {};
-    const QString folder = AppPaths::documentsFolder() + QStringLiteral("/.log/") + strTaskUUID;
-    QDir().mkpath(folder);
+    return AppPaths::documentsLocation() + QStringLiteral("/.log/") + strTaskUUID;
+}
+
+QString CTaskItem::logFolderPath() const
+{
+    const QString folder = logFolderLocation();
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
     return folder;
 }
 
@@ -102,14 +111,13 @@ QString CTaskItem::logfilePath()
 
 qint64 CTaskItem::writeLogFile(const char *bytes, qint64 length)
 {
-    const QString path = logfilePath();
-    if (path.isEmpty())
+    if (strLogFileName.isEmpty())
+        makeLogFileName();
+    // The folder is made when the file is opened, not on every line.
+    const QString folder = logFolderLocation();
+    if (folder.isEmpty() || !isPlainFileName(strLogFileName))
         return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::Append))
-        return 0;
-    const qint64 written = file.write(bytes, length);
-    return written < 0 ? 0 : written;
+    return LogAppender::append(folder, strLogFileName, QByteArray::fromRawData(bytes, length)) ? length : 0;
 }
 
 QString CTaskItem::stringCreateDateTime() const

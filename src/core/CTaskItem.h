@@ -27,7 +27,9 @@ enum TaskStatus : int32_t {
 class CTaskItem : public CBaseItem
 {
 public:
+    // A new record with a new UUID, or a stored one with its own.
     CTaskItem();
+    explicit CTaskItem(const QString &uuid);
 
     int64_t nTaskID = 0;
     QString strTaskUUID;
@@ -74,4 +76,8 @@ public:
 
     static bool isPlainFileName(const QString &name);
     static bool isUuidText(const QString &text);
+
+private:
+    // The task's log folder, made or not; empty when the UUID is not a UUID.
+    QString logFolderLocation() const;
 };

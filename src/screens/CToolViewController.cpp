@@ -275,7 +275,7 @@ void CToolViewController::addResultString(const QString &line)
         return;
     const bool nearEnd = readerIsNearEnd();
     if (m_transcriptHasText) {
-        m_ui->appendTranscriptText(viewJoint() + line);
+        m_ui->appendTranscriptText((m_ui->showsTranscriptInLogForm() ? logJoint() : viewJoint()) + line);
         taskItem->writeLogFile((logJoint() + line).toUtf8());
         if (nearEnd && !m_ui->isTranscriptDragging())
             m_ui->scrollTranscriptToEnd();

@@ -154,5 +154,9 @@ TEST_F(PingCliTest, CountInterruptAndBadInput)
     ASSERT_EQ(tasks.size(), 3u);
     for (const auto &task : tasks)
         EXPECT_TRUE(QFile::exists(storedLogPath(*task))) << task->strTaskURL.toStdString();
+    // The terminal shows the transcript as the log holds it after its header: one line
+    // per line, no blank line between replies.
+    EXPECT_TRUE(readFile(storedLogPath(*tasks.front())).endsWith(counted.out.chopped(1).toUtf8()))
+        << counted.out.toStdString();
     EXPECT_EQ(savedServers(), kSavedLoopback);
 }

@@ -1,3 +1,4 @@
+#include "AppVersion.h"
 #include "core/CAppDelegate.h"
 #include "core/CDataSyncWrapper.h"
 #include "platform/CKeyValueStore.h"
@@ -161,4 +162,34 @@ TEST_F(ServerListTest, ChangeByAnotherProcessBecomesVisible)
     const ServerMap all = CDataSyncWrapper::getAllServers();
     EXPECT_EQ(all.keys(), (QStringList{"mine.example", "theirs.example"}));
     EXPECT_EQ(all["theirs.example"]->strServerName, "Theirs");
+}
+
+// ostrel-cli about itself: the usage of one command or of all, and the version, on
+// standard output with status 0, without touching the store; a bad call gets status 2.
+TEST_F(TempHomeTest, CommandLineHelpAndVersion)
+{
+    struct Case
+    {
+        QStringList args;
+        int status;
+        const char *output;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "ostrel-cli " OSTREL_VERSION_STRING " (build " OSTREL_BUILD_STRING ")\n"},
+        {{"--help"}, 0, "usage: ostrel-cli [--yes] COMMAND [ARGS]\n"},
+        {{"history", "--help"}, 0, "usage: ostrel-cli history\n"},
+        {{"servers", "-h"}, 0, "usage: ostrel-cli servers list\n"},
+        {{"ping", "127.0.0.1", "--help"}, 0, "usage: ostrel-cli ping HOST [--count N] [--save]\n"},
+        {{"whois", "--help"}, 0, "usage: ostrel-cli whois QUERY [--server S] [--save]\n"},
+        {{"nonsense", "--help"}, 2, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess cli;
+        cli.start(OSTREL_CLI, c.args);
+        ASSERT_TRUE(cli.waitForFinished(20000));
+        EXPECT_EQ(cli.exitCode(), c.status);
+        EXPECT_TRUE(cli.readAllStandardOutput().startsWith(c.output));
+    }
+    EXPECT_FALSE(QFile::exists(home() + "/Documents/ostrel.db"));
 }

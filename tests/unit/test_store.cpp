@@ -278,6 +278,34 @@ TEST_F(StoreTest, LogFileNameHeaderAndAppend)
     EXPECT_EQ(readFile(path), "third");
 }
 
+// Logs are written line by line while other logs are written too (more of them than
+// are kept open); a reader sees every line as soon as its append returns.
+TEST_F(StoreTest, LogsAreCompleteOnDiskAfterEveryAppend)
+{
+    ASSERT_TRUE(CDatabaseWrapper::initAppVersion("1", "1"));
+    const QByteArray header = LocalizedStrings::text("Log_Header").toUtf8();
+    std::vector<std::shared_ptr<CTaskItem>> tasks;
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < 6; ++i) {
+        tasks.push_back(CDatabaseWrapper::insertTaskItemWithURL("h", "", TaskTypePing, 3, {}));
+        ASSERT_TRUE(tasks.back());
+        expected.push_back(header);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const QByteArray line = QByteArray("\nline ") + QByteArray::number(round);
+            ASSERT_EQ(tasks[i]->writeLogFile(line), line.size());
+            expected[i] += line;
+            EXPECT_EQ(readFile(tasks[i]->logfilePath()), expected[i]) << i;
+        }
+    }
+
+    // A log file removed while its task writes is made again (its folder stays).
+    ASSERT_TRUE(QFile::remove(tasks[5]->logfilePath()));
+    EXPECT_EQ(tasks[5]->writeLogFile(QByteArray("again")), 5);
+    EXPECT_EQ(readFile(tasks[5]->logfilePath()), "again");
+}
+
 TEST_F(StoreTest, LanScanExportLogIsNotStored)
 {
     CTaskItem exportTask;

@@ -42,6 +42,9 @@ public:
     virtual void setTranscriptText(const QString &text) = 0;
     // Adds text at the end without touching what is there.
     virtual void appendTranscriptText(const QString &text) = 0;
+    // A view that shows the transcript as the log file holds it (a terminal) gets the
+    // lines joined as in the log rather than as on a screen.
+    virtual bool showsTranscriptInLogForm() const { return false; }
     virtual TranscriptGeometry transcriptGeometry() const = 0;
     virtual bool isTranscriptDragging() const = 0;
     virtual void scrollTranscriptToEnd() = 0;

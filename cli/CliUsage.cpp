@@ -1,0 +1,79 @@
+#include "CliUsage.h"
+
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+struct CommandUsage
+{
+    const char *name;
+    const char *synopsis;   // one line per form of the command
+    const char *description;
+};
+
+const CommandUsage kCommands[] = {
+    {"history", "history", "list the stored tasks, newest first"},
+    {"servers",
+     "servers list\n"
+     "servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
+     "servers remove HOST...",
+     "list, save or forget servers"},
+    {"ping", "ping HOST [--count N] [--save]",
+     "ping until Ctrl-C or N requests; --save adds HOST to the servers;\n"
+     "exit 0 when any reply came, 1 when none"},
+    {"traceroute", "traceroute HOST [--save]", "trace the route hop by hop until the end or Ctrl-C"},
+    {"dns", "dns NAME [--save]", "look up the A, AAAA and MX records of NAME"},
+    {"whois", "whois QUERY [--server S] [--save]",
+     "ask the whois server S, or follow the referral from the default server"},
+};
+
+const CommandUsage *find(const QString &name)
+{
+    for (const CommandUsage &usage : kCommands) {
+        if (name == QLatin1String(usage.name))
+            return &usage;
+    }
+    return nullptr;
+}
+
+// Each line of text after a prefix, the first after `first`, the others after `rest`.
+QString prefixLines(const char *text, const QString &first, const QString &rest)
+{
+    QString out;
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out += (i == 0 ? first : rest) + lines[i] + u'\n';
+    return out;
+}
+
+} // namespace
+
+QString CliUsage::command(const QString &name)
+{
+    const CommandUsage *usage = find(name);
+    if (!usage)
+        return {};
+    return prefixLines(usage->synopsis, QStringLiteral("usage: ostrel-cli "), QStringLiteral("       ostrel-cli "));
+}
+
+QString CliUsage::all()
+{
+    QString out = QStringLiteral("usage: ostrel-cli [--yes] COMMAND [ARGS]\n"
+                                 "       ostrel-cli COMMAND --help\n"
+                                 "       ostrel-cli --help | --version\n"
+                                 "commands:\n");
+    for (const CommandUsage &usage : kCommands) {
+        out += prefixLines(usage.synopsis, QStringLiteral("  "), QStringLiteral("  "));
+        out += prefixLines(usage.description, QStringLiteral("      "), QStringLiteral("      "));
+    }
+    out += QStringLiteral("--yes answers yes where a command asks for confirmation.\n"
+                          "Data lives in $OSTREL_HOME (default ~/.local/share/ostrel).\n");
+    return out;
+}
+
+int CliUsage::badCall(const QString &name)
+{
+    std::fputs(qPrintable(command(name)), stderr);
+    return 2;
+}
