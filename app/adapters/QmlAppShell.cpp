@@ -41,7 +41,7 @@ public:
 } // namespace
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
-    : QObject(parent), m_tablet(chooseTablet(layout)), m_alerts(std::make_unique<QmlAlertPresenter>()),
+    : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>()),
       m_share(std::make_unique<QmlShareSheet>())
 {
     CAlertView::setPresenter(m_alerts.get());
@@ -49,9 +49,7 @@ QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
 
 QmlAppShell::~QmlAppShell()
 {
-    // Screens on show leave as when the window closes: a running tool stops and logs.
-    retireDetail();
-    retireStack();
+    retireAll();
     if (CAlertView::presenter() == m_alerts.get())
         CAlertView::setPresenter(nullptr);
     m_engine.reset();   // the views go before the objects they bind to
@@ -83,8 +81,71 @@ void QmlAppShell::setNavigationBarColor(int red, int green, int blue)
 void QmlAppShell::showWindow()
 {
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
-    if (QQuickWindow *shown = window())
-        shown->show();
+    QQuickWindow *shown = window();
+    if (!shown)
+        return;
+    const QScreen *screen = shown->screen();
+    shown->resize(initialWindowSize(m_tablet, screen ? screen->availableGeometry().size() : QSize()));
+    // By name: the signal's argument type is not public.
+    connect(shown, SIGNAL(closing(QQuickCloseEvent *)), this, SLOT(windowClosing()));
+    if (!m_forced) {
+        // Queued: a frame is never rebuilt inside a resize in progress.
+        connect(shown, &QWindow::widthChanged, this, &QmlAppShell::followWindowWidth, Qt::QueuedConnection);
+    }
+    shown->show();
+}
+
+QSize QmlAppShell::initialWindowSize(bool tablet, const QSize &available)
+{
+    const QSize preferred = tablet ? QSize(1180, 820) : QSize(390, 844);
+    if (!available.isValid())
+        return preferred;
+    const QSize minimum(tablet ? kTabletMinimumWidth : kPhoneMinimumWidth, 480);
+    return preferred.boundedTo(available).expandedTo(minimum);
+}
+
+void QmlAppShell::followWindowWidth(int width)
+{
+    setTabletLayout(width >= kTabletMinimumWidth);
+}
+
+void QmlAppShell::setTabletLayout(bool tablet)
+{
+    if (tablet == m_tablet)
+        return;
+    m_tablet = tablet;
+    if (m_menu)
+        m_menu->setTabletLayout(tablet);
+    moveScreensToLayout(tablet);
+    for (const ScreenView &entry : m_views) {
+        if (auto *session = qobject_cast<QmlToolSession *>(entry.view.get()))
+            session->setTablet(tablet);
+    }
+    emit layoutChanged();
+}
+
+// The tablet shows a tool screen in its detail area where the phone pushes it onto its
+// stack; the screen moves over without leaving, so its run goes on.
+void QmlAppShell::moveScreensToLayout(bool tablet)
+{
+    if (tablet && !m_stack.empty()) {
+        m_detail = m_stack.back();
+        m_stack.pop_back();
+        retireStack();
+    } else if (!tablet && m_detail.controller) {
+        m_stack.push_back(m_detail);
+        m_detail = {};
+    }
+}
+
+void QmlAppShell::restoreFrame()
+{
+    if (!m_page.isEmpty())
+        emit pageRequested(m_page);
+    for (const ShownScreen &shown : m_stack)
+        emit screenPushed(shown.controller->screenName(), shown.view, false);
+    if (m_detail.controller)
+        emit detailShown(m_detail.controller->screenName(), m_detail.view);
 }
 
 QQuickWindow *QmlAppShell::window() const
@@ -145,6 +206,21 @@ void QmlAppShell::retireStack()
     }
 }
 
+void QmlAppShell::retireAll()
+{
+    retireDetail();
+    retireStack();
+}
+
+void QmlAppShell::windowClosing()
+{
+    // Screens on show leave as when the user leaves them: a running tool stops, and what
+    // it posts on stopping (ping's statistics) reaches its transcript and log now, while
+    // the event loop still runs.
+    retireAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 void QmlAppShell::closeScreen(const CViewController *screen)
 {
     if (m_detail.controller.get() == screen)
@@ -157,8 +233,9 @@ void QmlAppShell::pushViewController(const std::shared_ptr<CViewController> &scr
 {
     if (!screen)
         return;
+    m_page.clear();
     m_stack.push_back({screen, viewFor(screen)});
-    emit screenPushed(screen->screenName(), m_stack.back().view);
+    emit screenPushed(screen->screenName(), m_stack.back().view, true);
     present(m_stack.back());
 }
 
@@ -175,6 +252,7 @@ void QmlAppShell::popViewController()
 void QmlAppShell::detailViewShowViewController(const std::shared_ptr<CViewController> &screen)
 {
     retireDetail();
+    m_page.clear();
     if (!screen) {
         emit detailShown(QString(), nullptr);
         return;
@@ -201,6 +279,14 @@ QString QmlAppShell::build() const { return QStringLiteral(OSTREL_BUILD_STRING);
 QString QmlAppShell::dataFolder() const { return AppPaths::home(); }
 QString QmlAppShell::serverListFile() const { return CUserDefaults::serverListFile(); }
 
+void QmlAppShell::goBack()
+{
+    if (!m_tablet && !m_page.isEmpty())
+        showPage(QStringLiteral("menu"));
+    else
+        popViewController();
+}
+
 bool QmlAppShell::showPage(const QString &name)
 {
     if (name == u"recommend") {
@@ -210,6 +296,7 @@ bool QmlAppShell::showPage(const QString &name)
     }
     if (name != u"menu" && name != u"about" && name != u"settings")
         return false;
+    m_page = name == u"menu" ? QString() : name;
     // These pages take the place of the screens on show there.
     if (m_tablet) {
         retireDetail();

@@ -275,6 +275,11 @@ void CToolViewController::addResultString(const QString &line)
     }
 }
 
+void CToolViewController::startButtonPlacementChanged()
+{
+    setStartOrStopUI(taskItem && taskItem->nTaskStatus == TaskStatusRunning);
+}
+
 void CToolViewController::setStartOrStopUI(bool running)
 {
     m_ui->setTranscriptSelectable(!running);
