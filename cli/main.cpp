@@ -16,6 +16,8 @@ const char *const kUsage =
     "  servers list                 list the saved servers\n"
     "  servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
     "  servers remove HOST...\n"
+    "  settings [KEY [VALUE]]       list the settings, show one, or change one (\"\" restores\n"
+    "                               its built-in value)\n"
     "  ping HOST [--count N] [--save]\n"
     "                               ping until Ctrl-C or N requests; --save adds HOST to\n"
     "                               the servers; exit 0 when any reply came, 1 when none\n"
@@ -49,6 +51,8 @@ int main(int argc, char **argv)
         status = CliCommands::history(args);
     else if (command == u"servers")
         status = CliCommands::servers(args);
+    else if (command == u"settings")
+        status = CliCommands::settings(args);
     else if (command == u"ping")
         status = CliTools::ping(args);
     else if (command == u"traceroute")

@@ -5,11 +5,11 @@
 #include "Common/LocalizedStrings.h"
 #include "QmlAlertPresenter.h"
 #include "QmlMenuModel.h"
+#include "QmlSettings.h"
 #include "QmlShareSheet.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "core/CRootViewController.h"
-#include "platform/CUserDefaults.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -68,6 +68,7 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     context->setContextProperty(QStringLiteral("menuModel"), m_menuModel.get());
     context->setContextProperty(QStringLiteral("alerts"), m_alerts.get());
     context->setContextProperty(QStringLiteral("share"), m_share.get());
+    context->setContextProperty(QStringLiteral("settings"), new QmlSettings(m_engine.get()));
     context->setContextProperty(QStringLiteral("strings"), new QmlStrings(m_engine.get()));
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Ostrel", 1, 0, "Theme");
 }
@@ -277,7 +278,6 @@ bool QmlAppShell::openURL(const QUrl &url)
 QString QmlAppShell::version() const { return QStringLiteral(OSTREL_VERSION_STRING); }
 QString QmlAppShell::build() const { return QStringLiteral(OSTREL_BUILD_STRING); }
 QString QmlAppShell::dataFolder() const { return AppPaths::home(); }
-QString QmlAppShell::serverListFile() const { return CUserDefaults::serverListFile(); }
 
 void QmlAppShell::goBack()
 {

@@ -30,7 +30,6 @@ class QmlAppShell : public QObject, public CAppShellUI, public CNavigationUI, pu
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString build READ build CONSTANT)
     Q_PROPERTY(QString dataFolder READ dataFolder CONSTANT)
-    Q_PROPERTY(QString serverListFile READ serverListFile CONSTANT)
 public:
     enum class Layout { Auto, Phone, Tablet };
     // Windows at least this wide get the tablet layout (unless a layout is forced).
@@ -56,7 +55,6 @@ public:
     QString version() const;
     QString build() const;
     QString dataFolder() const;
-    QString serverListFile() const;
 
     int minimumWidth() const { return m_forced && m_tablet ? kTabletMinimumWidth : kPhoneMinimumWidth; }
     // The first window's size: the layout's own size, within the screen's available area.

@@ -6,6 +6,7 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
 #include "core/CRootViewController.h"
+#include "platform/CUserDefaults.h"
 #include "support/ShellTest.h"
 
 #include <QClipboard>
@@ -318,4 +319,30 @@ TEST_F(WindowTest, SaveACopyThroughTheFileDialog)
     tap(buttonWithText(LocalizedStrings::text("Share_Save_Button_Key")));
     const QString target = home() + "/copy.txt";
     EXPECT_TRUE(waitFor([&] { return readFile(target) == "saved log\n"; }));
+}
+
+TEST_F(WindowTest, SettingsPageSavesCheckedValuesAtOnce)
+{
+    start(QmlAppShell::Layout::Tablet);
+    tap(item("toolbar_settings"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("setting:whois/servers/ripe"); }));
+    QQuickItem *field = item("setting:whois/servers/ripe");
+    EXPECT_EQ(field->property("text").toString(), "whois.ripe.net");
+
+    // A value that is no host name is refused and said why; the stored one stays.
+    const auto enter = [&](const char *text) {
+        tap(field);
+        press(Qt::Key_A, Qt::ControlModifier);
+        for (const char character : std::string(text))
+            QTest::keyClick(window, character);
+        press(Qt::Key_Return);
+    };
+    enter("not a host");
+    EXPECT_TRUE(visibleOnScreen("settingProblem:whois/servers/ripe"));
+    EXPECT_EQ(CUserDefaults::settingValue("whois/servers/ripe"), "whois.ripe.net");
+
+    enter("whois.ripe.example");
+    EXPECT_FALSE(visibleOnScreen("settingProblem:whois/servers/ripe"));
+    EXPECT_EQ(CUserDefaults::settingValue("whois/servers/ripe"), "whois.ripe.example");
+    EXPECT_EQ(CUserDefaults::whoisServerList().at(3), "whois.ripe.example");
 }
