@@ -3,13 +3,14 @@
 #include "AppVersion.h"
 #include "Common/AppPaths.h"
 #include "Common/LocalizedStrings.h"
+#include "Common/Logging.h"
+#include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
 #include "QmlMenuModel.h"
 #include "QmlSettings.h"
 #include "QmlShareSheet.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
-#include "core/CRootViewController.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -115,6 +116,7 @@ void QmlAppShell::setTabletLayout(bool tablet)
     if (tablet == m_tablet)
         return;
     m_tablet = tablet;
+    qCDebug(lcUi) << "layout:" << (tablet ? "tablet" : "phone");
     if (m_menu)
         m_menu->setTabletLayout(tablet);
     moveScreensToLayout(tablet);
@@ -218,6 +220,7 @@ void QmlAppShell::windowClosing()
     // Screens on show leave as when the user leaves them: a running tool stops, and what
     // it posts on stopping (ping's statistics) reaches its transcript and log now, while
     // the event loop still runs.
+    qCDebug(lcUi) << "window closing";
     retireAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }

@@ -4,6 +4,7 @@
 #include "CDataSyncWrapper.h"
 #include "CDatabaseWrapper.h"
 #include "CRootViewController.h"
+#include "Common/Logging.h"
 #include "screens/ScreenCatalog.h"
 #include "platform/CKeyValueStore.h"
 #include "platform/CLocationManager.h"
@@ -48,6 +49,8 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell)
     connect(m_reachability.get(), &CReachability::reachabilityChanged, this,
             &CAppDelegate::reachabilityChanged);
     m_reachability->startNotifier();
+
+    qCDebug(lcCore) << "task store ready; reachability watched";
 
     // 5. The alert queue.
     CAlertViewManager::sharedInstance();

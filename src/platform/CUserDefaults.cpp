@@ -1,6 +1,7 @@
 #include "CUserDefaults.h"
 
 #include "Common/AppPaths.h"
+#include "Common/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,6 +124,7 @@ QString CUserDefaults::changeSetting(const QString &key, const QString &newValue
     const QString problem = problemWith(entry->kind, trimmed);
     if (problem.isEmpty())
         setValue(key, trimmed);
+    qCDebug(lcSettings) << key << (problem.isEmpty() ? "set to" : "refused:") << trimmed;
     return problem;
 }
 

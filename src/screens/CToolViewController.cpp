@@ -1,6 +1,7 @@
 #include "CToolViewController.h"
 
 #include "Common/LocalizedStrings.h"
+#include "Common/Logging.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
@@ -143,6 +144,7 @@ void CToolViewController::applicationDidEnterBackground()
 
 void CToolViewController::stopRun()
 {
+    qCDebug(lcScreens) << screenName() << "stops run" << m_runToken;
     stopTask();
     setStartOrStopUI(false);
     taskItem->nTaskStatus = TaskStatusIdle;
@@ -215,6 +217,7 @@ void CToolViewController::enterRunningState(const QString &trimmedHost)
     setStartOrStopUI(true);
     taskItem->nTaskStatus = TaskStatusRunning;
     ++m_runToken;   // lines of earlier runs are dropped from here on
+    qCDebug(lcScreens) << screenName() << "starts run" << m_runToken << "for" << trimmedHost;
     startEngine(trimmedHost);
 }
 
@@ -245,6 +248,7 @@ void CToolViewController::resetExportButton()
 
 void CToolViewController::engineSelfStopped()
 {
+    qCDebug(lcScreens) << screenName() << "run" << m_runToken << "ended by itself";
     stopEngine();
     taskItem->nTaskStatus = TaskStatusIdle;
     setStartOrStopUI(false);

@@ -92,3 +92,22 @@ TEST_F(SettingsTest, CommandLineUsesTheSameChecks)
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(output.count('\n'), int(CUserDefaults::settings().size()));
 }
+
+TEST_F(SettingsTest, SubsystemLogsAreSilentUntilSwitchedOn)
+{
+    const auto settingsLog = [](const QString &rules) {
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_MESSAGE_PATTERN", "%{category}: %{message}");
+        if (rules.isEmpty())
+            environment.remove("QT_LOGGING_RULES");
+        else
+            environment.insert("QT_LOGGING_RULES", rules);
+        cli.setProcessEnvironment(environment);
+        cli.start(OSTREL_CLI, {"settings", "whois/servers/arin", "whois.arin.example"});
+        cli.waitForFinished(20000);
+        return QString::fromUtf8(cli.readAllStandardError());
+    };
+    EXPECT_FALSE(settingsLog({}).contains("ostrel.settings"));
+    EXPECT_TRUE(settingsLog("ostrel.settings.debug=true").contains("ostrel.settings: \"whois/servers/arin\" set to"));
+}
