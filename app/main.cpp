@@ -1,3 +1,4 @@
+#include "AppVersion.h"
 #include "adapters/QmlAppShell.h"
 #include "adapters/QmlScreenshot.h"
 #include "core/CAppDelegate.h"
@@ -6,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -14,13 +16,57 @@
 
 namespace {
 
-bool wantsScreenshot(int argc, char **argv)
+bool hasArgument(int argc, char **argv, std::initializer_list<const char *> names)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 || std::strncmp(argv[i], "--screenshot=", 13) == 0)
-            return true;
+        for (const char *name : names) {
+            const size_t length = std::strlen(name);
+            if (std::strncmp(argv[i], name, length) == 0 && (argv[i][length] == 0 || argv[i][length] == '='))
+                return true;
+        }
     }
     return false;
+}
+
+void describeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrel Pro"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral(OSTREL_VERSION_STRING " (build " OSTREL_BUILD_STRING ")"));
+}
+
+struct Options
+{
+    QCommandLineOption layout{QStringLiteral("layout"), QStringLiteral("Force the phone or tablet layout."),
+                              QStringLiteral("phone|tablet")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
+    QCommandLineOption screen{QStringLiteral("screen"),
+                              QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, ping, "
+                                             "traceroute, dns or whois (default menu)."),
+                              QStringLiteral("name"), QStringLiteral("menu")};
+};
+
+void configureParser(QCommandLineParser &parser, const Options &options)
+{
+    parser.setApplicationDescription(QStringLiteral("Ostrel Pro network diagnostics"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({options.layout, options.screenshot, options.screen});
+}
+
+// --help and --version print and exit; they need no display.
+void answerInfoOptions(int argc, char **argv)
+{
+    if (!hasArgument(argc, argv, {"-h", "--help", "--help-all", "-v", "--version"}))
+        return;
+    QCoreApplication app(argc, argv);
+    describeApplication();
+    QCommandLineParser parser;
+    const Options options;
+    configureParser(parser, options);
+    parser.process(app);   // exits after printing
 }
 
 // Opens the tool menu row of a tool screen named on the command line ("ping").
@@ -56,45 +102,55 @@ void chooseSceneBackend()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+bool parseLayout(const QString &name, QmlAppShell::Layout *layout)
+{
+    if (name.isEmpty())
+        *layout = QmlAppShell::Layout::Auto;
+    else if (name == u"phone")
+        *layout = QmlAppShell::Layout::Phone;
+    else if (name == u"tablet")
+        *layout = QmlAppShell::Layout::Tablet;
+    else
+        return false;
+    return true;
+}
+
+int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &screen, const QString &file)
+{
+    if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
+        std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
+        return 2;
+    }
+    const bool saved = QmlScreenshot::capture(shell.window(), file);
+    if (!saved)
+        std::fprintf(stderr, "ostrel: could not write %s\n", qPrintable(file));
+    return saved ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    answerInfoOptions(argc, argv);
     // A screenshot needs no display: render offscreen unless told otherwise.
-    if (wantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (hasArgument(argc, argv, {"--screenshot"}) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     chooseSceneBackend();
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Ostrel Pro"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Ostrel"));
+    describeApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.ostrel.Ostrel"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.svg")));
     // Basic with our own colours looks the same offscreen and on screen.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Ostrel Pro network diagnostics"));
-    parser.addHelpOption();
-    const QCommandLineOption layoutOption(QStringLiteral("layout"),
-                                          QStringLiteral("Force the phone or tablet layout."),
-                                          QStringLiteral("phone|tablet"));
-    const QCommandLineOption shotOption(QStringLiteral("screenshot"),
-                                        QStringLiteral("Render a screen to a PNG file and quit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption screenOption(QStringLiteral("screen"),
-                                          QStringLiteral("Screen for --screenshot: menu, about, "
-                                                         "settings, recommend, ping, traceroute, dns or whois "
-                                                         "(default menu)."),
-                                          QStringLiteral("name"), QStringLiteral("menu"));
-    parser.addOptions({layoutOption, shotOption, screenOption});
+    const Options options;
+    configureParser(parser, options);
     parser.process(app);
 
-    QmlAppShell::Layout layout = QmlAppShell::Layout::Auto;
-    const QString layoutName = parser.value(layoutOption);
-    if (layoutName == u"phone")
-        layout = QmlAppShell::Layout::Phone;
-    else if (layoutName == u"tablet")
-        layout = QmlAppShell::Layout::Tablet;
-    else if (!layoutName.isEmpty()) {
+    QmlAppShell::Layout layout;
+    if (!parseLayout(parser.value(options.layout), &layout)) {
         std::fprintf(stderr, "ostrel: --layout takes phone or tablet\n");
         return 2;
     }
@@ -105,16 +161,7 @@ int main(int argc, char **argv)
     if (!shell.window())
         return 1;
 
-    if (parser.isSet(shotOption)) {
-        const QString screen = parser.value(screenOption);
-        if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
-            std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
-            return 2;
-        }
-        const bool saved = QmlScreenshot::capture(shell.window(), parser.value(shotOption));
-        if (!saved)
-            std::fprintf(stderr, "ostrel: could not write %s\n", qPrintable(parser.value(shotOption)));
-        return saved ? 0 : 1;
-    }
+    if (parser.isSet(options.screenshot))
+        return takeScreenshot(shell, delegate, parser.value(options.screen), parser.value(options.screenshot));
     return app.exec();
 }

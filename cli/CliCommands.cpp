@@ -5,6 +5,7 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
+#include "platform/CUserDefaults.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -45,7 +46,42 @@ int listServers()
     return 0;
 }
 
+void printSetting(const CSetting &setting)
+{
+    const QString key = QString::fromLatin1(setting.key);
+    printLine(key + QStringLiteral(" = ") + CUserDefaults::settingValue(key));
+}
+
 } // namespace
+
+int CliCommands::settings(const QStringList &args)
+{
+    if (args.size() > 2)
+        return CliUsage::badCall(QStringLiteral("settings"));
+    if (args.isEmpty()) {
+        for (const CSetting &setting : CUserDefaults::settings())
+            printSetting(setting);
+        return 0;
+    }
+    const QString key = args.constFirst();
+    const CSetting *setting = CUserDefaults::setting(key);
+    if (!setting) {
+        std::fprintf(stderr, "%s\n", qPrintable(LocalizedStrings::format(QStringLiteral("Settings_Unknown_Key"), key)));
+        return 2;
+    }
+    if (args.size() == 2) {
+        const QString problem = CUserDefaults::changeSetting(key, args.constLast());
+        if (!problem.isEmpty()) {
+            auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Warning_Key"), QString(),
+                                              QStringLiteral("Alert_Button_Confirm_Key"));
+            alert->message = LocalizedStrings::format(problem, args.constLast().trimmed());
+            CAlertViewManager::sharedInstance()->registration(std::move(alert));
+            return 1;
+        }
+    }
+    printSetting(*setting);
+    return 0;
+}
 
 int CliCommands::history(const QStringList &args)
 {

@@ -19,6 +19,8 @@ const CommandUsage kCommands[] = {
      "servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
      "servers remove HOST...",
      "list, save or forget servers"},
+    {"settings", "settings [KEY [VALUE]]",
+     "list the settings, show one, or change one (\"\" restores its built-in value)"},
     {"ping", "ping HOST [--count N] [--save]",
      "ping until Ctrl-C or N requests; --save adds HOST to the servers;\n"
      "exit 0 when any reply came, 1 when none"},

@@ -18,8 +18,9 @@ struct Command
 };
 
 const Command kCommands[] = {
-    {"history", CliCommands::history}, {"servers", CliCommands::servers}, {"ping", CliTools::ping},
-    {"traceroute", CliTools::traceroute}, {"dns", CliTools::dns},        {"whois", CliTools::whois},
+    {"history", CliCommands::history},   {"servers", CliCommands::servers}, {"settings", CliCommands::settings},
+    {"ping", CliTools::ping},            {"traceroute", CliTools::traceroute},
+    {"dns", CliTools::dns},              {"whois", CliTools::whois},
 };
 
 const Command *findCommand(const QString &name)

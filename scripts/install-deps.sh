@@ -18,6 +18,7 @@ packages=(
   iputils-ping traceroute
   xvfb xauth fonts-dejavu-core
   sqlite3 strace time
+  qml6-module-qt-labs-folderlistmodel desktop-file-utils appstream
 )
 
 missing=()

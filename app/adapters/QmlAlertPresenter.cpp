@@ -21,6 +21,22 @@ void QmlAlertPresenter::press(int index)
         alert->pressButton(index);
 }
 
+void QmlAlertPresenter::cancel()
+{
+    if (!m_alert)
+        return;
+    if (m_alert->cancelButtonIndex() >= 0)
+        press(m_alert->cancelButtonIndex());
+    else if (m_alert->buttonTitles().size() == 1)
+        press(0);
+}
+
+void QmlAlertPresenter::pressDefault()
+{
+    if (m_alert && !m_alert->buttonTitles().isEmpty())
+        press(int(m_alert->buttonTitles().size()) - 1);
+}
+
 void QmlAlertPresenter::presentActionSheet(const CActionSheet &sheet)
 {
     m_sheet = sheet;

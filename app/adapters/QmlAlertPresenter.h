@@ -38,6 +38,10 @@ public:
     QStringList sheetButtons() const { return m_sheet ? m_sheet->otherButtonTitles : QStringList(); }
 
     Q_INVOKABLE void press(int index);
+    // The keyboard's answers: Escape presses the cancel button (the only button when
+    // there is no cancel button), Enter the default one (the last).
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void pressDefault();
     // 0 is the cancel button, 1… the others.
     Q_INVOKABLE void choose(int index);
 

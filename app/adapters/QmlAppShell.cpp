@@ -3,13 +3,14 @@
 #include "AppVersion.h"
 #include "Common/AppPaths.h"
 #include "Common/LocalizedStrings.h"
+#include "Common/Logging.h"
+#include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
 #include "QmlMenuModel.h"
+#include "QmlSettings.h"
 #include "QmlShareSheet.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
-#include "core/CRootViewController.h"
-#include "platform/CUserDefaults.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -41,7 +42,7 @@ public:
 } // namespace
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
-    : QObject(parent), m_tablet(chooseTablet(layout)), m_alerts(std::make_unique<QmlAlertPresenter>()),
+    : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>()),
       m_share(std::make_unique<QmlShareSheet>())
 {
     CAlertView::setPresenter(m_alerts.get());
@@ -49,9 +50,7 @@ QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
 
 QmlAppShell::~QmlAppShell()
 {
-    // Screens on show leave as when the window closes: a running tool stops and logs.
-    retireDetail();
-    retireStack();
+    retireAll();
     if (CAlertView::presenter() == m_alerts.get())
         CAlertView::setPresenter(nullptr);
     m_engine.reset();   // the views go before the objects they bind to
@@ -70,6 +69,7 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     context->setContextProperty(QStringLiteral("menuModel"), m_menuModel.get());
     context->setContextProperty(QStringLiteral("alerts"), m_alerts.get());
     context->setContextProperty(QStringLiteral("share"), m_share.get());
+    context->setContextProperty(QStringLiteral("settings"), new QmlSettings(m_engine.get()));
     context->setContextProperty(QStringLiteral("strings"), new QmlStrings(m_engine.get()));
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Ostrel", 1, 0, "Theme");
 }
@@ -83,8 +83,72 @@ void QmlAppShell::setNavigationBarColor(int red, int green, int blue)
 void QmlAppShell::showWindow()
 {
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
-    if (QQuickWindow *shown = window())
-        shown->show();
+    QQuickWindow *shown = window();
+    if (!shown)
+        return;
+    const QScreen *screen = shown->screen();
+    shown->resize(initialWindowSize(m_tablet, screen ? screen->availableGeometry().size() : QSize()));
+    // By name: the signal's argument type is not public.
+    connect(shown, SIGNAL(closing(QQuickCloseEvent *)), this, SLOT(windowClosing()));
+    if (!m_forced) {
+        // Queued: a frame is never rebuilt inside a resize in progress.
+        connect(shown, &QWindow::widthChanged, this, &QmlAppShell::followWindowWidth, Qt::QueuedConnection);
+    }
+    shown->show();
+}
+
+QSize QmlAppShell::initialWindowSize(bool tablet, const QSize &available)
+{
+    const QSize preferred = tablet ? QSize(1180, 820) : QSize(390, 844);
+    if (!available.isValid())
+        return preferred;
+    const QSize minimum(tablet ? kTabletMinimumWidth : kPhoneMinimumWidth, 480);
+    return preferred.boundedTo(available).expandedTo(minimum);
+}
+
+void QmlAppShell::followWindowWidth(int width)
+{
+    setTabletLayout(width >= kTabletMinimumWidth);
+}
+
+void QmlAppShell::setTabletLayout(bool tablet)
+{
+    if (tablet == m_tablet)
+        return;
+    m_tablet = tablet;
+    qCDebug(lcUi) << "layout:" << (tablet ? "tablet" : "phone");
+    if (m_menu)
+        m_menu->setTabletLayout(tablet);
+    moveScreensToLayout(tablet);
+    for (const ScreenView &entry : m_views) {
+        if (auto *session = qobject_cast<QmlToolSession *>(entry.view.get()))
+            session->setTablet(tablet);
+    }
+    emit layoutChanged();
+}
+
+// The tablet shows a tool screen in its detail area where the phone pushes it onto its
+// stack; the screen moves over without leaving, so its run goes on.
+void QmlAppShell::moveScreensToLayout(bool tablet)
+{
+    if (tablet && !m_stack.empty()) {
+        m_detail = m_stack.back();
+        m_stack.pop_back();
+        retireStack();
+    } else if (!tablet && m_detail.controller) {
+        m_stack.push_back(m_detail);
+        m_detail = {};
+    }
+}
+
+void QmlAppShell::restoreFrame()
+{
+    if (!m_page.isEmpty())
+        emit pageRequested(m_page);
+    for (const ShownScreen &shown : m_stack)
+        emit screenPushed(shown.controller->screenName(), shown.view, false);
+    if (m_detail.controller)
+        emit detailShown(m_detail.controller->screenName(), m_detail.view);
 }
 
 QQuickWindow *QmlAppShell::window() const
@@ -145,6 +209,22 @@ void QmlAppShell::retireStack()
     }
 }
 
+void QmlAppShell::retireAll()
+{
+    retireDetail();
+    retireStack();
+}
+
+void QmlAppShell::windowClosing()
+{
+    // Screens on show leave as when the user leaves them: a running tool stops, and what
+    // it posts on stopping (ping's statistics) reaches its transcript and log now, while
+    // the event loop still runs.
+    qCDebug(lcUi) << "window closing";
+    retireAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 void QmlAppShell::closeScreen(const CViewController *screen)
 {
     if (m_detail.controller.get() == screen)
@@ -157,8 +237,9 @@ void QmlAppShell::pushViewController(const std::shared_ptr<CViewController> &scr
 {
     if (!screen)
         return;
+    m_page.clear();
     m_stack.push_back({screen, viewFor(screen)});
-    emit screenPushed(screen->screenName(), m_stack.back().view);
+    emit screenPushed(screen->screenName(), m_stack.back().view, true);
     present(m_stack.back());
 }
 
@@ -175,6 +256,7 @@ void QmlAppShell::popViewController()
 void QmlAppShell::detailViewShowViewController(const std::shared_ptr<CViewController> &screen)
 {
     retireDetail();
+    m_page.clear();
     if (!screen) {
         emit detailShown(QString(), nullptr);
         return;
@@ -199,7 +281,14 @@ bool QmlAppShell::openURL(const QUrl &url)
 QString QmlAppShell::version() const { return QStringLiteral(OSTREL_VERSION_STRING); }
 QString QmlAppShell::build() const { return QStringLiteral(OSTREL_BUILD_STRING); }
 QString QmlAppShell::dataFolder() const { return AppPaths::home(); }
-QString QmlAppShell::serverListFile() const { return CUserDefaults::serverListFile(); }
+
+void QmlAppShell::goBack()
+{
+    if (!m_tablet && !m_page.isEmpty())
+        showPage(QStringLiteral("menu"));
+    else
+        popViewController();
+}
 
 bool QmlAppShell::showPage(const QString &name)
 {
@@ -210,6 +299,7 @@ bool QmlAppShell::showPage(const QString &name)
     }
     if (name != u"menu" && name != u"about" && name != u"settings")
         return false;
+    m_page = name == u"menu" ? QString() : name;
     // These pages take the place of the screens on show there.
     if (m_tablet) {
         retireDetail();

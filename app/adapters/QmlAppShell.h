@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QQmlApplicationEngine>
 #include <memory>
 #include <vector>
@@ -23,15 +24,18 @@ class QmlShareSheet;
 class QmlAppShell : public QObject, public CAppShellUI, public CNavigationUI, public CExternalUI
 {
     Q_OBJECT
-    Q_PROPERTY(bool tablet READ isTabletLayout CONSTANT)
+    Q_PROPERTY(bool tablet READ isTabletLayout NOTIFY layoutChanged)
+    Q_PROPERTY(int minimumWidth READ minimumWidth CONSTANT)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY barColorChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString build READ build CONSTANT)
     Q_PROPERTY(QString dataFolder READ dataFolder CONSTANT)
-    Q_PROPERTY(QString serverListFile READ serverListFile CONSTANT)
 public:
     enum class Layout { Auto, Phone, Tablet };
+    // Windows at least this wide get the tablet layout (unless a layout is forced).
     static constexpr int kTabletMinimumWidth = 700;
+    // The narrowest window in which every control keeps its own place.
+    static constexpr int kPhoneMinimumWidth = 360;
 
     explicit QmlAppShell(Layout layout, QObject *parent = nullptr);
     ~QmlAppShell() override;
@@ -51,24 +55,37 @@ public:
     QString version() const;
     QString build() const;
     QString dataFolder() const;
-    QString serverListFile() const;
+
+    int minimumWidth() const { return m_forced && m_tablet ? kTabletMinimumWidth : kPhoneMinimumWidth; }
+    // The first window's size: the layout's own size, within the screen's available area.
+    static QSize initialWindowSize(bool tablet, const QSize &available);
+    // Switches between the phone and the tablet frame; the screen on show moves to the
+    // other frame with its run going on.
+    void setTabletLayout(bool tablet);
+    // A newly built frame asks for what the previous frame showed.
+    Q_INVOKABLE void restoreFrame();
 
     QQuickWindow *window() const;
     QmlAlertPresenter *alerts() const { return m_alerts.get(); }
     // Opens one of the shell's own pages ("menu", "about", "settings") or the
     // recommend sheet ("recommend"); false for an unknown name.
     Q_INVOKABLE bool showPage(const QString &name);
-    // The back button of a pushed screen.
-    Q_INVOKABLE void goBack() { popViewController(); }
+    // Back: a phone leaves the shell's page on show for the menu; otherwise the screen
+    // on top of the stack is popped.
+    Q_INVOKABLE void goBack();
     // The view adapter of the screen on top (the detail area's on a tablet), or nullptr.
     QObject *currentScreenView() const;
 
 signals:
     void barColorChanged();
-    void screenPushed(const QString &screen, QObject *view);
+    void layoutChanged();
+    void screenPushed(const QString &screen, QObject *view, bool animated);
     void screenPopped();
     void detailShown(const QString &screen, QObject *view);
     void pageRequested(const QString &page);
+
+private slots:
+    void windowClosing();
 
 private:
     struct ShownScreen
@@ -87,8 +104,14 @@ private:
     static void retire(const ShownScreen &shown);
     void retireDetail();
     void retireStack();
+    void retireAll();
+    void followWindowWidth(int width);
+    void moveScreensToLayout(bool tablet);
 
     bool m_tablet = false;
+    bool m_forced = false;
+    // The shell's own page on show ("about", "settings"), empty when none.
+    QString m_page;
     QColor m_barColor = QColor(240, 240, 240);
     CRootViewController *m_menu = nullptr;
     std::unique_ptr<QmlMenuModel> m_menuModel;

@@ -41,15 +41,20 @@ QString QmlShareSheet::fileName(const QString &file) const
 
 QUrl QmlShareSheet::suggestedCopy(const QString &file) const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder when there is one, else the home folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     return QUrl::fromLocalFile(QDir(folder).filePath(fileName(file)));
 }
 
 bool QmlShareSheet::saveCopy(const QString &file, const QUrl &target) const
 {
-    const QString path = target.toLocalFile();
+    // Qt Quick's own save dialog hands back a plain path without the file scheme.
+    const bool local = target.isLocalFile() || (target.scheme().isEmpty() && target.path().startsWith(u'/'));
+    const QString path = target.isLocalFile() ? target.toLocalFile() : target.path();
     QByteArray contents;
-    if (!target.isLocalFile() || !readAll(file, &contents))
+    if (!local || !readAll(file, &contents))
         return fail("Share_Save_Failed_Key", path.isEmpty() ? target.toString() : path);
     QSaveFile copy(path);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(contents) != contents.size() || !copy.commit())
@@ -63,6 +68,7 @@ bool QmlShareSheet::copyText(const QString &file) const
     if (!readAll(file, &contents))
         return fail("Share_Read_Failed_Key", file);
     QGuiApplication::clipboard()->setText(QString::fromUtf8(contents));
+    emit noticed(LocalizedStrings::text(QStringLiteral("Share_Text_Copied_Key")));
     return true;
 }
 

@@ -8,6 +8,13 @@ QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, st
 {
 }
 
+void QmlToolSession::setTablet(bool tablet)
+{
+    m_tablet = tablet;
+    if (auto controller = m_controller.lock())
+        controller->startButtonPlacementChanged();
+}
+
 void QmlToolSession::startStop()
 {
     if (auto controller = m_controller.lock())

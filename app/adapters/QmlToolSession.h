@@ -48,6 +48,8 @@ public:
     QString resultLabel() const { return m_texts.resultLabel; }
     QString addToServerLabel() const { return m_texts.addToServerLabel; }
     QmlTranscriptModel *transcript() { return &m_transcript; }
+    // The window switched layouts: Start moves between the title bar and the screen.
+    void setTablet(bool tablet);
 
     // User actions.
     Q_INVOKABLE void startStop();

@@ -1,5 +1,9 @@
 #include "QmlTranscriptModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <algorithm>
+
 int QmlTranscriptModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -7,9 +11,28 @@ int QmlTranscriptModel::rowCount(const QModelIndex &parent) const
 
 QVariant QmlTranscriptModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    return m_rows.at(index.row());
+    const int row = index.row();
+    const bool selected = hasSelection() && row >= m_from.row && row <= m_to.row;
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_rows.at(row);
+    case SelectionFromRole:
+        return selected ? (row == m_from.row ? m_from.column : 0) : -1;
+    case SelectionToRole:
+        return selected ? (row == m_to.row ? m_to.column : int(m_rows.at(row).size())) : -1;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> QmlTranscriptModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(SelectionFromRole, "selectionFrom");
+    names.insert(SelectionToRole, "selectionTo");
+    return names;
 }
 
 void QmlTranscriptModel::reset(const QString &text)
@@ -18,7 +41,11 @@ void QmlTranscriptModel::reset(const QString &text)
     m_rows.clear();
     if (!text.isEmpty())
         m_rows = text.split(u'\n');
+    const bool hadSelection = hasSelection();
+    m_from = m_to = {};
     endResetModel();
+    if (hadSelection)
+        emit selectionChanged();
 }
 
 void QmlTranscriptModel::append(const QString &text)
@@ -46,4 +73,64 @@ void QmlTranscriptModel::append(const QString &text)
 QString QmlTranscriptModel::text() const
 {
     return m_rows.join(u'\n');
+}
+
+QmlTranscriptModel::Position QmlTranscriptModel::clamped(int row, int column) const
+{
+    if (m_rows.isEmpty())
+        return {};
+    const int r = std::clamp(row, 0, int(m_rows.size()) - 1);
+    return {r, std::clamp(column, 0, int(m_rows.at(r).size()))};
+}
+
+void QmlTranscriptModel::select(int anchorRow, int anchorColumn, int row, int column)
+{
+    const Position anchor = clamped(anchorRow, anchorColumn);
+    const Position end = clamped(row, column);
+    setSelection(std::min(anchor, end), std::max(anchor, end));
+}
+
+void QmlTranscriptModel::selectAll()
+{
+    if (!m_rows.isEmpty())
+        setSelection({}, {int(m_rows.size()) - 1, int(m_rows.last().size())});
+}
+
+void QmlTranscriptModel::clearSelection()
+{
+    setSelection({}, {});
+}
+
+void QmlTranscriptModel::setSelection(Position from, Position to)
+{
+    if (from == m_from && to == m_to)
+        return;
+    // Rows whose selected part changes: those of the old and the new selection.
+    const bool had = hasSelection();
+    const int first = std::min(had ? m_from.row : from.row, from.row);
+    const int last = std::max(had ? m_to.row : to.row, to.row);
+    m_from = from;
+    m_to = to;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(first), index(std::min(last, int(m_rows.size()) - 1)),
+                         {SelectionFromRole, SelectionToRole});
+    emit selectionChanged();
+}
+
+QString QmlTranscriptModel::selectedText() const
+{
+    if (!hasSelection())
+        return {};
+    QStringList lines = m_rows.mid(m_from.row, m_to.row - m_from.row + 1);
+    lines.last().truncate(m_to.column);
+    lines.first().remove(0, m_from.column);
+    return lines.join(u'\n');
+}
+
+bool QmlTranscriptModel::copySelection() const
+{
+    if (!hasSelection())
+        return false;
+    QGuiApplication::clipboard()->setText(selectedText());
+    return true;
 }

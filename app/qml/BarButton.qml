@@ -1,7 +1,8 @@
 import QtQuick
 import Ostrel
 
-// A title-bar button: an accent disc with a white glyph, or an accent text.
+// A title-bar button: an accent disc with a white glyph, or an accent text. Reached
+// with Tab and pressed with Enter or Space as well.
 Item {
     id: button
     property string text
@@ -11,6 +12,11 @@ Item {
     visible: text !== "" || icon.toString() !== ""
     width: icon.toString() !== "" ? 36 : label.implicitWidth + 16
     height: 36
+    activeFocusOnTab: visible
+
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    Keys.onSpacePressed: button.clicked()
 
     Rectangle {
         anchors.fill: parent
@@ -32,6 +38,8 @@ Item {
         color: area.pressed ? Qt.darker(Theme.accent, 1.4) : Theme.accent
         font.pixelSize: 17
     }
+
+    FocusRing { target: button }
 
     MouseArea {
         id: area

@@ -10,6 +10,10 @@ Rectangle {
     property url leftIcon
     property string rightText
     property url rightIcon
+    readonly property alias leftButton: leftButton
+    readonly property alias rightButton: rightButton
+    // Where Tab goes from the right button, when not in the window's order.
+    property Item rightTabTarget: null
     signal leftClicked()
     signal rightClicked()
 
@@ -23,6 +27,7 @@ Rectangle {
     }
 
     BarButton {
+        id: leftButton
         objectName: "navLeftButton"
         anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.leftText
@@ -30,9 +35,12 @@ Rectangle {
         onClicked: bar.leftClicked()
     }
 
+    // Centred, and as wide as the wider button leaves free on both sides.
     Text {
+        objectName: "navTitle"
         anchors.centerIn: parent
-        width: parent.width - 200
+        width: parent.width - 2 * (8 + Math.max(leftButton.visible ? leftButton.width : 0,
+                                                rightButton.visible ? rightButton.width : 0) + 8)
         horizontalAlignment: Text.AlignHCenter
         text: bar.title
         color: Theme.text
@@ -42,7 +50,9 @@ Rectangle {
     }
 
     BarButton {
+        id: rightButton
         objectName: "navRightButton"
+        KeyNavigation.tab: bar.rightTabTarget
         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.rightText
         icon: bar.rightIcon

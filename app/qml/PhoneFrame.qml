@@ -6,10 +6,12 @@ import Ostrel
 StackView {
     id: stack
     objectName: "phoneStack"
+    focus: true
 
     initialItem: ToolMenuPage {
         phone: true
-        onAboutRequested: stack.openPage("about")
+        onAboutRequested: shell.showPage("about")
+        onSettingsRequested: shell.showPage("settings")
     }
 
     function openPage(name) {
@@ -21,16 +23,28 @@ StackView {
             stack.push(settingsPage)
         }
     }
+    // Escape stops the run on show, else goes back like the back button.
+    function handleEscape() {
+        const page = stack.currentItem
+        if (!(page.stopRun && page.stopRun()))
+            handleBack()
+    }
+    function handleBack() {
+        if (stack.depth > 1)
+            shell.goBack()
+    }
 
-    Component { id: aboutPage; AboutPage { onBackRequested: stack.pop() } }
-    Component { id: settingsPage; SettingsPage { onBackRequested: stack.pop() } }
+    Component { id: aboutPage; AboutPage { onBackRequested: shell.goBack() } }
+    Component { id: settingsPage; SettingsPage { onBackRequested: shell.goBack() } }
 
     Connections {
         target: shell
-        function onScreenPushed(screen, view) {
-            stack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view })
+        function onScreenPushed(screen, view, animated) {
+            stack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view },
+                       animated ? StackView.Transition : StackView.Immediate)
         }
         function onScreenPopped() { stack.pop() }
         function onPageRequested(page) { stack.openPage(page) }
     }
+    Component.onCompleted: shell.restoreFrame()
 }

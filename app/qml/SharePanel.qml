@@ -3,100 +3,38 @@ import QtQuick.Dialogs
 import Ostrel
 
 // The share sheet for one file: save a copy, copy its text, or open it elsewhere.
-Rectangle {
+BottomSheet {
     id: panel
-    objectName: "sharePanel"
     property string file
-    visible: false
-    color: Theme.dim
+    layerName: "sharePanel"
+    title: share.fileName(file)
+    choices: [strings.text("Share_Save_Copy_Key"), strings.text("Share_Copy_Text_Key"),
+              strings.text("Share_Open_With_Key")]
+    choiceNames: ["share_save", "share_copy", "share_open"]
+    cancelText: strings.text("Alert_Button_Cancel_Key")
 
-    function open(path) {
+    function present(path) {
         file = path
-        visible = true
-    }
-    function close() { visible = false }
-
-    MouseArea { anchors.fill: parent; onClicked: panel.close() }
-
-    Column {
-        anchors { bottom: parent.bottom; bottomMargin: 12; horizontalCenter: parent.horizontalCenter }
-        width: Math.min(parent.width - 20, 420)
-        spacing: 8
-
-        Rectangle {
-            width: parent.width
-            height: choices.implicitHeight
-            radius: 14
-            color: Theme.card
-            Column {
-                id: choices
-                width: parent.width
-                Text {
-                    width: parent.width
-                    height: 44
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    text: share.fileName(panel.file)
-                    color: Theme.secondaryText
-                    font.pixelSize: 13
-                    elide: Text.ElideMiddle
-                }
-                Repeater {
-                    model: [
-                        { name: "save", key: "Share_Save_Copy_Key" },
-                        { name: "copy", key: "Share_Copy_Text_Key" },
-                        { name: "open", key: "Share_Open_With_Key" }
-                    ]
-                    delegate: Rectangle {
-                        required property var modelData
-                        objectName: "share_" + modelData.name
-                        width: choices.width
-                        height: 54
-                        color: area.pressed ? "#ECECEC" : "transparent"
-                        Rectangle { width: parent.width; height: 1; color: Theme.separator }
-                        Text {
-                            anchors.centerIn: parent
-                            text: strings.text(modelData.key)
-                            color: Theme.accent
-                            font.pixelSize: 19
-                        }
-                        MouseArea { id: area; anchors.fill: parent; onClicked: panel.choose(modelData.name) }
-                    }
-                }
-            }
-        }
-
-        Rectangle {
-            width: parent.width
-            height: 54
-            radius: 14
-            color: cancelArea.pressed ? "#ECECEC" : Theme.card
-            Text {
-                anchors.centerIn: parent
-                text: strings.text("Alert_Button_Cancel_Key")
-                color: Theme.accent
-                font.pixelSize: 19
-                font.bold: true
-            }
-            MouseArea { id: cancelArea; anchors.fill: parent; onClicked: panel.close() }
-        }
+        open()
     }
 
-    function choose(name) {
+    onChosen: index => {
         close()
-        if (name === "save") {
+        if (index === 1) {
             saveDialog.selectedFile = share.suggestedCopy(file)
             saveDialog.open()
-        } else if (name === "copy") {
+        } else if (index === 2) {
             share.copyText(file)
-        } else if (name === "open") {
+        } else if (index === 3) {
             share.openWith(file)
         }
     }
 
     FileDialog {
         id: saveDialog
+        objectName: "saveDialog"
         fileMode: FileDialog.SaveFile
+        acceptLabel: strings.text("Share_Save_Button_Key")
         onAccepted: share.saveCopy(panel.file, selectedFile)
     }
 }

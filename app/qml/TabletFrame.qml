@@ -9,6 +9,14 @@ RowLayout {
     id: frame
     spacing: 0
 
+    // Escape stops the run on show; the tablet has no back.
+    function handleEscape() {
+        const page = detail.currentItem
+        if (page && page.stopRun)
+            page.stopRun()
+    }
+    function handleBack() {}
+
     function openPage(name) {
         if (name === "menu") {
             menuStack.pop(null)
@@ -76,7 +84,8 @@ RowLayout {
         id: menuStack
         objectName: "menuStack"
         Layout.fillHeight: true
-        Layout.preferredWidth: Theme.menuWidth
+        // Narrow tablet windows keep most of their width for the detail area.
+        Layout.preferredWidth: Math.min(Theme.menuWidth, frame.width * 0.4)
         initialItem: ToolMenuPage { phone: false }
     }
 
@@ -120,17 +129,20 @@ RowLayout {
 
     Connections {
         target: shell
-        function onScreenPushed(screen, view) {
-            menuStack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view })
+        function onScreenPushed(screen, view, animated) {
+            menuStack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view },
+                           animated ? StackView.Transition : StackView.Immediate)
         }
         function onDetailShown(screen, view) {
             if (screen === "")
                 detail.clear()
             else
-                detail.replace(null, Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view },
+                detail.replace(null, Qt.resolvedUrl("screens/" + screen + ".qml"),
+                               { session: view, nextTabItem: menuStack.currentItem.list },
                                StackView.Immediate)
         }
         function onScreenPopped() { menuStack.pop() }
         function onPageRequested(page) { frame.openPage(page) }
     }
+    Component.onCompleted: shell.restoreFrame()
 }

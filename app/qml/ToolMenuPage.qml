@@ -6,7 +6,9 @@ import Ostrel
 Item {
     id: page
     property bool phone: true
+    readonly property alias list: list
     signal aboutRequested()
+    signal settingsRequested()
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
@@ -27,6 +29,44 @@ Item {
         clip: true
         model: menuModel
         boundsBehavior: Flickable.StopAtBounds
+        // The keyboard moves through the rows with the arrows and opens one with Enter.
+        activeFocusOnTab: true
+        currentIndex: -1
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
+        Keys.onReturnPressed: menuModel.choose(currentIndex)
+        Keys.onEnterPressed: menuModel.choose(currentIndex)
+        highlightFollowsCurrentItem: true
+        highlight: Rectangle {
+            z: 2
+            color: "transparent"
+            visible: list.activeFocus
+            border { color: Theme.accent; width: 2 }
+        }
+        // The phone reaches its settings from the end of the menu.
+        footer: Item {
+            width: ListView.view.width
+            height: page.phone ? Theme.rowHeight + 24 : 0
+            visible: page.phone
+            Rectangle {
+                objectName: "menuSettingsRow"
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: Theme.rowHeight
+                color: settingsArea.pressed ? "#ECECEC" : Theme.card
+                Text {
+                    anchors { left: parent.left; leftMargin: 70; verticalCenter: parent.verticalCenter }
+                    text: strings.text("Shell_Settings_Key")
+                    color: Theme.text
+                    font.pixelSize: 17
+                }
+                Text {
+                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                    text: "\u203A"
+                    color: Theme.secondaryText
+                    font.pixelSize: 26
+                }
+                MouseArea { id: settingsArea; anchors.fill: parent; onClicked: page.settingsRequested() }
+            }
+        }
         delegate: Item {
             id: row
             objectName: "toolMenuRow" + index

@@ -3,17 +3,45 @@ import QtQuick.Controls.Basic
 import Ostrel
 
 // The page of every host tool: host field, add-to-server box, Start/Stop, and the
-// transcript growing line by line. Tools with more inputs place them in `extraInputs`.
+// transcript growing line by line. Tools with more inputs place them in `extraInputs`
+// and chain them into the Tab order between `firstExtraInput` and `afterExtraInputs`.
 Item {
     id: page
+    objectName: "toolPage"
     property QtObject session
     default property alias extraInputs: extra.data
+    property Item firstExtraInput: null
+    readonly property Item afterExtraInputs: addToServerBox
+    // Where Tab goes after the transcript (the tablet's menu); back to the host field
+    // when nothing is given.
+    property Item nextTabItem: null
     signal hostEditingStarted()
 
     function endEditing() {
         hostField.focus = false
         page.forceActiveFocus()
     }
+    // Enter in a field starts a run; it never stops one.
+    function startFromKeyboard() {
+        if (!page.session.running && page.session.startStopEnabled)
+            page.session.startStop()
+    }
+    // Escape: stops a run; false when none was going.
+    function stopRun() {
+        if (!page.session.running)
+            return false
+        page.session.startStop()
+        return true
+    }
+    function focusFirstInput() {
+        if (hostField.enabled)
+            hostField.forceActiveFocus()
+        else
+            startItem().forceActiveFocus()
+    }
+    function startItem() { return shell.tablet ? startStop : bar.rightButton }
+
+    Component.onCompleted: Qt.callLater(focusFirstInput)
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
@@ -27,6 +55,7 @@ Item {
         rightText: shell.tablet ? strings.text("NavBar_Close_Key") : page.session.startStopTitle
         onLeftClicked: shell.goBack()
         onRightClicked: shell.tablet ? page.session.close() : page.session.startStop()
+        rightTabTarget: shell.tablet ? null : transcriptArea
     }
 
     Column {
@@ -55,8 +84,9 @@ Item {
                 font.pixelSize: 17
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
                 rightPadding: clearButton.visible ? 36 : padding
+                KeyNavigation.tab: page.firstExtraInput ? page.firstExtraInput : addToServerBox
                 onTextEdited: page.session.hostText = text
-                onAccepted: page.session.startStop()
+                onAccepted: page.startFromKeyboard()
                 onActiveFocusChanged: if (activeFocus) page.hostEditingStarted()
                 // Clears the field.
                 Text {
@@ -84,6 +114,11 @@ Item {
                 color: page.session.startStopRunning ? (startArea.pressed ? "#B91C1C" : "#DC2626")
                                                      : (startArea.pressed ? "#E2E2E6" : Theme.card)
                 border.color: page.session.startStopRunning ? "transparent" : Theme.separator
+                activeFocusOnTab: visible
+                KeyNavigation.tab: transcriptArea
+                Keys.onReturnPressed: page.session.startStop()
+                Keys.onEnterPressed: page.session.startStop()
+                Keys.onSpacePressed: page.session.startStop()
                 Text {
                     anchors.centerIn: parent
                     text: page.session.startStopTitle
@@ -91,17 +126,22 @@ Item {
                     font.pixelSize: 17
                     font.bold: true
                 }
+                FocusRing { target: startStop }
                 MouseArea { id: startArea; anchors.fill: parent; onClicked: page.session.startStop() }
             }
         }
 
-        // The add-to-server box and its label.
+        // The add-to-server box and its label; Space ticks it.
         Row {
+            id: addToServerBox
             objectName: "addToServerBox"
             visible: page.session.addToServerVisible
             enabled: page.session.addToServerEnabled
             opacity: enabled ? 1.0 : 0.5
             spacing: 10
+            activeFocusOnTab: visible
+            KeyNavigation.tab: page.startItem()
+            Keys.onSpacePressed: page.session.toggleAddToServer()
             Rectangle {
                 width: 24; height: 24
                 radius: 5
@@ -115,6 +155,7 @@ Item {
                     font.pixelSize: 16
                     font.bold: true
                 }
+                FocusRing { target: addToServerBox }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -161,63 +202,18 @@ Item {
         }
     }
 
-    Rectangle {
+    TranscriptArea {
+        id: transcriptArea
         anchors { left: parent.left; right: parent.right; top: inputs.bottom; bottom: parent.bottom; margins: 16 }
-        radius: 8
-        color: Theme.card
-        border.color: Theme.separator
-
-        ListView {
-            id: transcriptView
-            objectName: "transcriptView"
-            anchors { fill: parent; margins: 8 }
-            clip: true
-            model: page.session.transcript
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-            // 120 points of empty space below the text.
-            footer: Item { width: 1; height: transcriptView.footerSpace }
-            readonly property int footerSpace: 120
-
-            delegate: TextEdit {
-                required property string display
-                width: ListView.view.width
-                text: display
-                readOnly: true
-                selectByMouse: page.session.transcriptSelectable
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.PlainText
-                color: Theme.text
-                font.family: Theme.monoFont
-                font.pixelSize: 13
-            }
-        }
-
-        // The reader's position, as the session's scroll rule reads it; the empty space
-        // below the text is not part of the content.
-        Binding { target: page.session; property: "visibleHeight"; value: transcriptView.height }
-        Binding {
-            target: page.session; property: "scrollOffset"
-            value: transcriptView.contentY - transcriptView.originY
-        }
-        Binding {
-            target: page.session; property: "contentHeight"
-            value: Math.max(0, transcriptView.contentHeight - transcriptView.footerSpace)
-        }
-        Binding { target: page.session; property: "dragging"; value: transcriptView.dragging }
+        session: page.session
+        KeyNavigation.tab: page.nextTabItem ? page.nextTabItem : hostField
     }
 
     Connections {
         target: page.session
-        function onTranscriptReset() { transcriptView.positionViewAtBeginning() }
-        function onGeometryNeeded() { transcriptView.forceLayout() }
-        // The last character at the bottom of the view.
-        function onScrollToEndRequested() {
-            transcriptView.positionViewAtIndex(transcriptView.count - 1, ListView.End)
-        }
         function onKeyboardHideRequested() { page.endEditing() }
-        function onShareRequested(file) { sharePanel.open(file) }
+        function onShareRequested(file) { sharePanel.present(file) }
     }
 
-    SharePanel { id: sharePanel; anchors.fill: parent }
+    SharePanel { id: sharePanel }
 }

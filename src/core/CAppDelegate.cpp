@@ -4,6 +4,7 @@
 #include "CDataSyncWrapper.h"
 #include "CDatabaseWrapper.h"
 #include "CRootViewController.h"
+#include "Common/Logging.h"
 #include "screens/ScreenCatalog.h"
 #include "platform/CKeyValueStore.h"
 #include "platform/CLocationManager.h"
@@ -52,6 +53,8 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell, NetworkStatus networkS
                 &CAppDelegate::reachabilityChanged);
         m_reachability->startNotifier();
     }
+
+    qCDebug(lcCore) << "task store ready; reachability watched";
 
     // 5. The alert queue.
     CAlertViewManager::sharedInstance();

@@ -3,6 +3,7 @@
 #include "AppVersion.h"
 #include "Common/AppPaths.h"
 #include "Common/CustomDate.h"
+#include "Common/Logging.h"
 #include "Common/TextCoding.h"
 
 #include <QFile>
@@ -57,7 +58,8 @@ bool withDatabase(const QString &path, const std::function<void(SQLite::Database
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         work(db);
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcStore) << "task store" << path << "failed:" << error.what();
         return false;
     }
 }

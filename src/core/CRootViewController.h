@@ -39,6 +39,8 @@ public:
 
     CRootViewController(CAppDelegate *appDelegate, bool tabletLayout);
 
+    // The window changed its layout: host tools open in the detail area on a tablet.
+    void setTabletLayout(bool tablet) { m_tablet = tablet; }
     void setUI(CListUI *list, CNavigationUI *navigation, CActionSheetUI *sheets, CExternalUI *external);
     void setScreenFactory(ScreenFactory factory, std::function<bool(uint64_t)> hasScreen);
 

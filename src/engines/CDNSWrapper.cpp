@@ -1,5 +1,6 @@
 #include "CDNSWrapper.h"
 
+#include "Common/Logging.h"
 #include "CRunDelivery.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void CDNSWrapper::resolveHostName(const QString &name)
     if (m_delivery)
         return;
     domainName = name;
+    qCDebug(lcDns) << "looking up" << name;
     m_delivery = std::make_shared<CRunDelivery>();
     // The thread owns its own copies; `this` is used only inside delivered calls, which
     // run on this thread and never after cancel(), which the destructor calls.

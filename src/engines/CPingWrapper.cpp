@@ -3,6 +3,7 @@
 #include "CIcmpEchoClient.h"
 #include "CNetworkHelper.h"
 #include "PacketClock.h"
+#include "Common/Logging.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -33,6 +34,7 @@ void CPingWrapper::runPingWithHost(const QString &host)
         std::lock_guard<std::mutex> guard(m_outMutex);
         m_runStream = outStream;
     }
+    qCDebug(lcPing) << "pinging" << host;
     subThread = QThread::create([this] { workerLoop(); });
     subThread->start();
 }
@@ -50,6 +52,7 @@ void CPingWrapper::stopPing()
     m_cancelled = true;
     subThread->quit();
     subThread->wait();
+    qCDebug(lcPing) << "stopped pinging" << hostName;
 
     if (!m_endedBySelf && !destinationIP.isEmpty() && outStream)
         outStream->CPingWrapperOutputStreamString(statisticsText(), CPingWrapperOutputStream::Information);

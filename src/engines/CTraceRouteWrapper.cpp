@@ -1,6 +1,7 @@
 #include "CTraceRouteWrapper.h"
 
 #include "CNetworkHelper.h"
+#include "Common/Logging.h"
 #include "CPingWrapper.h"
 #include "TraceRouteAgent.h"
 
@@ -47,6 +48,7 @@ bool CTraceRouteWrapper::startTraceRoute()
         m_outlet->receiver = outputDelegate;
     }
     m_endDelivery = std::make_unique<CRunDelivery>();
+    qCDebug(lcTraceRoute) << "tracing the route to" << hostName;
     subThread = QThread::create([this] { workerLoop(); });
     subThread->start();
     return true;
@@ -54,6 +56,7 @@ bool CTraceRouteWrapper::startTraceRoute()
 
 void CTraceRouteWrapper::cancelTraceRoute()
 {
+    qCDebug(lcTraceRoute) << "trace to" << hostName << "cancelled";
     {
         std::lock_guard<std::recursive_mutex> guard(m_outlet->mutex);
         m_outlet->receiver = nullptr;

@@ -1,5 +1,6 @@
 #include "CWhoisWrapper.h"
 
+#include "Common/Logging.h"
 #include "CRunDelivery.h"
 #include "platform/CUserDefaults.h"
 
@@ -133,6 +134,8 @@ bool CWhoisWrapper::startWhoisWithDelegate(CWhoisDelegate *delegate, const QStri
     m_run->whoisServer = whoisServer;
     m_run->defaultWhoisServer = CUserDefaults::defaultWhoisServer();
     m_run->idleSeconds = CUserDefaults::whoisIdleTimeoutSeconds();
+    qCDebug(lcWhois) << "asking" << (whoisServer.isEmpty() ? m_run->defaultWhoisServer : whoisServer)
+                     << "about" << _urlOrIPAddress;
     _subThread = QThread::create(&CWhoisWrapper::runWhois, m_run, this);
     QObject::connect(_subThread, &QThread::finished, _subThread, &QObject::deleteLater);
     _subThread->start();

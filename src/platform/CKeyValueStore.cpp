@@ -1,5 +1,6 @@
 #include "CKeyValueStore.h"
 
+#include "Common/Logging.h"
 #include "CUserDefaults.h"
 
 #include <QDir>
@@ -59,6 +60,8 @@ void CKeyValueStore::reload()
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_lastSeen, &error);
     m_unreadable = error.error != QJsonParseError::NoError || !document.isObject();
+    if (m_unreadable)
+        qCInfo(lcSync) << "server list file" << m_path << "is not a JSON object:" << error.errorString();
     m_values = m_unreadable ? QJsonObject() : document.object();
 }
 
@@ -74,8 +77,10 @@ bool CKeyValueStore::write()
     }
     const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCInfo(lcSync) << "server list file" << m_path << "not written:" << file.errorString();
         return false;
+    }
     ++m_writeCount;
     m_dirty = false;
     m_unreadable = false;

@@ -1,8 +1,15 @@
 #include "CUserDefaults.h"
 
 #include "Common/AppPaths.h"
+#include "Common/Logging.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
+#include <algorithm>
 
 QVariant CUserDefaults::value(const QString &key, const QVariant &defaultValue)
 {
@@ -19,21 +26,121 @@ void CUserDefaults::remove(const QString &key)
     QSettings(AppPaths::settingsFile(), QSettings::IniFormat).remove(key);
 }
 
+namespace {
+
+const CSetting kSettings[] = {
+    {"whois/default_server", "Settings_Whois_Default_Key", CSetting::Host, "whois.iana.org"},
+    {"whois/servers/apnic", "Settings_Whois_APNIC_Key", CSetting::Host, "whois.apnic.net"},
+    {"whois/servers/internic", "Settings_Whois_InterNIC_Key", CSetting::Host, "whois.internic.net"},
+    {"whois/servers/arin", "Settings_Whois_ARIN_Key", CSetting::Host, "whois.arin.net"},
+    {"whois/servers/ripe", "Settings_Whois_RIPE_Key", CSetting::Host, "whois.ripe.net"},
+    {"whois/servers/verisign", "Settings_Whois_Verisign_Key", CSetting::Host, "whois.verisign-grs.com"},
+    // Built in: the file in the app home.
+    {"sync/server_list_file", "Settings_Server_List_File_Key", CSetting::File, nullptr},
+    {"links/store_page_url", "Settings_Store_Page_Key", CSetting::WebAddress, "https://ostrel.app/pro"},
+};
+
+// A host name (dot-separated labels of letters, digits and inner hyphens) or an address.
+bool isHost(const QString &value)
+{
+    if (!QHostAddress(value).isNull())
+        return true;
+    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    const QString name = value.endsWith(u'.') ? value.chopped(1) : value;
+    if (name.isEmpty() || name.size() > 253)
+        return false;
+    const QStringList labels = name.split(u'.');
+    return std::all_of(labels.cbegin(), labels.cend(),
+                       [](const QString &part) { return label.match(part).hasMatch(); });
+}
+
+// An absolute path of a file in an existing folder.
+bool isFileInFolder(const QString &value)
+{
+    const QFileInfo file(value);
+    return QDir::isAbsolutePath(value) && !file.isDir() && file.dir().exists();
+}
+
+bool isWebAddress(const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
+// The strings-table key of what is wrong with a value of that kind, or empty.
+QString problemWith(CSetting::Kind kind, const QString &value)
+{
+    switch (kind) {
+    case CSetting::Host:
+        return isHost(value) ? QString() : QStringLiteral("Settings_Invalid_Host_Key");
+    case CSetting::File:
+        return isFileInFolder(value) ? QString() : QStringLiteral("Settings_Invalid_File_Key");
+    case CSetting::WebAddress:
+        return isWebAddress(value) ? QString() : QStringLiteral("Settings_Invalid_Web_Address_Key");
+    }
+    return QString();
+}
+
+} // namespace
+
+std::span<const CSetting> CUserDefaults::settings()
+{
+    return kSettings;
+}
+
+const CSetting *CUserDefaults::setting(const QString &key)
+{
+    for (const CSetting &entry : kSettings) {
+        if (key == QLatin1String(entry.key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString CUserDefaults::builtInValue(const QString &key)
+{
+    const CSetting *entry = setting(key);
+    if (!entry)
+        return QString();
+    return entry->builtIn ? QString::fromLatin1(entry->builtIn) : AppPaths::defaultServerListFile();
+}
+
+QString CUserDefaults::settingValue(const QString &key)
+{
+    const QString stored = value(key).toString();
+    return stored.isEmpty() ? builtInValue(key) : stored;
+}
+
+QString CUserDefaults::changeSetting(const QString &key, const QString &newValue)
+{
+    const CSetting *entry = setting(key);
+    if (!entry)
+        return QStringLiteral("Settings_Unknown_Key");
+    const QString trimmed = newValue.trimmed();
+    if (trimmed.isEmpty()) {
+        remove(key);
+        return QString();
+    }
+    const QString problem = problemWith(entry->kind, trimmed);
+    if (problem.isEmpty())
+        setValue(key, trimmed);
+    qCDebug(lcSettings) << key << (problem.isEmpty() ? "set to" : "refused:") << trimmed;
+    return problem;
+}
+
 QString CUserDefaults::storePageURL()
 {
-    return value(QStringLiteral("links/store_page_url"),
-                 QStringLiteral("https://ostrel.app/pro")).toString();
+    return settingValue(QStringLiteral("links/store_page_url"));
 }
 
 QString CUserDefaults::serverListFile()
 {
-    const QString path = value(QStringLiteral("sync/server_list_file")).toString();
-    return path.isEmpty() ? AppPaths::defaultServerListFile() : path;
+    return settingValue(QStringLiteral("sync/server_list_file"));
 }
 
 QString CUserDefaults::defaultWhoisServer()
 {
-    return value(QStringLiteral("whois/default_server"), QStringLiteral("whois.iana.org")).toString();
+    return settingValue(QStringLiteral("whois/default_server"));
 }
 
 int CUserDefaults::whoisIdleTimeoutSeconds()
@@ -43,15 +150,9 @@ int CUserDefaults::whoisIdleTimeoutSeconds()
 
 QStringList CUserDefaults::whoisServerList()
 {
-    static const std::pair<const char *, const char *> kServers[] = {
-        {"whois/servers/apnic", "whois.apnic.net"},
-        {"whois/servers/internic", "whois.internic.net"},
-        {"whois/servers/arin", "whois.arin.net"},
-        {"whois/servers/ripe", "whois.ripe.net"},
-        {"whois/servers/verisign", "whois.verisign-grs.com"},
-    };
     QStringList servers;
-    for (const auto &[key, host] : kServers)
-        servers << value(QString::fromLatin1(key), QString::fromLatin1(host)).toString();
+    for (const char *key : {"whois/servers/apnic", "whois/servers/internic", "whois/servers/arin",
+                            "whois/servers/ripe", "whois/servers/verisign"})
+        servers << settingValue(QString::fromLatin1(key));
     return servers;
 }

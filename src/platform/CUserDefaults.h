@@ -3,6 +3,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <span>
+
+// A setting the user may change, with the kind of value it takes.
+struct CSetting
+{
+    enum Kind { Host, File, WebAddress };
+    const char *key;        // its key in the settings file
+    const char *labelKey;   // its name in the strings table
+    Kind kind;
+    const char *builtIn;    // its value until the user sets one; nullptr when computed
+};
 
 // The user defaults: an INI file in the app home. Settings with a built-in value
 // (addresses of outside services, the server list file) are read through here, so a
@@ -25,4 +36,14 @@ public:
     // The whois servers offered in the Whois screen's list, in order: APNIC, InterNIC,
     // ARIN, RIPE NCC and the Verisign global registry.
     static QStringList whoisServerList();
+
+    // The settings a user may change, in the order the settings page shows them.
+    static std::span<const CSetting> settings();
+    static const CSetting *setting(const QString &key);
+    static QString settingValue(const QString &key);
+    static QString builtInValue(const QString &key);
+    // Checks and stores a setting's new value (blanks around it dropped); an empty value
+    // restores the built-in one. Returns the strings-table key of a format text saying
+    // why the value was refused (its %1 is the value), or an empty string when stored.
+    static QString changeSetting(const QString &key, const QString &value);
 };

@@ -1,6 +1,7 @@
 #include "CToolViewController.h"
 
 #include "Common/LocalizedStrings.h"
+#include "Common/Logging.h"
 #include "core/CAlertViewManager.h"
 #include "core/CAppDelegate.h"
 #include "core/CDataSyncWrapper.h"
@@ -154,6 +155,7 @@ void CToolViewController::applicationDidEnterBackground()
 
 void CToolViewController::stopRun()
 {
+    qCDebug(lcScreens) << screenName() << "stops run" << m_runToken;
     stopTask();
     setStartOrStopUI(false);
     taskItem->nTaskStatus = TaskStatusIdle;
@@ -226,6 +228,7 @@ void CToolViewController::enterRunningState(const QString &trimmedHost)
     setStartOrStopUI(true);
     taskItem->nTaskStatus = TaskStatusRunning;
     ++m_runToken;   // lines of earlier runs are dropped from here on
+    qCDebug(lcScreens) << screenName() << "starts run" << m_runToken << "for" << trimmedHost;
     startEngine(trimmedHost);
 }
 
@@ -256,6 +259,7 @@ void CToolViewController::resetExportButton()
 
 void CToolViewController::engineSelfStopped()
 {
+    qCDebug(lcScreens) << screenName() << "run" << m_runToken << "ended by itself";
     stopEngine();
     taskItem->nTaskStatus = TaskStatusIdle;
     setStartOrStopUI(false);
@@ -284,6 +288,11 @@ void CToolViewController::addResultString(const QString &line)
         m_transcriptHasText = true;
         taskItem->writeLogFile(line.toUtf8());
     }
+}
+
+void CToolViewController::startButtonPlacementChanged()
+{
+    setStartOrStopUI(taskItem && taskItem->nTaskStatus == TaskStatusRunning);
 }
 
 void CToolViewController::setStartOrStopUI(bool running)

@@ -45,6 +45,8 @@ public:
     // Main thread: one line of engine text for the transcript and the log.
     void addResultString(const QString &line);
     void setStartOrStopUI(bool running);
+    // The view moved its Start button (the window switched layouts): redraw the controls.
+    void startButtonPlacementChanged();
 
     int viewControlType = NewRun;
     std::shared_ptr<CTaskItem> taskItem;

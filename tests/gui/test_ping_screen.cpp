@@ -1,5 +1,6 @@
 // The Ping screen through the real Qt Quick scene: opened from the menu, a host typed,
 // Start and Stop pressed, the transcript on screen, in the log and in the history.
+#include "Common/LocalizedStrings.h"
 #include "core/CDatabaseWrapper.h"
 #include "core/CRootViewController.h"
 #include "screens/CToolViewController.h"
@@ -119,6 +120,52 @@ TEST_F(PingScreenGuiTest, BackgroundStopsTheRun)
     ASSERT_TRUE(waitFor([&] { return transcript().contains("packet loss"); }));
     EXPECT_FALSE(visibleOnScreen("runningIndicator"));
     EXPECT_TRUE(item("hostField")->isEnabled());
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_TRUE(readFile(tasks[0]->logfilePath()).contains("--- 127.0.0.1 ping statistics ---"));
+}
+
+TEST_F(PingScreenGuiTest, RunGoesOnAcrossLayoutSwitchesAndEscapeStopsIt)
+{
+    start(QmlAppShell::Layout::Auto);
+    ASSERT_TRUE(resizeTo(420, 700, false));
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField") && item("hostField")->hasActiveFocus(); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    typeInto("hostField", "127.0.0.1");
+    press(Qt::Key_Return);   // Enter starts
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=1 "); }));
+
+    // Wide: the running screen moves to the detail area and offers Stop there.
+    ASSERT_TRUE(resizeTo(1280, 700, true));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("startStopButton"); }));
+    EXPECT_EQ(item("startStopButton")->property("enabled").toBool(), true);
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=3 "); }));
+    // Narrow again: back on the phone's stack, Stop in the title bar.
+    ASSERT_TRUE(resizeTo(420, 700, false));
+    ASSERT_TRUE(waitFor([&] { return item("phoneStack") && item("phoneStack")->property("depth").toInt() == 2; }));
+    EXPECT_EQ(item("navRightButton")->property("text").toString(), LocalizedStrings::text("NavBar_Stop_Key"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=4 "); }));
+
+    press(Qt::Key_Escape);   // stops the run, stays on the screen
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("packet loss"); }));
+    EXPECT_EQ(item("phoneStack")->property("depth").toInt(), 2);
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);   // one run throughout
+}
+
+TEST_F(PingScreenGuiTest, ClosingTheWindowStopsTheRunAndLogsItsStatistics)
+{
+    start(QmlAppShell::Layout::Phone);
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    typeInto("hostField", "127.0.0.1");
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=1 "); }));
+
+    window->close();
+    // No event loop runs after this: the statistics are in the log already.
     const auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_TRUE(readFile(tasks[0]->logfilePath()).contains("--- 127.0.0.1 ping statistics ---"));

@@ -77,6 +77,23 @@ protected:
         auto *session = qobject_cast<QmlToolSession *>(shell->currentScreenView());
         return session ? session->transcript()->text() : QString();
     }
+    // The visible item of that name inside a visible item of another name.
+    QQuickItem *itemIn(const char *parent, const char *name) const
+    {
+        QQuickItem *scope = item(parent);
+        return scope && scope->isVisible() ? findItem(scope, QLatin1String(name), true) : nullptr;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window, key, modifiers);
+        QTest::qWait(20);
+    }
+    // Resizes the window and waits until its frame follows.
+    bool resizeTo(int width, int height, bool tablet)
+    {
+        window->resize(width, height);
+        return waitFor([&] { return window->width() == width && shell->isTabletLayout() == tablet; });
+    }
     bool visibleOnScreen(const char *name) const
     {
         QQuickItem *found = item(name);

@@ -6,6 +6,7 @@ import Ostrel
 // The whois page: the tool page with the server field and its drop-down of servers.
 ToolSessionPage {
     id: whoisPage
+    firstExtraInput: serverField
     onHostEditingStarted: session.editingStarted()
 
     Item {
@@ -22,6 +23,8 @@ ToolSessionPage {
             font.pixelSize: 17
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
             onTextEdited: whoisPage.session.serverText = text
+            onAccepted: whoisPage.startFromKeyboard()
+            KeyNavigation.tab: selectButton
             onActiveFocusChanged: if (activeFocus) whoisPage.session.editingStarted()
         }
         Rectangle {
@@ -32,6 +35,11 @@ ToolSessionPage {
             radius: 8
             color: selectArea.pressed ? "#E2E2E6" : Theme.card
             border.color: Theme.separator
+            activeFocusOnTab: true
+            KeyNavigation.tab: whoisPage.afterExtraInputs
+            Keys.onSpacePressed: whoisPage.session.toggleServerList()
+            Keys.onReturnPressed: whoisPage.session.toggleServerList()
+            FocusRing { target: selectButton }
             Text {
                 anchors.centerIn: parent
                 text: whoisPage.session.serverListShown ? "\u25B4" : "\u25BE"

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Ostrel
+
+// A choice of actions rising from the bottom, with its cancel button apart. Modal:
+// nothing below reacts; a click on the dimmed area or Escape cancels.
+Popup {
+    id: sheet
+    property string title
+    property var choices: []
+    property string cancelText
+    // Object names of the choices; "sheetButton1"… when not given.
+    property var choiceNames: []
+    property string cancelName: "sheetCancel"
+    property string layerName
+    // index 0 is the cancel button, 1… the choices.
+    signal chosen(int index)
+
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    width: Math.min(parent.width - 20, 420)
+    x: (parent.width - width) / 2
+    y: parent.height - height - 12
+    T.Overlay.modal: Rectangle { color: Theme.dim }
+    background: null
+
+    contentItem: Column {
+        objectName: sheet.layerName
+        spacing: 8
+
+        Rectangle {
+            width: parent.width
+            height: choiceColumn.implicitHeight
+            radius: 14
+            color: Theme.card
+            Column {
+                id: choiceColumn
+                width: parent.width
+                Text {
+                    width: parent.width
+                    height: 44
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: sheet.title
+                    color: Theme.secondaryText
+                    font.pixelSize: 13
+                    elide: Text.ElideMiddle
+                }
+                Repeater {
+                    model: sheet.choices
+                    delegate: SheetButton {
+                        required property int index
+                        required property string modelData
+                        objectName: sheet.choiceNames.length > index ? sheet.choiceNames[index] : "sheetButton" + (index + 1)
+                        width: choiceColumn.width
+                        text: modelData
+                        onClicked: sheet.chosen(index + 1)
+                    }
+                }
+            }
+        }
+
+        SheetButton {
+            objectName: sheet.cancelName
+            width: parent.width
+            radius: 14
+            color: pressed ? "#ECECEC" : Theme.card
+            text: sheet.cancelText
+            font.bold: true
+            onClicked: sheet.chosen(0)
+        }
+    }
+}

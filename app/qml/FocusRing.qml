@@ -1,0 +1,12 @@
+import QtQuick
+import Ostrel
+
+// Shows which control the keyboard is on.
+Rectangle {
+    property Item target
+    anchors { fill: parent; margins: -3 }
+    visible: target && target.activeFocus
+    radius: 8
+    color: "transparent"
+    border { color: Theme.accent; width: 2 }
+}

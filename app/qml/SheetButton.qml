@@ -1,0 +1,22 @@
+import QtQuick
+import Ostrel
+
+// One choice of an alert or a sheet: accent text over a separator line.
+Rectangle {
+    id: button
+    property alias text: label.text
+    property alias font: label.font
+    readonly property alias pressed: area.pressed
+    signal clicked()
+
+    height: 54
+    color: area.pressed ? "#ECECEC" : "transparent"
+    Rectangle { width: parent.width; height: 1; color: Theme.separator }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        color: Theme.accent
+        font.pixelSize: 19
+    }
+    MouseArea { id: area; anchors.fill: parent; onClicked: button.clicked() }
+}

@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ostrel
+
+// The transcript of a tool page: rows of text in a list that only lays out what is on
+// screen. A mouse drag selects across rows, Ctrl+A selects it all, Ctrl+C and the
+// context menu copy; touch drags scroll. It reports the reader's position to the
+// session for its scroll rule.
+FocusScope {
+    id: area
+    objectName: "transcriptArea"
+    property QtObject session
+    readonly property QtObject transcript: session.transcript
+    activeFocusOnTab: true
+
+    function selectAll() {
+        if (area.session.transcriptSelectable)
+            area.transcript.selectAll()
+    }
+
+    Keys.onPressed: event => {
+        if (event.matches(StandardKey.SelectAll)) {
+            area.selectAll()
+            event.accepted = true
+        } else if (event.matches(StandardKey.Copy)) {
+            area.transcript.copySelection()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: Theme.card
+        border.color: area.activeFocus ? Theme.accent : Theme.separator
+    }
+
+    ListView {
+        id: transcriptView
+        objectName: "transcriptView"
+        anchors { fill: parent; margins: 8 }
+        clip: true
+        model: area.transcript
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        // 120 points of empty space below the text.
+        footer: Item { width: 1; height: transcriptView.footerSpace }
+        readonly property int footerSpace: 120
+
+        delegate: TextEdit {
+            required property string display
+            required property int selectionFrom
+            required property int selectionTo
+            width: ListView.view.width
+            text: display
+            readOnly: true
+            activeFocusOnPress: false
+            persistentSelection: true
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            color: Theme.text
+            selectionColor: Theme.accent
+            selectedTextColor: "white"
+            font.family: Theme.monoFont
+            font.pixelSize: 13
+
+            function showSelection() {
+                if (selectionFrom < 0)
+                    deselect()
+                else
+                    select(selectionFrom, selectionTo)
+            }
+            onSelectionFromChanged: showSelection()
+            onSelectionToChanged: showSelection()
+            onDisplayChanged: showSelection()
+            Component.onCompleted: showSelection()
+        }
+    }
+
+    // Mouse selection over the rows; touch and the wheel go on to the list.
+    MouseArea {
+        id: selector
+        objectName: "transcriptSelector"
+        anchors.fill: transcriptView
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        cursorShape: Qt.IBeamCursor
+        property int anchorRow: -1
+        property int anchorColumn: 0
+
+        // The row and character under a point of this area; past the text, its end.
+        function positionAt(x, y) {
+            const count = transcriptView.count
+            if (count === 0)
+                return null
+            const contentY = y + transcriptView.contentY
+            let row = transcriptView.indexAt(1, contentY)
+            if (row < 0)
+                return contentY < transcriptView.originY ? { row: 0, column: 0 }
+                                                         : { row: count - 1, column: 1 << 30 }
+            const line = transcriptView.itemAtIndex(row)
+            const local = line.mapFromItem(selector, x, y)
+            return { row: row, column: line.positionAt(local.x, local.y) }
+        }
+
+        onPressed: mouse => {
+            if (mouse.source !== Qt.MouseEventNotSynthesized) {
+                mouse.accepted = false
+                return
+            }
+            area.forceActiveFocus()
+            if (mouse.button === Qt.RightButton) {
+                contextMenu.popup()
+                return
+            }
+            const at = area.session.transcriptSelectable ? positionAt(mouse.x, mouse.y) : null
+            anchorRow = at ? at.row : -1
+            anchorColumn = at ? at.column : 0
+            area.transcript.clearSelection()
+        }
+        onPositionChanged: mouse => {
+            if (!(mouse.buttons & Qt.LeftButton) || anchorRow < 0)
+                return
+            const at = positionAt(mouse.x, Math.max(0, Math.min(mouse.y, height)))
+            if (at)
+                area.transcript.select(anchorRow, anchorColumn, at.row, at.column)
+        }
+        onReleased: anchorRow = -1
+        onWheel: wheel => wheel.accepted = false
+    }
+
+    Menu {
+        id: contextMenu
+        objectName: "transcriptMenu"
+        MenuItem {
+            objectName: "transcriptMenuCopy"
+            text: strings.text("Transcript_Copy_Key")
+            enabled: area.transcript.hasSelection
+            onTriggered: area.transcript.copySelection()
+        }
+        MenuItem {
+            objectName: "transcriptMenuSelectAll"
+            text: strings.text("Transcript_Select_All_Key")
+            enabled: area.session.transcriptSelectable && transcriptView.count > 0
+            onTriggered: area.selectAll()
+        }
+    }
+
+    // The reader's position, as the session's scroll rule reads it; the empty space
+    // below the text is not part of the content.
+    Binding { target: area.session; property: "visibleHeight"; value: transcriptView.height }
+    Binding {
+        target: area.session; property: "scrollOffset"
+        value: transcriptView.contentY - transcriptView.originY
+    }
+    Binding {
+        target: area.session; property: "contentHeight"
+        value: Math.max(0, transcriptView.contentHeight - transcriptView.footerSpace)
+    }
+    Binding { target: area.session; property: "dragging"; value: transcriptView.dragging }
+
+    Connections {
+        target: area.session
+        function onTranscriptReset() { transcriptView.positionViewAtBeginning() }
+        function onGeometryNeeded() { transcriptView.forceLayout() }
+        // The last character at the bottom of the view.
+        function onScrollToEndRequested() {
+            transcriptView.positionViewAtIndex(transcriptView.count - 1, ListView.End)
+        }
+    }
+}

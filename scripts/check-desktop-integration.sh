@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Checks what `cmake --install` puts on a desktop: the program, a valid launcher entry,
+# a valid AppStream description and the icon; and that `ostrel --help` and
+# `ostrel --version` answer without any display.
+# usage: check-desktop-integration.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
+app_id=app.ostrel.Ostrel
+for file in bin/ostrel share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+            share/icons/hicolor/scalable/apps/$app_id.svg; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml"
+
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/ostrel")
+"${no_display[@]}" --help | grep -q -- "--layout"
+"${no_display[@]}" --version | grep -q "Ostrel Pro"
+echo "desktop integration ok"
