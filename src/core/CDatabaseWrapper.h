@@ -11,8 +11,10 @@
 using TaskList = std::vector<std::shared_ptr<CTaskItem>>;
 
 // The task history in "ostrel.db". It keeps no state: every operation opens the file,
-// does its work and closes it again, and fails quietly (false, 0 or nothing) when the
-// file cannot be opened. Every text column holds the Base64 form of its text.
+// does its work and closes it again. An operation gives false, 0 or nothing when the
+// file cannot be opened or its statement fails (after waiting up to 5 s for other
+// processes' locks); the caller reports it. Every text column holds the Base64 form of
+// its text.
 class CDatabaseWrapper
 {
 public:
