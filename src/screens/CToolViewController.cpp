@@ -13,8 +13,11 @@
 
 namespace {
 
-// Blanks and tabs only; other white space is part of what the user typed.
-QString trimBlanksAndTabs(const QString &text)
+constexpr double kNearEndDistance = 50.0;
+
+} // namespace
+
+QString CToolViewController::trimBlanksAndTabs(const QString &text)
 {
     qsizetype first = 0, last = text.size();
     while (first < last && (text[first] == u' ' || text[first] == u'\t'))
@@ -23,10 +26,6 @@ QString trimBlanksAndTabs(const QString &text)
         --last;
     return text.mid(first, last - first);
 }
-
-constexpr double kNearEndDistance = 50.0;
-
-} // namespace
 
 CToolViewController::CToolViewController() : m_mainThread(std::make_unique<QObject>())
 {

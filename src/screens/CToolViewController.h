@@ -22,6 +22,9 @@ public:
     CToolViewController();
     ~CToolViewController() override;
 
+    // The host a run uses: blanks and tabs trimmed; other white space is part of it.
+    static QString trimBlanksAndTabs(const QString &text);
+
     void setUI(CToolSessionUI *ui) { m_ui = ui; }
     void setViewControlType(int type) { viewControlType = type; }
     void setTaskItem(std::shared_ptr<CTaskItem> task) { taskItem = std::move(task); }
