@@ -362,13 +362,18 @@ bool CDatabaseWrapper::updateTaskItemLogFileField(CTaskItem &item)
 std::optional<TaskList> CDatabaseWrapper::taskItemList()
 {
     TaskList tasks;
-    const bool ok = withDatabase(databasePath(), [&](SQLite::Database &db) {
-        SQLite::Statement query(db, kSelectTasks);
-        while (query.executeStep())
-            tasks.push_back(readTaskRow(query));
-    });
+    const bool ok = withDatabase(databasePath(), [&](SQLite::Database &db) { tasks = readTaskRows(db); });
     if (!ok)
         return std::nullopt;
+    return tasks;
+}
+
+TaskList CDatabaseWrapper::readTaskRows(SQLite::Database &db)
+{
+    TaskList tasks;
+    SQLite::Statement query(db, kSelectTasks);
+    while (query.executeStep())
+        tasks.push_back(readTaskRow(query));
     return tasks;
 }
 
