@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
 
@@ -78,6 +79,9 @@ TEST_F(SharedHomeStress, ParallelCommandsLoseNothing)
         ASSERT_FALSE(task->strLogFileName.isEmpty());
         EXPECT_TRUE(QFile::exists(task->logfilePath()));
     }
+    // Launched together on a fresh home, the commands recorded the build once.
+    SQLite::Database db((home() + "/Documents/ostrel.db").toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM version_tab").getInt(), 1);
     EXPECT_EQ(QDir(home() + "/Documents/.log").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
               kLoops * kPingsPerLoop);
 }
