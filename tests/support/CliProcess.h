@@ -17,12 +17,9 @@ struct CliResult
 struct CliOptions
 {
     int interruptAfterMs = -1;   // send Ctrl-C after this long
-    bool unprivileged = false;   // as root: run as nobody, so file modes apply
+    bool unprivileged = false;   // as root: run as nobody (65534), so file modes apply
     int timeoutMs = 30000;
 };
-
-// The user that unprivileged runs use, and who must own their home.
-constexpr uid_t kUnprivilegedId = 65534;
 
 inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
 {
