@@ -1,9 +1,9 @@
 #include "AppVersion.h"
+#include "CliApp.h"
 #include "CliCommands.h"
 #include "CliTools.h"
 #include "CliUsage.h"
 #include "ConsoleAlertPresenter.h"
-#include "core/CAppDelegate.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -66,9 +66,6 @@ int main(int argc, char **argv)
 
     ConsoleAlertPresenter alerts(assumeYes);
     CAlertView::setPresenter(&alerts);
-    // No command reads the network status: none loads its plugins.
-    CAppDelegate delegate;
-    delegate.didFinishLaunching(nullptr, CAppDelegate::NetworkStatus::NotWatched);
 
     int status = command->run(args);
     // Let queued alerts be printed and answered before leaving.
@@ -77,5 +74,6 @@ int main(int argc, char **argv)
     if (status == 0 && alerts.sawWarning())
         status = 1;
     CAlertView::setPresenter(nullptr);
+    CliApp::shutdown();
     return status;
 }

@@ -19,6 +19,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   sqlite3 strace time
   qml6-module-qt-labs-folderlistmodel desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 missing=()

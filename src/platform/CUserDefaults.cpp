@@ -135,7 +135,8 @@ QString CUserDefaults::storePageURL()
 
 QString CUserDefaults::serverListFile()
 {
-    return settingValue(QStringLiteral("sync/server_list_file"));
+    // A relative path is taken from the app home, never from wherever the program started.
+    return QDir(AppPaths::home()).absoluteFilePath(settingValue(QStringLiteral("sync/server_list_file")));
 }
 
 QString CUserDefaults::defaultWhoisServer()

@@ -55,13 +55,16 @@ protected:
     {
         return waitFor([&] { return !item(stackName)->property("busy").toBool(); });
     }
-    // Taps the centre of a visible item. The click is delivered at once; what it queued
-    // (focus, bindings) runs before the tap returns, and callers wait for anything slower.
+    // Taps the centre of a visible item, once a sheet sliding in has brought it inside the
+    // window. The click is delivered at once; what it queued (focus, bindings) runs before
+    // the tap returns, and callers wait for anything slower.
     void tap(QQuickItem *target)
     {
         ASSERT_TRUE(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        const auto centre = [&] { return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)); };
+        ASSERT_TRUE(waitFor([&] { return QRectF(0, 0, window->width(), window->height()).contains(centre()); }))
+            << "never inside the window: " << target->objectName().toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre().toPoint());
         QCoreApplication::processEvents();
     }
     // Taps a text field and types into it.

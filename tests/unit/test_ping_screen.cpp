@@ -5,6 +5,7 @@
 #include "core/CDatabaseWrapper.h"
 #include "platform/CKeyValueStore.h"
 #include "screens/CPingViewController.h"
+#include "support/CliProcess.h"
 #include "support/IcmpAccess.h"
 #include "support/LocalNames.h"
 #include "support/RecordingSessionUI.h"
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <csignal>
 
 namespace {
 
@@ -100,27 +99,12 @@ TEST_F(PingScreenTest, UnknownHostEndsTheRunByItself)
 class PingCliTest : public TempHomeTest
 {
 protected:
-    struct Result
-    {
-        int status = -1;
-        QString out, err;
-    };
     // Runs the command; with interruptAt, presses Ctrl-C once that text has been printed.
-    Result run(const QStringList &args, const QByteArray &interruptAt = QByteArray())
+    static CliResult run(const QStringList &args, const QByteArray &interruptAt = QByteArray())
     {
-        QProcess cli;
-        cli.start(QStringLiteral(OSTREL_CLI), QStringList{"ping"} + args);
-        EXPECT_TRUE(cli.waitForStarted());
-        QByteArray out;
-        if (!interruptAt.isEmpty()) {
-            while (!out.contains(interruptAt) && cli.waitForReadyRead(20000))
-                out += cli.readAllStandardOutput();
-            EXPECT_TRUE(out.contains(interruptAt)) << out.toStdString();
-            ::kill(pid_t(cli.processId()), SIGINT);
-        }
-        EXPECT_TRUE(cli.waitForFinished(20000));
-        out += cli.readAllStandardOutput();
-        return {cli.exitCode(), QString::fromUtf8(out), QString::fromUtf8(cli.readAllStandardError())};
+        CliOptions options;
+        options.interruptAt = interruptAt;
+        return runCli(QStringList{"ping"} + args, options);
     }
 };
 
@@ -129,21 +113,21 @@ TEST_F(PingCliTest, CountInterruptAndBadInput)
     if (!canOpenIcmpSocket(AF_INET))
         GTEST_SKIP() << "no ICMP socket for this user";
 
-    const Result counted = run({"127.0.0.1", "--count", "2", "--save"});
+    const CliResult counted = run({"127.0.0.1", "--count", "2", "--save"});
     EXPECT_EQ(counted.status, 0) << counted.err.toStdString();
     EXPECT_TRUE(counted.out.contains("icmp_seq=1 "));
     EXPECT_FALSE(counted.out.contains("icmp_seq=2 "));
     EXPECT_TRUE(counted.out.contains("2 packets transmitted, 2 received, 0.00% packet loss"));
 
-    const Result interrupted = run({"::1"}, "icmp_seq=0 ");
+    const CliResult interrupted = run({"::1"}, "icmp_seq=0 ");
     EXPECT_EQ(interrupted.status, 0);
     EXPECT_TRUE(interrupted.out.contains("--- ::1 ping statistics ---"));
 
-    const Result unknown = run({kUnresolvable});
+    const CliResult unknown = run({kUnresolvable});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_TRUE(unknown.out.contains("Invalid host name or IP address."));
 
-    const Result blank = run({"  "});
+    const CliResult blank = run({"  "});
     EXPECT_EQ(blank.status, 2);
     EXPECT_TRUE(blank.err.contains(LocalizedStrings::text("PingView_Alert_Empty_Host_IP_Key")));
     EXPECT_EQ(run({"127.0.0.1", "--count", "0"}).status, 2);

@@ -1,5 +1,6 @@
 // The shared tool-session logic, driven through a small tool whose "engine" is a thread
 // that emits the lines it is given; the store, the log files and the alert queue are real.
+#include "Common/AppPaths.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
@@ -8,6 +9,7 @@
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -244,4 +246,53 @@ TEST_F(ToolSessionTest, OpeningAndLeavingNeverReachesTheRunEnd)
     EXPECT_TRUE(ui.transcript.endsWith("stats"));
     tool.emailBtnClicked();
     EXPECT_EQ(ui.shared, tool.taskItem->logfilePath());
+}
+
+TEST_F(ToolSessionTest, FailedSavesAreSaidAndAnUnstoredRunWritesNoLog)
+{
+    tool.viewDidLoad();
+    ui.host = "h";
+    tool.doneButtonClick();
+    settle();
+    tool.doneButtonClick();
+    settle();
+    const std::shared_ptr<CTaskItem> first = tool.taskItem;
+    const QByteArray firstLog = readFile(first->logfilePath());
+    const QString errorTitle = LocalizedStrings::text("Alert_Title_Error_Key");
+
+    // A store that is no database: the run is shown, the error said, nothing logged.
+    {
+        QFile database(CDatabaseWrapper::databasePath());
+        ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+        database.write(QByteArray(4096, '\x5a'));
+    }
+    tool.doneButtonClick();
+    settle();
+    tool.doneButtonClick();
+    settle();
+    EXPECT_EQ(alerts.titles, QStringList{errorTitle});
+    EXPECT_EQ(alerts.messages, QStringList{LocalizedStrings::format("Alert_Save_Failed_Key", CDatabaseWrapper::databasePath())});
+    EXPECT_EQ(ui.transcript, "one\n\ntwo\n\nstats");
+    EXPECT_EQ(tool.taskItem, first);
+    EXPECT_EQ(readFile(first->logfilePath()), firstLog);
+    EXPECT_EQ(QDir(AppPaths::documentsFolder() + "/.log").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{first->strTaskUUID});
+
+    // A log that cannot be written: said once, the run goes on on screen.
+    EchoTool rerun;
+    RecordingSessionUI rerunUI;
+    rerun.setUI(&rerunUI);
+    rerun.setViewControlType(CToolViewController::StoredTask);
+    rerun.setTaskItem(first);
+    rerun.viewDidLoad();
+    const QString logPath = first->logfilePath();
+    ASSERT_TRUE(QFile::remove(logPath));
+    ASSERT_TRUE(QDir().mkpath(logPath));
+    rerun.doneButtonClick();
+    settle();
+    rerun.doneButtonClick();
+    settle();
+    EXPECT_EQ(rerunUI.transcript, "one\n\ntwo\n\nstats");
+    ASSERT_EQ(alerts.messages.size(), 3);   // the update of the stored task failed too
+    EXPECT_EQ(alerts.messages.last(), LocalizedStrings::format("Alert_Save_Failed_Key", logPath));
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+// One run of ostrel-cli (OSTREL_CLI) in the current OSTREL_HOME, with what it printed.
+struct CliResult
+{
+    int status = -1;
+    QString out, err;
+};
+
+struct CliOptions
+{
+    QByteArray interruptAt;      // send Ctrl-C once this text has been printed
+    bool unprivileged = false;   // as root: run as nobody (65534), so file modes apply
+    int timeoutMs = 30000;
+};
+
+inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
+{
+    QString program = QStringLiteral(OSTREL_CLI);
+    QStringList arguments = args;
+    if (options.unprivileged && ::geteuid() == 0) {
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", program} + args;
+        program = QStringLiteral("setpriv");
+    }
+    QProcess cli;
+    cli.start(program, arguments);
+    EXPECT_TRUE(cli.waitForStarted());
+    QByteArray out;
+    if (!options.interruptAt.isEmpty()) {
+        while (!out.contains(options.interruptAt) && cli.waitForReadyRead(options.timeoutMs))
+            out += cli.readAllStandardOutput();
+        EXPECT_TRUE(out.contains(options.interruptAt)) << out.toStdString();
+        ::kill(pid_t(cli.processId()), SIGINT);
+    }
+    EXPECT_TRUE(cli.waitForFinished(options.timeoutMs));
+    out += cli.readAllStandardOutput();
+    return {cli.exitCode(), QString::fromUtf8(out), QString::fromUtf8(cli.readAllStandardError())};
+}
