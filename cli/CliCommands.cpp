@@ -1,9 +1,13 @@
 #include "CliCommands.h"
 
+#include "CliApp.h"
+#include "TerminalText.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
+#include "core/CPortListParser.h"
+#include "platform/CKeyValueStore.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -11,9 +15,19 @@
 
 namespace {
 
+// Stored and synced texts may hold anything; the terminal gets them escaped.
 void printLine(const QString &line)
 {
-    std::fprintf(stdout, "%s\n", qPrintable(line));
+    std::fprintf(stdout, "%s\n", qPrintable(TerminalText::escaped(line)));
+}
+
+// A changed server list that could not be written: said, and the command fails.
+int savedOrReported(bool saved)
+{
+    if (saved)
+        return 0;
+    CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
+    return 1;
 }
 
 void warn(const QString &messageKey)
@@ -52,6 +66,7 @@ int CliCommands::history(const QStringList &args)
         std::fprintf(stderr, "usage: ostrel-cli history\n");
         return 2;
     }
+    CliApp::launch();
     const std::optional<TaskList> tasks = CDatabaseWrapper::taskItemList();
     if (!tasks) {
         std::fprintf(stderr, "ostrel-cli: the task history cannot be opened (%s)\n",
@@ -84,8 +99,10 @@ int CliCommands::servers(const QStringList &args)
         "       ostrel-cli servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
         "       ostrel-cli servers remove HOST...\n");
     const QString action = args.value(0);
-    if (action == u"list" && args.size() == 1)
+    if (action == u"list" && args.size() == 1) {
+        CliApp::launch();
         return listServers();
+    }
 
     if (action == u"add") {
         QCommandLineParser parser;
@@ -103,30 +120,38 @@ int CliCommands::servers(const QStringList &args)
             warn(QStringLiteral("Host_Name_Required"));
             return 2;
         }
+        // No port, or a port list the port scan can walk.
+        const QString ports = parser.value(port);
+        if (!ports.isEmpty() && !CPortListParser::isValid(ports)) {
+            warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
+            return 2;
+        }
+        CliApp::launch();
         CServerItem server;
         server.updateServerURL(host);
-        server.strServerPort = parser.value(port);
+        server.strServerPort = ports;
         server.checkServerPortType();
         server.strServerName = parser.isSet(name) ? parser.value(name) : host;
         server.strWhoisServer = parser.value(whois);
-        CDataSyncWrapper::addOneServer(server);
-        return 0;
+        return savedOrReported(CDataSyncWrapper::addOneServer(server));
     }
 
     if (action == u"remove" && args.size() > 1) {
+        CliApp::launch();
         std::vector<std::shared_ptr<CServerItem>> removals;
         const ServerMap all = CDataSyncWrapper::getAllServers();
         int status = 0;
         for (const QString &host : args.mid(1)) {
             if (!all.contains(host)) {
-                std::fprintf(stderr, "ostrel-cli: no saved server \"%s\"\n", qPrintable(host));
+                std::fprintf(stderr, "ostrel-cli: no saved server \"%s\"\n",
+                             qPrintable(TerminalText::escaped(host)));
                 status = 1;
                 continue;
             }
             removals.push_back(all.value(host));
         }
-        if (!removals.empty())
-            CDataSyncWrapper::removeServers(removals);
+        if (!removals.empty() && savedOrReported(CDataSyncWrapper::removeServers(removals)) != 0)
+            return 1;
         return status;
     }
 

@@ -1,6 +1,7 @@
 #include "CliTools.h"
 
 #include "ConsoleToolSession.h"
+#include "engines/CPingWrapper.h"
 #include "engines/CPingWrapperOutputStream.h"
 #include "engines/CWhoisWrapper.h"
 #include "screens/CDNSLookupViewController.h"
@@ -74,10 +75,14 @@ int CliTools::traceroute(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CTraceRouteViewController>();
     ConsoleToolRun run(tool);
+    bool unresolved = false;
+    tool->setLineObserver([&](const QString &fragment, int) {
+        unresolved = unresolved || fragment == CPingWrapper::invalidHostText();
+    });
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return run.wasStopped() ? 1 : 0;
+    return run.wasStopped() || unresolved ? 1 : 0;
 }
 
 int CliTools::dns(const QStringList &args)
@@ -106,11 +111,7 @@ int CliTools::whois(const QStringList &args)
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
     bool answered = false;
-    tool->setLineObserver([&](const QString &text, int) {
-        answered = true;
-        for (int code : {CWhoisWrapper::ResolveFailed, CWhoisWrapper::ConnectFailed, CWhoisWrapper::QueryFailed})
-            answered = answered && text != CWhoisWrapper::textForResultCode(code);
-    });
+    tool->setLineObserver([&](const QString &text, int) { answered = !CWhoisWrapper::isFailureText(text); });
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();

@@ -9,7 +9,8 @@ class CliTools
 public:
     // ping HOST [--count N] [--save]: 0 when any reply came, 1 when none, 2 for bad input.
     static int ping(const QStringList &args);
-    // traceroute HOST [--save]: 0 when the trace ended by itself, 1 when interrupted.
+    // traceroute HOST [--save]: 0 when the trace ended by itself, 1 when interrupted or
+    // the host could not be resolved, 2 for bad input.
     static int traceroute(const QStringList &args);
     // dns NAME [--save]: 0 when any record was found, 1 when none.
     static int dns(const QStringList &args);

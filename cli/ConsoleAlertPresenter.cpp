@@ -1,11 +1,14 @@
 #include "ConsoleAlertPresenter.h"
 
+#include "TerminalText.h"
+
 #include <QTimer>
 #include <cstdio>
 
 void ConsoleAlertPresenter::presentAlert(CAlertView *alert)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(alert->title), qPrintable(alert->message));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(TerminalText::escaped(alert->title)),
+                 qPrintable(TerminalText::escaped(alert->message)));
     const bool confirmation = alert->buttonTitles().size() > 1;
     if (!confirmation)
         m_sawWarning = true;

@@ -1,5 +1,7 @@
 #include "ConsoleToolSession.h"
 
+#include "CliApp.h"
+#include "TerminalText.h"
 #include "screens/CToolViewController.h"
 
 #include <QSocketNotifier>
@@ -25,7 +27,8 @@ void ConsoleToolSession::print(const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QByteArray bytes = text.toUtf8();
+    // Stored names and servers' answers reach the terminal escaped.
+    const QByteArray bytes = TerminalText::escaped(text).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
     m_endsWithNewline = bytes.endsWith('\n');
@@ -61,6 +64,9 @@ ConsoleToolRun::~ConsoleToolRun()
 
 bool ConsoleToolRun::start(const QString &host, bool addToServerList)
 {
+    // A blank host is a usage error, which the screen reports before anything is made.
+    if (!CToolViewController::trimBlanksAndTabs(host).isEmpty())
+        CliApp::launch();
     m_tool->viewDidLoad();
     m_session.setHost(host);
     if (addToServerList)

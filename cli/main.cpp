@@ -1,7 +1,7 @@
+#include "CliApp.h"
 #include "CliCommands.h"
 #include "CliTools.h"
 #include "ConsoleAlertPresenter.h"
-#include "core/CAppDelegate.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -15,6 +15,7 @@ const char *const kUsage =
     "  history                      list the stored tasks, newest first\n"
     "  servers list                 list the saved servers\n"
     "  servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
+    "                               PORTS: ports and ranges, e.g. 22,80,8000-8080\n"
     "  servers remove HOST...\n"
     "  ping HOST [--count N] [--save]\n"
     "                               ping until Ctrl-C or N requests; --save adds HOST to\n"
@@ -40,8 +41,6 @@ int main(int argc, char **argv)
 
     ConsoleAlertPresenter alerts(assumeYes);
     CAlertView::setPresenter(&alerts);
-    CAppDelegate delegate;
-    delegate.didFinishLaunching(nullptr);
 
     const QString command = args.takeFirst();
     int status = 2;
@@ -66,5 +65,6 @@ int main(int argc, char **argv)
     if (status == 0 && alerts.sawWarning())
         status = 1;
     CAlertView::setPresenter(nullptr);
+    CliApp::shutdown();
     return status;
 }

@@ -17,6 +17,7 @@ packages=(
   iproute2 nftables dnsmasq-base ieee-data
   iputils-ping traceroute
   xvfb xauth fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "CAlertViewManager.h"
 
+#include "Common/LocalizedStrings.h"
+
 CAlertViewManager *CAlertViewManager::sharedInstance()
 {
     static CAlertViewManager instance;
@@ -88,4 +90,12 @@ void CAlertViewManager::alertTaskNodeCallBack(CAlertView *alert)
     if (finished && finished.get() == currentAlertNode)
         currentAlertNode = nullptr;
     detectAlertViewList();
+}
+
+bool CAlertViewManager::reportFailedSave(const QString &path)
+{
+    const auto text = [](const char *key) { return LocalizedStrings::text(QString::fromLatin1(key)); };
+    return registration(std::make_unique<CAlertView>(text("Alert_Title_Error_Key"),
+                                                     LocalizedStrings::format(QStringLiteral("Alert_Save_Failed_Key"), path),
+                                                     nullptr, text("Alert_Button_Confirm_Key")));
 }

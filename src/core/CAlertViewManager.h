@@ -17,6 +17,8 @@ public:
     // The user object queued with alert, or nullptr once its entry is gone.
     const std::any *getUserObjectByAlert(const CAlertView *alert) const;
     bool removeAlert(const CAlertView *alert);
+    // Queues the error alert of a save that failed: what could not be written, at path.
+    bool reportFailedSave(const QString &path);
 
     void alertTaskNodeCallBack(CAlertView *alert);
 

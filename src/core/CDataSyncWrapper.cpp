@@ -2,9 +2,22 @@
 
 #include "platform/CKeyValueStore.h"
 
+#include <functional>
+
 namespace {
 const QString kServerListKey = QStringLiteral("server_list");
 CKeyValueStore *g_store = nullptr;
+
+// One read-modify-write of the whole list under the store's lock.
+bool changeServers(const std::function<void(ServerMap &)> &change)
+{
+    return CDataSyncWrapper::store()->changeDictionary(kServerListKey, [&](QVariantMap &stored) {
+        ServerMap servers = CDataSyncWrapper::dictionaryToItems(stored);
+        change(servers);
+        stored = CDataSyncWrapper::itemsToDictionary(servers);
+    });
+}
+
 } // namespace
 
 void CDataSyncWrapper::setStore(CKeyValueStore *store)
@@ -23,29 +36,28 @@ ServerMap CDataSyncWrapper::getAllServers()
     return stored ? dictionaryToItems(*stored) : ServerMap();
 }
 
-void CDataSyncWrapper::saveAllServers(const ServerMap &servers)
+bool CDataSyncWrapper::saveAllServers(const ServerMap &servers)
 {
-    store()->setDictionary(itemsToDictionary(servers), kServerListKey);
-    store()->synchronize();
+    return changeServers([&](ServerMap &all) { all = servers; });
 }
 
-void CDataSyncWrapper::addOneServer(const CServerItem &server)
+bool CDataSyncWrapper::addOneServer(const CServerItem &server)
 {
     if (server.strServerURL.isEmpty())
-        return;   // a server without a host cannot be keyed
-    ServerMap servers = getAllServers();
-    servers.insert(server.strServerURL, std::make_shared<CServerItem>(server));
-    saveAllServers(servers);
+        return false;   // a server without a host cannot be keyed
+    return changeServers([&](ServerMap &all) {
+        all.insert(server.strServerURL, std::make_shared<CServerItem>(server));
+    });
 }
 
-void CDataSyncWrapper::removeServers(const std::vector<std::shared_ptr<CServerItem>> &servers)
+bool CDataSyncWrapper::removeServers(const std::vector<std::shared_ptr<CServerItem>> &servers)
 {
-    ServerMap all = getAllServers();
-    for (const auto &server : servers) {
-        if (server)
-            all.remove(server->strServerURL);
-    }
-    saveAllServers(all);
+    return changeServers([&](ServerMap &all) {
+        for (const auto &server : servers) {
+            if (server)
+                all.remove(server->strServerURL);
+        }
+    });
 }
 
 QVariantMap CDataSyncWrapper::itemsToDictionary(const ServerMap &servers)

@@ -13,7 +13,9 @@ class CKeyValueStore;
 using ServerMap = QMap<QString, std::shared_ptr<CServerItem>>;
 
 // The saved server list, kept whole under "server_list" in the synchronised key-value
-// store. Every change reads the whole list, changes it in memory and writes it back.
+// store. Every change reads the whole list, changes it in memory and writes it back, as
+// one step under the store's lock so that processes sharing the list lose nothing. The
+// changes return false when the list could not be written.
 class CDataSyncWrapper
 {
 public:
@@ -22,9 +24,10 @@ public:
     static CKeyValueStore *store();
 
     static ServerMap getAllServers();
-    static void saveAllServers(const ServerMap &servers);
-    static void addOneServer(const CServerItem &server);
-    static void removeServers(const std::vector<std::shared_ptr<CServerItem>> &servers);
+    static bool saveAllServers(const ServerMap &servers);
+    // False, storing nothing, for a server without a host.
+    static bool addOneServer(const CServerItem &server);
+    static bool removeServers(const std::vector<std::shared_ptr<CServerItem>> &servers);
 
     static QVariantMap itemsToDictionary(const ServerMap &servers);
     static ServerMap dictionaryToItems(const QVariantMap &dictionary);

@@ -49,12 +49,17 @@ const char *const kInsertServer =
     "\"server_param1\", \"server_param2\") VALUES (?, ?, ?, ?, ?)";
 const char *const kSelectServers = "SELECT * FROM \"server_tab\"";
 
+// Other processes (the app, several CLI commands) share the file: a connection waits
+// this long for their locks before its statement fails.
+constexpr int kBusyTimeoutMs = 5000;
+
 // Runs work on a freshly opened database; false when the file cannot be opened or a
 // statement fails. The connection is closed again when work returns.
 bool withDatabase(const QString &path, const std::function<void(SQLite::Database &)> &work)
 {
     try {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                            kBusyTimeoutMs);
         work(db);
         return true;
     } catch (const std::exception &) {
@@ -139,21 +144,25 @@ std::shared_ptr<CTaskItem> readTaskRow(SQLite::Statement &query)
     return item;
 }
 
-void runInTransaction(SQLite::Database &db, const std::function<void()> &work)
+void runInTransaction(SQLite::Database &db, const std::function<void()> &work,
+                      SQLite::TransactionBehavior behavior = SQLite::TransactionBehavior::DEFERRED)
 {
-    SQLite::Transaction transaction(db);
+    SQLite::Transaction transaction(db, behavior);
     work();
     transaction.commit();
 }
 
+void insertVersion(SQLite::Database &db, const QString &version, const QString &build)
+{
+    SQLite::Statement insert(db, "INSERT INTO version_tab (last_version, last_build) VALUES (?, ?)");
+    insert.bind(1, version.toStdString());
+    insert.bind(2, build.toStdString());
+    insert.exec();
+}
+
 void recordVersion(SQLite::Database &db, const QString &version, const QString &build)
 {
-    runInTransaction(db, [&] {
-        SQLite::Statement insert(db, "INSERT INTO version_tab (last_version, last_build) VALUES (?, ?)");
-        insert.bind(1, version.toStdString());
-        insert.bind(2, build.toStdString());
-        insert.exec();
-    });
+    runInTransaction(db, [&] { insertVersion(db, version, build); });
 }
 
 bool versionIsRecorded(SQLite::Database &db, const QString &version, const QString &build)
@@ -266,14 +275,23 @@ bool CDatabaseWrapper::initAppVersion(const QString &version, const QString &bui
         if (!hasTaskTab)
             runInTransaction(db, [&] { db.exec(kCreateTaskTab); });
 
+        // Readers no longer wait for writers, and writers only for each other; the file
+        // stays readable by any SQLite from 3.7 on.
+        db.exec("PRAGMA journal_mode=WAL");
+
         if (versionIsRecorded(db, version, build))
             return;
         // An old file that cannot be read stays where it is and the version is not
         // recorded, so the next launch tries the import again.
-        if (QFile::exists(oldDatabasePath()))
+        if (QFile::exists(oldDatabasePath())) {
             importOldDatabase(db, version, build);
-        else
-            recordVersion(db, version, build);
+            return;
+        }
+        // Checked again under the write lock: processes launched together record it once.
+        runInTransaction(db, [&] {
+            if (!versionIsRecorded(db, version, build))
+                insertVersion(db, version, build);
+        }, SQLite::TransactionBehavior::IMMEDIATE);
     });
 }
 
@@ -311,55 +329,51 @@ bool CDatabaseWrapper::insertTaskItem(CTaskItem &item)
     completeRecord(item);
     if (item.strLogFileName.isNull())
         item.strLogFileName = QStringLiteral("");
-    bool opened = false;
-    withDatabase(databasePath(), [&](SQLite::Database &db) {
-        opened = true;
+    return withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement insert(db, kInsertTask);
         bindTaskValues(insert, item);
         insert.exec();
         item.nTaskID = db.getLastInsertRowid();
     });
-    return opened;
 }
 
 bool CDatabaseWrapper::updateTaskItem(CTaskItem &item)
 {
     completeRecord(item);
-    bool opened = false;
-    withDatabase(databasePath(), [&](SQLite::Database &db) {
-        opened = true;
+    return withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement update(db, kUpdateTask);
         bindTaskValues(update, item);
         update.bind(13, item.nTaskID);
         update.exec();
     });
-    return opened;
 }
 
 bool CDatabaseWrapper::updateTaskItemLogFileField(CTaskItem &item)
 {
     completeRecord(item);
-    bool opened = false;
-    withDatabase(databasePath(), [&](SQLite::Database &db) {
-        opened = true;
+    return withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement update(db, kUpdateLogFileField);
         bindText(update, 1, item.strLogFileName);
         update.bind(2, item.nTaskID);
         update.exec();
     });
-    return opened;
 }
 
 std::optional<TaskList> CDatabaseWrapper::taskItemList()
 {
     TaskList tasks;
-    const bool ok = withDatabase(databasePath(), [&](SQLite::Database &db) {
-        SQLite::Statement query(db, kSelectTasks);
-        while (query.executeStep())
-            tasks.push_back(readTaskRow(query));
-    });
+    const bool ok = withDatabase(databasePath(), [&](SQLite::Database &db) { tasks = readTaskRows(db); });
     if (!ok)
         return std::nullopt;
+    return tasks;
+}
+
+TaskList CDatabaseWrapper::readTaskRows(SQLite::Database &db)
+{
+    TaskList tasks;
+    SQLite::Statement query(db, kSelectTasks);
+    while (query.executeStep())
+        tasks.push_back(readTaskRow(query));
     return tasks;
 }
 
@@ -376,9 +390,7 @@ bool CDatabaseWrapper::removeTaskItemWithID(int64_t taskID)
 
 bool CDatabaseWrapper::insertServerItem(CServerItem &item)
 {
-    bool opened = false;
-    withDatabase(databasePath(), [&](SQLite::Database &db) {
-        opened = true;
+    return withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement insert(db, kInsertServer);
         bindText(insert, 1, item.strServerURL);
         bindText(insert, 2, item.strServerPort.isNull() ? QStringLiteral("0") : item.strServerPort);
@@ -388,5 +400,4 @@ bool CDatabaseWrapper::insertServerItem(CServerItem &item)
         insert.exec();
         item.nServerID = db.getLastInsertRowid();
     });
-    return opened;
 }

@@ -10,9 +10,15 @@
 
 using TaskList = std::vector<std::shared_ptr<CTaskItem>>;
 
+namespace SQLite {
+class Database;
+}
+
 // The task history in "ostrel.db". It keeps no state: every operation opens the file,
-// does its work and closes it again, and fails quietly (false, 0 or nothing) when the
-// file cannot be opened. Every text column holds the Base64 form of its text.
+// does its work and closes it again. An operation gives false, 0 or nothing when the
+// file cannot be opened or its statement fails (after waiting up to 5 s for other
+// processes' locks); the caller reports it. Every text column holds the Base64 form of
+// its text.
 class CDatabaseWrapper
 {
 public:
@@ -30,6 +36,8 @@ public:
     static bool updateTaskItem(CTaskItem &item);
     static bool updateTaskItemLogFileField(CTaskItem &item);
     static std::optional<TaskList> taskItemList();
+    // Every row of task_tab in db, decoded (throws SQLite::Exception when the query fails).
+    static TaskList readTaskRows(SQLite::Database &db);
     static bool removeTaskItemWithID(int64_t taskID);
     static bool insertServerItem(CServerItem &item);
 };

@@ -66,17 +66,27 @@ bool CTaskItem::isPlainFileName(const QString &name)
         && !name.contains(QChar(0));
 }
 
+QString CTaskItem::newLogFileName() const
+{
+    return typeName(nTaskType) + QStringLiteral("_Log_")
+        + CustomDate::stringFromDate(QDateTime::currentDateTime(), CustomDate::kDisplayPattern)
+        + QStringLiteral(".txt");
+}
+
 QString CTaskItem::makeLogFileName()
 {
     if (!strLogFileName.isEmpty())
         return strLogFileName;
-    strLogFileName = typeName(nTaskType) + QStringLiteral("_Log_")
-        + CustomDate::stringFromDate(QDateTime::currentDateTime(), CustomDate::kDisplayPattern)
-        + QStringLiteral(".txt");
-    writeLogFile(LocalizedStrings::text(QStringLiteral("Log_Header")).toUtf8());
+    strLogFileName = newLogFileName();
+    writeLogFile(logHeaderText());
     if (isStoredType(nTaskType))
         CDatabaseWrapper::updateTaskItemLogFileField(*this);
     return strLogFileName;
+}
+
+QByteArray CTaskItem::logHeaderText()
+{
+    return LocalizedStrings::text(QStringLiteral("Log_Header")).toUtf8();
 }
 
 QString CTaskItem::logFolderPath() const

@@ -53,7 +53,13 @@ public:
     static QString titleKey(int32_t taskType);
     static bool isStoredType(int32_t taskType);
 
+    // A log file name made now (type name, "_Log_", the display date, ".txt"); the record
+    // is not changed. A new run names its log before its row is inserted, so the row
+    // carries the name from the start.
+    QString newLogFileName() const;
     QString makeLogFileName();
+    // The text every log file starts with (the strings table's Log_Header).
+    static QByteArray logHeaderText();
     // Full path of the log file (made with its header when there is none yet); empty
     // when the UUID or the stored name could lead outside the task's own folder.
     QString logfilePath();

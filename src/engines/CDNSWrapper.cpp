@@ -15,33 +15,13 @@ constexpr int kRecordTextSize = 40960;
 
 // The answer records of one query type: "\n" and a line per record, or nothing when the
 // query failed or found no record of the type (res_query gives -1 for both).
-QByteArray partForType(const QByteArray &name, int type, std::vector<unsigned char> &answer,
-                       std::vector<char> &text)
+QByteArray partForType(const QByteArray &name, int type, std::vector<unsigned char> &answer)
 {
     const int length = res_query(name.constData(), ns_c_in, type, answer.data(), int(answer.size()));
     if (length < 0)
         return {};
-    QByteArray part("\n");
-    ns_msg message;
     // A truncated reply reports its full length; only the buffer's part of it is there.
-    if (ns_initparse(answer.data(), std::min(length, int(answer.size())), &message) < 0)
-        return part;
-    const int count = ns_msg_count(message, ns_s_an);
-    for (int index = 0; index < count; ++index) {
-        ns_rr record;
-        if (ns_parserr(&message, ns_s_an, index, &record) < 0)
-            continue;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        // Still the resolver library's own presentation form, deprecated or not.
-        const int printed = ns_sprintrr(&message, &record, nullptr, nullptr, text.data(), text.size());
-#pragma GCC diagnostic pop
-        if (printed < 0)
-            continue;
-        part.append(text.data(), printed);
-        part.append('\n');
-    }
-    return part;
+    return QByteArray("\n") + CDNSWrapper::answerRecordsText(answer.data(), std::min(length, int(answer.size())));
 }
 
 } // namespace
@@ -97,11 +77,10 @@ QString CDNSWrapper::lookupResultText(const QString &name)
         return QString();
 
     std::vector<unsigned char> answer(kAnswerBufferSize);
-    std::vector<char> text(kRecordTextSize);
     const QByteArray host = name.toUtf8();
     QByteArray parts;
     for (const int type : { int(ns_t_a), int(ns_t_aaaa), int(ns_t_mx) })
-        parts += partForType(host, type, answer, text);
+        parts += partForType(host, type, answer);
     res_close();
 
     QString result = QStringLiteral("Start DNS Lookup\n") + QStringLiteral("Host: ") + name + QLatin1Char('\n');
@@ -110,4 +89,29 @@ QString CDNSWrapper::lookupResultText(const QString &name)
     else
         result += QString::fromUtf8(parts);
     return result;
+}
+
+QByteArray CDNSWrapper::answerRecordsText(const unsigned char *reply, int length)
+{
+    QByteArray lines;
+    ns_msg message;
+    if (ns_initparse(reply, length, &message) < 0)
+        return lines;
+    std::vector<char> text(kRecordTextSize);
+    const int count = ns_msg_count(message, ns_s_an);
+    for (int index = 0; index < count; ++index) {
+        ns_rr record;
+        if (ns_parserr(&message, ns_s_an, index, &record) < 0)
+            continue;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        // Still the resolver library's own presentation form, deprecated or not.
+        const int printed = ns_sprintrr(&message, &record, nullptr, nullptr, text.data(), text.size());
+#pragma GCC diagnostic pop
+        if (printed < 0)
+            continue;
+        lines.append(text.data(), printed);
+        lines.append('\n');
+    }
+    return lines;
 }

@@ -2,6 +2,7 @@
 
 #include "CDNSWrapperDelegate.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QThread>
@@ -38,6 +39,9 @@ public:
     // The result block for name, built by blocking on the resolver of the calling
     // thread. Null when the resolver cannot be initialised.
     static QString lookupResultText(const QString &name);
+    // The answer records of one resolver reply, a line each as ns_sprintrr prints them;
+    // empty when the reply does not parse.
+    static QByteArray answerRecordsText(const unsigned char *reply, int length);
 
     CDNSWrapperDelegate *delegate = nullptr;
     // The lookup thread; null before the first lookup and once the thread has ended.

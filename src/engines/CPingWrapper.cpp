@@ -75,10 +75,15 @@ QString CPingWrapper::statisticsText() const
     return text;
 }
 
+QString CPingWrapper::invalidHostText()
+{
+    return QStringLiteral("Invalid host name or IP address. Please check your Server Name.");
+}
+
 QString CPingWrapper::shortErrorFromError(const CIcmpError &error)
 {
     if (error.domain == CIcmpError::HostLookup && error.code == 2 && error.lookupFailure != 0)
-        return QStringLiteral("Invalid host name or IP address. Please check your Server Name.");
+        return invalidHostText();
     if (!error.reason.isEmpty())
         return error.reason;
     if (!error.description.isEmpty())

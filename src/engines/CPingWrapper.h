@@ -35,6 +35,8 @@ public:
 
     // The text a user sees for a client failure.
     static QString shortErrorFromError(const CIcmpError &error);
+    // The short error text of a host name the resolver rejected.
+    static QString invalidHostText();
 
     // While a run is under way, everything below except outStream belongs to the worker.
     QThread *subThread = nullptr;

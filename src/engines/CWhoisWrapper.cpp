@@ -307,6 +307,12 @@ QString CWhoisWrapper::textForResultCode(int code)
     }
 }
 
+bool CWhoisWrapper::isFailureText(const QString &text)
+{
+    return text == QLatin1String(kResolveFailedText) || text == textForResultCode(ResolveFailed)
+        || text == textForResultCode(ConnectFailed) || text == textForResultCode(QueryFailed);
+}
+
 std::optional<QString> CWhoisWrapper::referredServerInAnswer(const QString &answer)
 {
     // Lines end at any line terminator: CR, LF, CR LF, NEL, LINE and PARAGRAPH SEPARATOR.

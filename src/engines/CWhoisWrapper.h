@@ -59,6 +59,8 @@ public:
                                 int cancelFd = -1, int idleSeconds = 0);
     // The text that stands for a result code when there is no answer text.
     static QString textForResultCode(int code);
+    // Whether text is one a failed query delivers in place of an answer.
+    static bool isFailureText(const QString &text);
     // The server named by the first line of answer that holds "refer:" in any letter case:
     // that line without its first six characters, trimmed. Nothing when no line has it.
     static std::optional<QString> referredServerInAnswer(const QString &answer);

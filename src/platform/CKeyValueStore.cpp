@@ -7,6 +7,40 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Holds an exclusive flock on a lock file for as long as it lives.
+class FileLock
+{
+public:
+    explicit FileLock(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);   // closing releases the lock
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
 
 CKeyValueStore *CKeyValueStore::defaultStore()
 {
@@ -23,6 +57,15 @@ CKeyValueStore::CKeyValueStore(const QString &path, QObject *parent)
     watch();
 }
 
+std::optional<QJsonObject> CKeyValueStore::parseDocument(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
 std::optional<QVariantMap> CKeyValueStore::dictionaryForKey(const QString &key) const
 {
     const QJsonValue value = m_values.value(key);
@@ -31,57 +74,82 @@ std::optional<QVariantMap> CKeyValueStore::dictionaryForKey(const QString &key) 
     return value.toObject().toVariantMap();
 }
 
-void CKeyValueStore::setDictionary(const QVariantMap &dictionary, const QString &key)
+void CKeyValueStore::synchronize()
 {
-    m_values.insert(key, QJsonObject::fromVariantMap(dictionary));
-    m_dirty = true;
+    reload();
 }
 
-bool CKeyValueStore::synchronize()
+bool CKeyValueStore::changeDictionary(const QString &key, const std::function<void(QVariantMap &)> &change)
 {
-    const bool written = !m_dirty || write();
-    reload();
-    return written;
+    return writeLocked([&](QJsonObject &values) {
+        const QJsonValue stored = values.value(key);
+        QVariantMap dictionary = stored.isObject() ? stored.toObject().toVariantMap() : QVariantMap();
+        change(dictionary);
+        values.insert(key, QJsonObject::fromVariantMap(dictionary));
+    });
+}
+
+CKeyValueStore::FileState CKeyValueStore::readFile() const
+{
+    FileState state;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Missing is empty; there but unreadable (no read permission, a folder) is kept.
+        state.unreadable = QFileInfo::exists(m_path);
+        return state;
+    }
+    state.bytes = file.readAll();
+    const std::optional<QJsonObject> values = parseDocument(state.bytes);
+    state.unreadable = !values;
+    state.values = values.value_or(QJsonObject());
+    return state;
 }
 
 void CKeyValueStore::reload()
 {
-    if (m_dirty)
-        return;   // our own changes win until they are written
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_values = {};
-        m_lastSeen.clear();
-        m_unreadable = false;
-        return;
-    }
-    m_lastSeen = file.readAll();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(m_lastSeen, &error);
-    m_unreadable = error.error != QJsonParseError::NoError || !document.isObject();
-    m_values = m_unreadable ? QJsonObject() : document.object();
+    const FileState state = readFile();
+    m_values = state.values;
+    m_lastSeen = state.bytes;
 }
 
-bool CKeyValueStore::write()
+bool CKeyValueStore::writeLocked(const std::function<void(QJsonObject &)> &change)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (m_unreadable) {
-        // Someone else's file, or a damaged one: keep it rather than overwrite it.
-        const QString backup = m_path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(m_path, backup))
-            return false;
-    }
-    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
+    const FileLock lock(m_path + QStringLiteral(".lock"));
+    if (!lock.isHeld())
+        return false;
+    FileState state = readFile();
+    if (state.unreadable && !keepUnreadableFile())
+        return false;
+    change(state.values);
+    const QByteArray bytes = QJsonDocument(state.values).toJson(QJsonDocument::Indented);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
     ++m_writeCount;
-    m_dirty = false;
-    m_unreadable = false;
+    m_values = state.values;
     m_lastSeen = bytes;
     watch();   // the atomic rename replaced the watched file
     return true;
+}
+
+// Someone else's file, or a damaged one: a link under the first free backup name keeps
+// it (a file we may not read included); where links are not supported, a copy.
+bool CKeyValueStore::keepUnreadableFile() const
+{
+    const QByteArray from = QFile::encodeName(m_path);
+    for (int number = 0; number < 1000; ++number) {
+        const QString backup = m_path + QStringLiteral(".bak")
+            + (number == 0 ? QString() : QStringLiteral(".%1").arg(number));
+        if (::link(from.constData(), QFile::encodeName(backup).constData()) == 0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        if (QFileInfo::exists(backup))
+            continue;
+        return QFile::copy(m_path, backup);
+    }
+    return false;
 }
 
 void CKeyValueStore::watch()

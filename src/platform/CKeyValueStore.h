@@ -5,14 +5,17 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The key-value store that follows the user between machines: one JSON object in a
 // file whose path is a setting, so it can live in a folder that a sync tool shares.
-// Changes are kept in memory until synchronize() writes them atomically; a change made
-// to the file from elsewhere is announced by storeDidChangeExternally and read in by the
-// next synchronize(). A file that is not a JSON object reads as empty and is kept as
-// "<file>.bak" when the first change replaces it.
+// Several processes may share the file: every write re-reads it under an exclusive lock
+// ("<file>.lock", flock) and replaces it atomically, so no process loses another's
+// change and readers always see a whole document. A file that exists but cannot be read
+// or is not a JSON object reads as empty and is kept, as the first free name of
+// "<file>.bak", "<file>.bak.1", "<file>.bak.2", …, when the first write replaces it.
+// A change made to the file from elsewhere is announced by storeDidChangeExternally.
 class CKeyValueStore : public QObject
 {
     Q_OBJECT
@@ -24,26 +27,37 @@ public:
     QString path() const { return m_path; }
     // The dictionary stored under key; nothing when absent or not a dictionary.
     std::optional<QVariantMap> dictionaryForKey(const QString &key) const;
-    void setDictionary(const QVariantMap &dictionary, const QString &key);
-    // Writes pending changes, then reads what others wrote. True when both went well.
-    bool synchronize();
+    // Reads in what others wrote (every change is written at once).
+    void synchronize();
+    // Read-modify-write of one key under the file lock: change gets the dictionary as the
+    // file holds it now (empty when absent). True when the new file was written.
+    bool changeDictionary(const QString &key, const std::function<void(QVariantMap &)> &change);
     // Number of times the file was written (tests count writes with it).
     int writeCount() const { return m_writeCount; }
+
+    // The top-level object of the file's bytes; nothing when they are not a JSON object.
+    static std::optional<QJsonObject> parseDocument(const QByteArray &bytes);
 
 signals:
     void storeDidChangeExternally();
 
 private:
+    struct FileState
+    {
+        QJsonObject values;
+        QByteArray bytes;
+        bool unreadable = false;   // exists, but cannot be opened or parsed
+    };
+    FileState readFile() const;
     void reload();
-    bool write();
+    bool writeLocked(const std::function<void(QJsonObject &)> &change);
+    bool keepUnreadableFile() const;
     void watch();
     void fileChanged();
 
     QString m_path;
     QJsonObject m_values;
     QByteArray m_lastSeen;   // the file's bytes as last read or written
-    bool m_dirty = false;
-    bool m_unreadable = false;
     int m_writeCount = 0;
     QFileSystemWatcher m_watcher;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/AppPaths.h"
 
+#include <QDir>
 #include <QSettings>
 
 QVariant CUserDefaults::value(const QString &key, const QVariant &defaultValue)
@@ -28,7 +29,10 @@ QString CUserDefaults::storePageURL()
 QString CUserDefaults::serverListFile()
 {
     const QString path = value(QStringLiteral("sync/server_list_file")).toString();
-    return path.isEmpty() ? AppPaths::defaultServerListFile() : path;
+    if (path.isEmpty())
+        return AppPaths::defaultServerListFile();
+    // A relative path is taken from the app home, never from wherever the program started.
+    return QDir(AppPaths::home()).absoluteFilePath(path);
 }
 
 QString CUserDefaults::defaultWhoisServer()

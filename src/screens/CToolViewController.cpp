@@ -4,6 +4,7 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
+#include "platform/CKeyValueStore.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,8 +13,11 @@
 
 namespace {
 
-// Blanks and tabs only; other white space is part of what the user typed.
-QString trimBlanksAndTabs(const QString &text)
+constexpr double kNearEndDistance = 50.0;
+
+} // namespace
+
+QString CToolViewController::trimBlanksAndTabs(const QString &text)
 {
     qsizetype first = 0, last = text.size();
     while (first < last && (text[first] == u' ' || text[first] == u'\t'))
@@ -22,10 +26,6 @@ QString trimBlanksAndTabs(const QString &text)
         --last;
     return text.mid(first, last - first);
 }
-
-constexpr double kNearEndDistance = 50.0;
-
-} // namespace
 
 CToolViewController::CToolViewController() : m_mainThread(std::make_unique<QObject>())
 {
@@ -187,16 +187,36 @@ void CToolViewController::startNewRun(const QString &host, const QString &trimme
         server.strServerPort = QStringLiteral("");
         describeServer(server);
         server.checkServerPortType();
-        CDataSyncWrapper::addOneServer(server);
+        if (!CDataSyncWrapper::addOneServer(server))
+            CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
     }
-    // A failed insert keeps the current record; the run's log goes to its file.
-    if (auto stored = CDatabaseWrapper::insertTaskItemWithURL(host, QString(), taskType(),
-                                                              TaskStatusRunning, QDateTime::currentDateTime()))
-        taskItem = stored;
-
-    if (writesHeaderOnNewRun())
-        taskItem->writeLogFile(headerText(taskItem->strTaskURL).toUtf8());
+    storeNewTask(host);
     enterRunningState(trimmedHost);
+}
+
+void CToolViewController::storeNewTask(const QString &host)
+{
+    // The row is stored with its log name, and the log is made only once the row is
+    // there: a kill leaves neither a task without its log name nor a log without its task.
+    auto task = std::make_shared<CTaskItem>();
+    task->updateTaskURL(host);
+    task->strTaskPort = QStringLiteral("0");
+    task->checkTaskPortType();
+    task->nTaskType = taskType();
+    task->nTaskStatus = TaskStatusRunning;
+    task->pTaskDateTime = QDateTime::currentDateTime();
+    task->strLogFileName = task->newLogFileName();
+    m_runIsLogged = CDatabaseWrapper::insertTaskItem(*task);
+    if (!m_runIsLogged) {
+        // The screen keeps its current record; this run has no task, so it writes no log.
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
+        return;
+    }
+    taskItem = task;
+    QByteArray start = CTaskItem::logHeaderText();
+    if (writesHeaderOnNewRun())
+        start += headerText(taskItem->strTaskURL).toUtf8();
+    writeLog(start);
 }
 
 void CToolViewController::startRerun(const QString &trimmedHost)
@@ -204,10 +224,23 @@ void CToolViewController::startRerun(const QString &trimmedHost)
     clearForRun();
 
     taskItem->pTaskDateTime = QDateTime::currentDateTime();
-    CDatabaseWrapper::updateTaskItem(*taskItem);
+    if (!CDatabaseWrapper::updateTaskItem(*taskItem))
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
+    m_runIsLogged = true;
     if (writesHeaderOnRerun())
-        taskItem->writeLogFile(headerText(taskItem->strTaskURL).toUtf8());
+        writeLog(headerText(taskItem->strTaskURL).toUtf8());
     enterRunningState(trimmedHost);
+}
+
+void CToolViewController::writeLog(const QByteArray &bytes)
+{
+    if (!m_runIsLogged)
+        return;
+    if (taskItem->writeLogFile(bytes) == bytes.size())
+        return;
+    // Said once; the rest of the run is shown but not logged.
+    m_runIsLogged = false;
+    CAlertViewManager::sharedInstance()->reportFailedSave(taskItem->logfilePath());
 }
 
 void CToolViewController::enterRunningState(const QString &trimmedHost)
@@ -265,13 +298,13 @@ void CToolViewController::addResultString(const QString &line)
     const bool nearEnd = readerIsNearEnd();
     if (m_transcriptHasText) {
         m_ui->appendTranscriptText(viewJoint() + line);
-        taskItem->writeLogFile((logJoint() + line).toUtf8());
+        writeLog((logJoint() + line).toUtf8());
         if (nearEnd && !m_ui->isTranscriptDragging())
             m_ui->scrollTranscriptToEnd();
     } else {
         m_ui->setTranscriptText(line);
         m_transcriptHasText = true;
-        taskItem->writeLogFile(line.toUtf8());
+        writeLog(line.toUtf8());
     }
 }
 

@@ -22,6 +22,9 @@ public:
     CToolViewController();
     ~CToolViewController() override;
 
+    // The host a run uses: blanks and tabs trimmed; other white space is part of it.
+    static QString trimBlanksAndTabs(const QString &text);
+
     void setUI(CToolSessionUI *ui) { m_ui = ui; }
     void setViewControlType(int type) { viewControlType = type; }
     void setTaskItem(std::shared_ptr<CTaskItem> task) { taskItem = std::move(task); }
@@ -109,7 +112,11 @@ private:
     void deliverSelfStopped(quint64 token);
     void clearForRun();
     void startNewRun(const QString &host, const QString &trimmedHost);
+    void storeNewTask(const QString &host);
     void startRerun(const QString &trimmedHost);
+    // Appends to the task's log while the run is logged; a failed write is reported once
+    // and ends the logging of the run.
+    void writeLog(const QByteArray &bytes);
     void enterRunningState(const QString &trimmedHost);
     // The task's log file when it exists, else empty.
     QString existingLogPath() const;
@@ -124,6 +131,7 @@ private:
     std::function<void()> m_runEnd;
     LineObserver m_lineObserver;
     bool m_transcriptHasText = false;
+    bool m_runIsLogged = true;   // false when the run's task could not be stored
     quint64 m_runToken = 0;
     // Queued calls from engine threads land on this object, which lives on the main thread.
     std::unique_ptr<QObject> m_mainThread;

@@ -4,14 +4,13 @@
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
 #include "screens/CPingViewController.h"
+#include "support/CliProcess.h"
 #include "support/IcmpAccess.h"
 #include "support/LocalNames.h"
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
 
 #include <QFile>
-#include <QProcess>
-#include <csignal>
 
 namespace {
 
@@ -87,23 +86,11 @@ TEST_F(PingScreenTest, UnknownHostEndsTheRunByItself)
 class PingCliTest : public TempHomeTest
 {
 protected:
-    struct Result
+    static CliResult run(const QStringList &args, int interruptAfterMs = -1)
     {
-        int status = -1;
-        QString out, err;
-    };
-    Result run(const QStringList &args, int interruptAfterMs = -1)
-    {
-        QProcess cli;
-        cli.start(QStringLiteral(OSTREL_CLI), QStringList{"ping"} + args);
-        EXPECT_TRUE(cli.waitForStarted());
-        if (interruptAfterMs >= 0) {
-            cli.waitForFinished(interruptAfterMs);
-            ::kill(pid_t(cli.processId()), SIGINT);
-        }
-        EXPECT_TRUE(cli.waitForFinished(20000));
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        CliOptions options;
+        options.interruptAfterMs = interruptAfterMs;
+        return runCli(QStringList{"ping"} + args, options);
     }
 };
 
@@ -112,21 +99,21 @@ TEST_F(PingCliTest, CountInterruptAndBadInput)
     if (!canOpenIcmpSocket(AF_INET))
         GTEST_SKIP() << "no ICMP socket for this user";
 
-    const Result counted = run({"127.0.0.1", "--count", "2", "--save"});
+    const CliResult counted = run({"127.0.0.1", "--count", "2", "--save"});
     EXPECT_EQ(counted.status, 0) << counted.err.toStdString();
     EXPECT_TRUE(counted.out.contains("icmp_seq=1 "));
     EXPECT_FALSE(counted.out.contains("icmp_seq=2 "));
     EXPECT_TRUE(counted.out.contains("2 packets transmitted, 2 received, 0.00% packet loss"));
 
-    const Result interrupted = run({"::1"}, 1500);
+    const CliResult interrupted = run({"::1"}, 1500);
     EXPECT_EQ(interrupted.status, 0);
     EXPECT_TRUE(interrupted.out.contains("--- ::1 ping statistics ---"));
 
-    const Result unknown = run({kUnresolvable});
+    const CliResult unknown = run({kUnresolvable});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_TRUE(unknown.out.contains("Invalid host name or IP address."));
 
-    const Result blank = run({"  "});
+    const CliResult blank = run({"  "});
     EXPECT_EQ(blank.status, 2);
     EXPECT_TRUE(blank.err.contains(LocalizedStrings::text("PingView_Alert_Empty_Host_IP_Key")));
     EXPECT_EQ(run({"127.0.0.1", "--count", "0"}).status, 2);

@@ -167,8 +167,8 @@ TEST_F(StoreTest, EmptyHostIsNotStoredAndRemovalNeedsAPositiveID)
     ASSERT_TRUE(CDatabaseWrapper::initAppVersion("1", "1"));
     EXPECT_FALSE(CDatabaseWrapper::insertTaskItemWithURL("", "", TaskTypePing, 3, {}));
     CTaskItem empty;
-    EXPECT_TRUE(CDatabaseWrapper::insertTaskItem(empty));   // the file opened…
-    EXPECT_EQ(empty.nTaskID, 0);                            // …but nothing was stored
+    EXPECT_FALSE(CDatabaseWrapper::insertTaskItem(empty));  // a failed insert is reported
+    EXPECT_EQ(empty.nTaskID, 0);
 
     auto task = CDatabaseWrapper::insertTaskItemWithURL("h", "", TaskTypePing, 0, {});
     ASSERT_TRUE(task);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+// One run of ostrel-cli (OSTREL_CLI) in the current OSTREL_HOME, with what it printed.
+struct CliResult
+{
+    int status = -1;
+    QString out, err;
+};
+
+struct CliOptions
+{
+    int interruptAfterMs = -1;   // send Ctrl-C after this long
+    bool unprivileged = false;   // as root: run as nobody, so file modes apply
+    int timeoutMs = 30000;
+};
+
+// The user that unprivileged runs use, and who must own their home.
+constexpr uid_t kUnprivilegedId = 65534;
+
+inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
+{
+    QString program = QStringLiteral(OSTREL_CLI);
+    QStringList arguments = args;
+    if (options.unprivileged && ::geteuid() == 0) {
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", program} + args;
+        program = QStringLiteral("setpriv");
+    }
+    QProcess cli;
+    cli.start(program, arguments);
+    EXPECT_TRUE(cli.waitForStarted());
+    if (options.interruptAfterMs >= 0) {
+        cli.waitForFinished(options.interruptAfterMs);
+        ::kill(pid_t(cli.processId()), SIGINT);
+    }
+    EXPECT_TRUE(cli.waitForFinished(options.timeoutMs));
+    return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+            QString::fromUtf8(cli.readAllStandardError())};
+}
