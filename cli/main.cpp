@@ -25,6 +25,8 @@ const char *const kUsage =
     "  whois QUERY [--server S] [--save]\n"
     "                               ask the whois server S, or follow the referral\n"
     "                               from the default server\n"
+    "  portscan HOST PORTS [--save]  probe the TCP ports of HOST one by one (PORTS as for\n"
+    "                               servers add; Ctrl-C stops after the probe in flight)\n"
     "Data lives in $OSTREL_HOME (default ~/.local/share/ostrel).\n";
 
 } // namespace
@@ -56,6 +58,8 @@ int main(int argc, char **argv)
         status = CliTools::dns(args);
     else if (command == u"whois")
         status = CliTools::whois(args);
+    else if (command == u"portscan")
+        status = CliTools::portscan(args);
     else
         std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
 
