@@ -27,7 +27,7 @@ CPortScanWrapper::CPortScanWrapper(CPortScanWrapperDelegate *delegate) : delegat
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(kTimeoutMs);
     m_timeout.setTimerType(Qt::PreciseTimer);
-    connect(&m_timeout, &QTimer::timeout, this, [this] { failed(QStringLiteral("timed out")); });
+    connect(&m_timeout, &QTimer::timeout, this, [this] { deliver(false, QStringLiteral("timed out"), true); });
 }
 
 CPortScanWrapper::~CPortScanWrapper() = default;
@@ -37,14 +37,17 @@ bool CPortScanWrapper::scanHost(const QString &host, uint16_t port)
     cancel();
     m_reported = false;
     if (host.isEmpty()) {
-        failed(QStringLiteral("no host"));
+        deliver(false, QStringLiteral("no host"), false);
         return false;
     }
     scanSocket = std::make_unique<QTcpSocket>();
     QTcpSocket *socket = scanSocket.get();
     connect(socket, &QAbstractSocket::hostFound, &m_timeout, qOverload<>(&QTimer::start));
     connect(socket, &QAbstractSocket::connected, this, &CPortScanWrapper::connected);
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { failed(socket->errorString()); });
+    // The attempt is over when the error comes; closing the socket inside that signal
+    // would make the socket try again.
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+            [this, socket] { deliver(false, socket->errorString(), false); });
     socket->connectToHost(host, port);
     return true;
 }
@@ -62,15 +65,10 @@ void CPortScanWrapper::cancel()
 void CPortScanWrapper::connected()
 {
     // Nothing is sent or read: the connection is closed at once.
-    deliver(true, QString());
+    deliver(true, QString(), true);
 }
 
-void CPortScanWrapper::failed(const QString &error)
-{
-    deliver(false, error);
-}
-
-void CPortScanWrapper::deliver(bool opened, const QString &error)
+void CPortScanWrapper::deliver(bool opened, const QString &error, bool closeSocket)
 {
     if (m_reported)
         return;
@@ -78,7 +76,8 @@ void CPortScanWrapper::deliver(bool opened, const QString &error)
     m_timeout.stop();
     if (scanSocket) {
         scanSocket->disconnect();
-        scanSocket->abort();
+        if (closeSocket)
+            scanSocket->abort();
     }
     const quint64 probe = m_probe;
     QMetaObject::invokeMethod(this, [this, probe, opened, error] {

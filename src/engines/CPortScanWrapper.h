@@ -52,9 +52,9 @@ public:
 
 private:
     void connected();
-    void failed(const QString &error);
-    // Hands the outcome of the current probe to the delegate from the event loop.
-    void deliver(bool opened, const QString &error);
+    // Hands the outcome of the current probe to the delegate from the event loop; the
+    // socket is closed now when the attempt is still open (connected, or timed out).
+    void deliver(bool opened, const QString &error, bool closeSocket);
 
     CPortScanWrapperDelegate *delegate;
     std::unique_ptr<QTcpSocket> scanSocket;
