@@ -75,6 +75,7 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
     static const std::pair<const char *, uint64_t> kTools[] = {{"ping", FeatureTypePing},
                                                                {"traceroute", FeatureTypeTraceRoute},
                                                                {"dns", FeatureTypeDNSLookup},
+                                                               {"portscan", FeatureTypePortScan},
                                                                {"whois", FeatureTypeWhois}};
     for (const auto &[toolName, feature] : kTools) {
         if (name != QLatin1String(toolName))

@@ -7,6 +7,7 @@
 #include "engines/CWhoisWrapper.h"
 #include "screens/CDNSLookupViewController.h"
 #include "screens/CPingViewController.h"
+#include "screens/CPortScanViewController.h"
 #include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -15,16 +16,17 @@
 
 namespace {
 
-// The arguments of a tool command: one host and the options given. Null on bad usage,
-// after printing it.
+// The arguments of a tool command: the host (and as many more positional arguments as
+// the command takes) and the options given. Null on bad usage, after printing it.
 std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QStringList &args,
-                                                  const QList<QCommandLineOption> &options)
+                                                  const QList<QCommandLineOption> &options,
+                                                  qsizetype positional = 1)
 {
     auto parser = std::make_unique<QCommandLineParser>();
     parser->addOption(QCommandLineOption(QStringLiteral("save")));
     parser->addOptions(options);
     if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
-        || parser->positionalArguments().size() != 1) {
+        || parser->positionalArguments().size() != positional) {
         CliUsage::badCall(QString::fromLatin1(command));
         return nullptr;
     }
@@ -114,4 +116,20 @@ int CliTools::whois(const QStringList &args)
         return 2;
     run.waitUntilIdle();
     return answered ? 0 : 1;
+}
+
+int CliTools::portscan(const QStringList &args)
+{
+    const auto parser = parseToolArgs("portscan", args, {}, 2);
+    if (!parser)
+        return 2;
+    auto tool = std::make_shared<CPortScanViewController>();
+    std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
+    ConsoleToolRun run(tool);
+    ports = std::make_unique<ConsolePortScanUI>(run.session(), parser->positionalArguments().at(1));
+    tool->setPortScanUI(ports.get());
+    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+        return 2;
+    run.waitUntilIdle();
+    return 0;
 }

@@ -16,4 +16,7 @@ public:
     static int dns(const QStringList &args);
     // whois QUERY [--server S] [--save]: 0 when an answer came, 1 for a failure.
     static int whois(const QStringList &args);
+    // portscan HOST PORTS [--save]: open ports as they are found, then the report; 0 when
+    // the scan ran (stopped by Ctrl-C or not), 2 for bad input.
+    static int portscan(const QStringList &args);
 };

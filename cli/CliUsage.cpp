@@ -28,6 +28,9 @@ const CommandUsage kCommands[] = {
     {"dns", "dns NAME [--save]", "look up the A, AAAA and MX records of NAME"},
     {"whois", "whois QUERY [--server S] [--save]",
      "ask the whois server S, or follow the referral from the default server"},
+    {"portscan", "portscan HOST PORTS [--save]",
+     "probe the TCP ports of HOST one by one (PORTS: ports and ranges, e.g. 22,80,8000-8080);\n"
+     "Ctrl-C stops after the probe in flight"},
 };
 
 const CommandUsage *find(const QString &name)

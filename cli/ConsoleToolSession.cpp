@@ -2,6 +2,7 @@
 
 #include "CliApp.h"
 #include "TerminalText.h"
+#include "Common/LocalizedStrings.h"
 #include "screens/CToolViewController.h"
 
 #include <QSocketNotifier>
@@ -27,6 +28,7 @@ void ConsoleToolSession::print(const QString &text)
 {
     if (text.isEmpty())
         return;
+    clearProgressLine();
     // Stored names and servers' answers reach the terminal escaped.
     const QByteArray bytes = TerminalText::escaped(text).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -36,8 +38,36 @@ void ConsoleToolSession::print(const QString &text)
 
 void ConsoleToolSession::finish()
 {
+    clearProgressLine();
     if (!m_endsWithNewline)
         print(QStringLiteral("\n"));
+}
+
+void ConsoleToolSession::showProgressLine(const QString &text)
+{
+    if (!::isatty(STDERR_FILENO))
+        return;
+    const QByteArray line = "\r\033[K" + TerminalText::escaped(text).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    m_progressShown = true;
+}
+
+void ConsoleToolSession::clearProgressLine()
+{
+    if (!m_progressShown)
+        return;
+    std::fputs("\r\033[K", stderr);
+    m_progressShown = false;
+}
+
+void ConsolePortScanUI::setCurrentPortText(const QString &text)
+{
+    // The done text ends the scan: the report on standard output says the rest.
+    if (text == LocalizedStrings::text(QStringLiteral("NavBar_Done_Key")))
+        m_session.clearProgressLine();
+    else
+        m_session.showProgressLine(LocalizedStrings::text(QStringLiteral("PortScanView_Current_Port_Key"))
+                                   + QStringLiteral(": ") + text);
 }
 
 ConsoleToolRun::ConsoleToolRun(std::shared_ptr<CToolViewController> tool) : m_tool(std::move(tool))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CPortScanUI.h"
 #include "platform/ui/CToolSessionUI.h"
 #include "platform/ui/CWhoisServerUI.h"
 
@@ -44,12 +45,35 @@ public:
 
     // Ends the output with a line break when the transcript did not.
     void finish();
+    // A one-line progress on standard error when it is a terminal (nothing otherwise),
+    // replaced by the next one and cleared before transcript text is printed.
+    void showProgressLine(const QString &text);
+    void clearProgressLine();
 
 private:
     void print(const QString &text);
 
     QString m_host;
     bool m_endsWithNewline = true;
+    bool m_progressShown = false;
+};
+
+// The port scan screen's own parts on a terminal: the port list from the command line and
+// the port being probed as the progress line.
+class ConsolePortScanUI : public CPortScanUI
+{
+public:
+    ConsolePortScanUI(ConsoleToolSession &session, const QString &ports) : m_session(session), m_ports(ports) {}
+    QString portText() const override { return m_ports; }
+    void setPortText(const QString &text) override { m_ports = text; }
+    void setPortFieldEnabled(bool) override {}
+    void setCurrentPortText(const QString &text) override;
+    void showProgress(const QString &text) override { m_session.showProgressLine(text); }
+    void hideProgress() override { m_session.clearProgressLine(); }
+
+private:
+    ConsoleToolSession &m_session;
+    QString m_ports;
 };
 
 // The whois server field on a terminal: the --server option; there is no list to show.
@@ -85,6 +109,7 @@ public:
     void waitUntilIdle();
     // Whether the run was stopped (by stop() or Ctrl-C) rather than ending by itself.
     bool wasStopped() const { return m_stopped; }
+    ConsoleToolSession &session() { return m_session; }
 
 private:
     void watchInterrupt();

@@ -7,10 +7,13 @@
 #include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
 #include "QmlMenuModel.h"
+#include "QmlPortScanSession.h"
 #include "QmlSettings.h"
 #include "QmlShareSheet.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
+#include "platform/CUserDefaults.h"
+#include "screens/CPortScanViewController.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -172,6 +175,11 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         auto session = std::make_unique<QmlWhoisSession>(whois, close, m_tablet);
         whois->setUI(session.get());
         whois->setServerUI(session.get());
+        view = std::move(session);
+    } else if (auto portScan = std::dynamic_pointer_cast<CPortScanViewController>(screen)) {
+        auto session = std::make_unique<QmlPortScanSession>(portScan, close, m_tablet);
+        portScan->setUI(session.get());
+        portScan->setPortScanUI(session.get());
         view = std::move(session);
     } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
         auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);

@@ -142,6 +142,8 @@ void CToolViewController::showStoredLog()
 
 void CToolViewController::viewWillDisappear()
 {
+    if (stopsLater(StopCause::Disappear))
+        return;
     if (keepsRunningWhenHidden())
         endRunningIndicator();
     else
@@ -150,6 +152,8 @@ void CToolViewController::viewWillDisappear()
 
 void CToolViewController::applicationDidEnterBackground()
 {
+    if (stopsLater(StopCause::Background))
+        return;
     stopRun();
 }
 
@@ -165,20 +169,27 @@ void CToolViewController::doneButtonClick()
 {
     startOrStopPressed();
     if (taskItem && taskItem->nTaskStatus == TaskStatusRunning) {
-        stopRun();
+        if (!stopsLater(StopCause::StopButton))
+            stopRun();
         return;
     }
     const QString host = m_ui->hostText();
     const QString trimmed = trimBlanksAndTabs(host);
-    if (trimmed.isEmpty()) {
-        CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
-            emptyHostTitleKey(), emptyHostMessageKey(), QStringLiteral("Alert_Button_Confirm_Key")));
+    if (!acceptsRunInput(trimmed))
         return;
-    }
-    if (viewControlType == StoredTask)
+    if (startsAsRerun())
         startRerun(trimmed);
     else
         startNewRun(host, trimmed);
+}
+
+bool CToolViewController::acceptsRunInput(const QString &trimmedHost)
+{
+    if (!trimmedHost.isEmpty())
+        return true;
+    CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
+        emptyHostTitleKey(), emptyHostMessageKey(), QStringLiteral("Alert_Button_Confirm_Key")));
+    return false;
 }
 
 void CToolViewController::clearForRun()
@@ -213,7 +224,7 @@ void CToolViewController::storeNewTask(const QString &host)
     // there: a kill leaves neither a task without its log name nor a log without its task.
     auto task = std::make_shared<CTaskItem>();
     task->updateTaskURL(host);
-    task->strTaskPort = QStringLiteral("0");
+    task->strTaskPort = taskPortText();
     task->checkTaskPortType();
     task->nTaskType = taskType();
     task->nTaskStatus = TaskStatusRunning;
@@ -339,6 +350,7 @@ void CToolViewController::setStartOrStopUI(bool running)
                                                               : QStringLiteral("NavBar_Start_Key")),
                             offersStop);
     m_ui->setStartStopEnabled(!(running && startOnly));
+    runningLookChanged(running);
     if (running) {
         m_ui->setHostFieldEnabled(false);
         started = true;
@@ -355,6 +367,8 @@ void CToolViewController::setStartOrStopUI(bool running)
 
 void CToolViewController::backButtonClick()
 {
+    if (stopsLater(StopCause::Close))
+        return;
     if (keepsRunningWhenHidden())
         endRunningIndicator();
     else

@@ -105,6 +105,21 @@ protected:
     virtual QString headerText(const QString &host) const;
     virtual bool writesHeaderOnNewRun() const { return true; }
     virtual bool writesHeaderOnRerun() const { return false; }
+    // Checks the input before a run (the trimmed host, and whatever else the tool reads)
+    // and says what is wrong through the alert queue. By default the host must not be empty.
+    virtual bool acceptsRunInput(const QString &trimmedHost);
+    // Whether Start runs the task given to the screen again in place (its row and log are
+    // kept) rather than storing a new one.
+    virtual bool startsAsRerun() const { return viewControlType == StoredTask; }
+    // The port text a new task is stored with.
+    virtual QString taskPortText() const { return QStringLiteral("0"); }
+    // A tool whose run ends only after the work in flight reports handles Stop, Close,
+    // leaving the screen and the background itself and returns true; false lets the
+    // session stop the engine at once.
+    enum class StopCause { StopButton, Close, Disappear, Background };
+    virtual bool stopsLater(StopCause cause) { Q_UNUSED(cause) return false; }
+    // The controls have taken the running (true) or the idle look.
+    virtual void runningLookChanged(bool running) { Q_UNUSED(running) }
     virtual void startEngine(const QString &trimmedHost) = 0;
     // Stops and drops the engine; the lines it still emits are posted as usual.
     virtual void stopEngine() = 0;

@@ -2,6 +2,7 @@
 
 #include "CDNSLookupViewController.h"
 #include "CPingViewController.h"
+#include "CPortScanViewController.h"
 #include "CTraceRouteViewController.h"
 #include "CWhoisViewController.h"
 #include "core/CRootViewController.h"
@@ -28,6 +29,7 @@ constexpr Entry kScreens[] = {
     {FeatureTypePing, make<CPingViewController>},
     {FeatureTypeTraceRoute, make<CTraceRouteViewController>},
     {FeatureTypeDNSLookup, make<CDNSLookupViewController>},
+    {FeatureTypePortScan, make<CPortScanViewController>},
     {FeatureTypeWhois, make<CWhoisViewController>},
 };
 

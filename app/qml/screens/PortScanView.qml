@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import ".."
+import Ostrel
+
+// The port scan page: the tool page with the port field, the port being probed, and an
+// overlay that covers the page while a stopped scan waits for its last probe.
+ToolSessionPage {
+    id: portPage
+
+    TextField {
+        id: portField
+        objectName: "portField"
+        width: parent.width
+        height: 44
+        placeholderText: portPage.session.portPlaceholder
+        enabled: portPage.session.portEnabled
+        text: portPage.session.portText
+        font.pixelSize: 17
+        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferNumbers
+        rightPadding: 36
+        onTextEdited: portPage.session.portText = text
+        onAccepted: portPage.session.startStop()
+        // Always shown: clears the field.
+        Text {
+            anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            visible: portField.enabled
+            text: "\u2715"
+            color: Theme.secondaryText
+            font.pixelSize: 16
+            MouseArea {
+                anchors { fill: parent; margins: -8 }
+                onClicked: { portField.clear(); portPage.session.portText = "" }
+            }
+        }
+    }
+
+    Row {
+        spacing: 8
+        Text {
+            text: portPage.session.currentPortLabel
+            color: Theme.text
+            font.pixelSize: 15
+            font.bold: true
+        }
+        Text {
+            objectName: "currentPort"
+            text: portPage.session.currentPort
+            color: Theme.text
+            font.pixelSize: 15
+        }
+    }
+
+    Text {
+        text: portPage.session.openPortLabel
+        color: Theme.secondaryText
+        font.pixelSize: 13
+    }
+
+    Popup {
+        objectName: "progressOverlay"
+        parent: portPage
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: portPage.session.progressShown
+        padding: 20
+        background: Rectangle { color: "#CC1E293B"; radius: 10 }
+        contentItem: Row {
+            spacing: 12
+            BusyIndicator { width: 32; height: 32; running: true }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: portPage.session.progressText
+                color: "white"
+                font.pixelSize: 16
+            }
+        }
+    }
+
+    Connections {
+        target: portPage.session
+        function onKeyboardHideRequested() { portField.focus = false }
+    }
+}

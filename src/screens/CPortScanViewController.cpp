@@ -1,0 +1,227 @@
+#include "CPortScanViewController.h"
+
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+#include "engines/CNetworkHelper.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString text(const char *key)
+{
+    return LocalizedStrings::text(QString::fromLatin1(key));
+}
+
+long firstPort(const CPortRange &entry)
+{
+    return long(entry.minPort);
+}
+
+} // namespace
+
+CPortScanViewController::CPortScanViewController() = default;
+
+CPortScanViewController::~CPortScanViewController()
+{
+    stopEngine();
+}
+
+void CPortScanViewController::viewDidLoad()
+{
+    CToolViewController::viewDidLoad();
+    m_portUI->setPortFieldEnabled(true);
+    if (viewControlType == StoredTask)
+        m_portUI->setPortText(taskItem->strTaskPort);
+}
+
+void CPortScanViewController::viewDidAppear()
+{
+    // A screen that went out of view during a scan was cancelled: coming back neither
+    // reloads the log nor starts again.
+    if (viewControlType == StoredTask && disappearWhenCancel) {
+        taskItem->nTaskStatus = TaskStatusIdle;
+        return;
+    }
+    CToolViewController::viewDidAppear();
+}
+
+void CPortScanViewController::warn(const QString &messageKey) const
+{
+    CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
+        QStringLiteral("Alert_Title_Warning_Key"), messageKey, QStringLiteral("Alert_Button_Confirm_Key")));
+}
+
+bool CPortScanViewController::acceptsRunInput(const QString &trimmedHost)
+{
+    if (isScanning())
+        return false;   // a stopped scan still waits for its last probe
+    if (trimmedHost.isEmpty() || !CNetworkHelper::checkDomainName(trimmedHost)) {
+        warn(QStringLiteral("RecentTaskView_HostIP_Error_Key"));
+        return false;
+    }
+    const QString ports = m_portUI->portText();
+    if (trimBlanksAndTabs(ports).isEmpty()) {
+        warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
+        return false;
+    }
+    if (viewControlType == StoredTask) {
+        taskItem->updateTaskURL(sessionUI()->hostText());
+        taskItem->strTaskPort = ports;
+        taskItem->checkTaskPortType();
+    }
+    sessionUI()->hideKeyboard();
+    sessionUI()->setTranscriptText(QString());
+    // The list as typed: a blank anywhere makes it invalid.
+    if (!paserPortRange(ports)) {
+        warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
+        return false;
+    }
+    m_portText = ports;
+    m_quickRun = portRange.size() == 1 && !portRange.front().isRange;
+    return true;
+}
+
+bool CPortScanViewController::paserPortRange(const QString &text)
+{
+    portTrackerArr.clear();
+    m_tracked.reset();
+    std::optional<std::vector<CPortRange>> entries = CPortListParser::parse(text);
+    portRange = entries ? std::move(*entries) : std::vector<CPortRange>();
+    if (entries)
+        portIndex = -1;
+    return entries.has_value();
+}
+
+bool CPortScanViewController::nextPort(long &port)
+{
+    const long count = long(portRange.size());
+    if (portIndex == -1) {
+        if (count == 0)
+            return false;
+        portIndex = 0;
+        port = firstPort(portRange.front());
+        return true;
+    }
+    if (portIndex >= count)
+        return false;
+    const CPortRange &entry = portRange[size_t(portIndex)];
+    if (entry.isRange && currentPort < long(entry.maxPort)) {
+        port = currentPort + 1;
+        return true;
+    }
+    if (++portIndex >= count)
+        return false;
+    port = firstPort(portRange[size_t(portIndex)]);
+    return true;
+}
+
+long CPortScanViewController::getNextPort()
+{
+    long port = 0;
+    while (nextPort(port)) {
+        if (!isTrackedPort(port))
+            return port;
+        currentPort = port;
+    }
+    return 0;
+}
+
+QString CPortScanViewController::headerText(const QString &host) const
+{
+    return QStringLiteral("%1: %2\n%3: %4\n%5 %6\n%7\n\n")
+        .arg(text("PingView_Host_IP_Text_Key"), host, text("PortScanView_Port_Range_Key2"), taskItem->strTaskPort,
+             text("PortScanView_Date_Key"),
+             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000")),
+             text("PortScanView_Open_Port_Key"));
+}
+
+void CPortScanViewController::startEngine(const QString &trimmedHost)
+{
+    m_host = trimmedHost;
+    isCancelScan = false;
+    currentPort = getNextPort();
+    probe(currentPort);
+}
+
+void CPortScanViewController::probe(long port)
+{
+    portScanWrapper.scanHost(m_host, uint16_t(port));
+    m_portUI->setCurrentPortText(QString::number(port));
+}
+
+void CPortScanViewController::recordOutcome(bool opened)
+{
+    if (opened)
+        addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(getMappedPortName(currentPort)));
+    portTrackerArr.push_back({currentPort, opened});
+    m_tracked.set(size_t(currentPort));
+    const long next = getNextPort();
+    if (next == 0) {
+        endScan();
+        return;
+    }
+    currentPort = next;
+    probe(currentPort);
+}
+
+bool CPortScanViewController::stopsLater(StopCause cause)
+{
+    if (cause == StopCause::Background)
+        return true;   // a scan goes on in the background
+    if (!isScanning())
+        return false;
+    const bool stopPending = taskItem->nTaskStatus != TaskStatusRunning;
+    switch (cause) {
+    case StopCause::StopButton:
+        cancelRun();
+        break;
+    case StopCause::Close:
+        if (!stopPending)
+            cancelRun();
+        isCancelScan = true;
+        disappearWhenCancel = false;
+        break;
+    case StopCause::Disappear:
+        if (stopPending)
+            break;   // already stopped: its report still follows
+        cancelRun();
+        isCancelScan = true;
+        disappearWhenCancel = true;
+        break;
+    case StopCause::Background:
+        break;
+    }
+    return true;
+}
+
+void CPortScanViewController::cancelRun()
+{
+    taskItem->nTaskStatus = TaskStatusIdle;
+    setToMaxPortForCancel();
+    m_portUI->showProgress(text("HUD_Cancel_Key"));
+}
+
+void CPortScanViewController::endScan()
+{
+    currentPort = 0;
+    engineSelfStopped();   // idle look, status 0, indicator off, export button refreshed
+    m_portUI->hideProgress();
+    if (isCancelScan) {
+        if (!disappearWhenCancel)
+            sessionUI()->closeScreen();
+        isCancelScan = false;
+        return;
+    }
+    printPortReport();
+    m_portUI->setCurrentPortText(text("NavBar_Done_Key"));
+}
+
+void CPortScanViewController::printPortReport()
+{
+    const bool anyOpen = std::any_of(portTrackerArr.begin(), portTrackerArr.end(),
+                                     [](const CScanPortItem &item) { return item.opened; });
+    if (!anyOpen)
+        addResultString(QStringLiteral("\t\t") + text("PortScanView_Port_None_Key"));
+    addResultString(QStringLiteral("\n\n"));
+}

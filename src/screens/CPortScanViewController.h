@@ -1,0 +1,83 @@
+#pragma once
+
+#include "CToolViewController.h"
+#include "core/CPortListParser.h"
+#include "engines/CPortScanWrapper.h"
+#include "platform/ui/CPortScanUI.h"
+
+#include <bitset>
+#include <vector>
+
+// The Port scan screen: the shared tool session over a host and a port list. A run walks
+// the list one probe at a time, each port at most once, starting the next probe from the
+// previous outcome; open ports go to the transcript with their well-known names and a
+// report closes the run. Stop, Close and leaving the screen all wait for the probe in
+// flight; the background does not stop a scan.
+class CPortScanViewController : public CToolViewController, private CPortScanWrapperDelegate
+{
+public:
+    CPortScanViewController();
+    ~CPortScanViewController() override;
+
+    QString screenName() const override { return QStringLiteral("PortScanView"); }
+    void setPortScanUI(CPortScanUI *ui) { m_portUI = ui; }
+
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+
+    // Reads a port list into portRange; false (and no entries) when it is invalid.
+    bool paserPortRange(const QString &text);
+    // The next port to probe, each at most once per run; 0 when the walk is over.
+    long getNextPort();
+    void setToMaxPortForCancel() { portIndex = long(portRange.size()); }
+    void printPortReport();
+    static QString getMappedPortName(long port) { return CPortScanWrapper::getMappedPortName(port); }
+    // A run, or the last probe of a stopped one, is going.
+    bool isScanning() const { return currentPort != 0; }
+
+    std::vector<CPortRange> portRange;
+    long portIndex = -1;
+    long currentPort = 0;
+    std::vector<CScanPortItem> portTrackerArr;
+    bool isCancelScan = false;
+    bool disappearWhenCancel = false;
+
+protected:
+    int32_t taskType() const override { return TaskTypePortScan; }
+    QString titleKey() const override { return QStringLiteral("PortScanView_Title_Key"); }
+    QString emptyHostMessageKey() const override { return QStringLiteral("RecentTaskView_HostIP_Error_Key"); }
+    void describeServer(CServerItem &server) const override { server.strServerPort = m_portText; }
+    QString viewJoint() const override { return QString(); }
+    QString logJoint() const override { return QString(); }
+    QString headerText(const QString &host) const override;
+    bool writesHeaderOnNewRun() const override { return !m_quickRun; }
+    bool writesHeaderOnRerun() const override { return !m_quickRun; }
+    bool acceptsRunInput(const QString &trimmedHost) override;
+    bool startsAsRerun() const override { return viewControlType == StoredTask && taskItem->nTaskID != 0; }
+    QString taskPortText() const override { return m_portText; }
+    bool stopsLater(StopCause cause) override;
+    void runningLookChanged(bool running) override { m_portUI->setPortFieldEnabled(!running); }
+    void startEngine(const QString &trimmedHost) override;
+    void stopEngine() override { portScanWrapper.cancel(); }
+
+private:
+    // One step of the walk over portRange; false when it has no next port.
+    bool nextPort(long &port);
+    bool isTrackedPort(long port) const { return m_tracked.test(size_t(port)); }
+    void didConnectPort() override { recordOutcome(true); }
+    void didFailedToConnectPort(const QString &) override { recordOutcome(false); }
+    void recordOutcome(bool opened);
+    void probe(long port);
+    // The probe in flight is the last: Stop, Close or leaving the screen.
+    void cancelRun();
+    void endScan();
+    void warn(const QString &messageKey) const;
+
+    CPortScanUI *m_portUI = nullptr;
+    CPortScanWrapper portScanWrapper{this};
+    QString m_host;       // trimmed, as probed
+    QString m_portText;   // as typed
+    bool m_quickRun = false;
+    // The ports probed in this run, beside portTrackerArr: a fixed size whatever the list.
+    std::bitset<65536> m_tracked;
+};

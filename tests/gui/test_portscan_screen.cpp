@@ -1,0 +1,71 @@
+// The Port scan screen through the real Qt Quick scene, from the menu row in both
+// layouts: host and port list typed, Start, the open port in the transcript, the done
+// text in the current port display; Stop shows the overlay until the last probe reports.
+#include "adapters/QmlPortScanSession.h"
+#include "core/CDatabaseWrapper.h"
+#include "core/CRootViewController.h"
+#include "screens/CPortScanViewController.h"
+#include "support/ShellTest.h"
+
+#include <QTcpServer>
+
+namespace {
+
+constexpr const char *kPortScanRow = "toolMenuRow3";
+
+class PortScanGuiTest : public ShellTest
+{
+protected:
+    QmlPortScanSession *session() const { return qobject_cast<QmlPortScanSession *>(shell->currentScreenView()); }
+    // Opens the row, types the fields and presses Start (the bar's button, or the
+    // screen's on a tablet), then waits for the scan's done text.
+    void scan(const char *stack, const char *startButton, const QString &ports)
+    {
+        tap(item(kPortScanRow));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("portField") && visibleOnScreen(startButton); }));
+        ASSERT_TRUE(settled(stack));
+        typeInto("hostField", "127.0.0.1");
+        typeInto("portField", ports);
+        tap(item(startButton));
+        ASSERT_TRUE(waitFor([&] { return session() && session()->property("currentPort").toString() == u"Done"; }, 20000));
+    }
+};
+
+} // namespace
+
+TEST_F(PortScanGuiTest, PhoneAndTabletScanFromTheMenu)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString open = QString::number(listener.serverPort());
+
+    start(QmlAppShell::Layout::Phone);
+    scan("phoneStack", "navRightButton", "1," + open);
+    EXPECT_EQ(transcript(), "\t" + open + "\t\n\n\n");
+    EXPECT_EQ(item("currentPort")->property("text").toString(), "Done");
+    EXPECT_TRUE(item("portField")->isEnabled());
+    tap(item("navLeftButton"));
+    ASSERT_TRUE(waitFor([&] { return item("phoneStack")->property("depth").toInt() == 1; }));
+    shell.reset();
+
+    start(QmlAppShell::Layout::Tablet);
+    scan("detailStack", "startStopButton", open);
+    EXPECT_EQ(transcript(), "\t" + open + "\t\n\n\n");
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0]->nTaskType, TaskTypePortScan);
+
+    // Stop during a long scan: the overlay covers the page until the last probe reports.
+    auto screen = std::dynamic_pointer_cast<CPortScanViewController>(
+        delegate.rootViewController()->heldScreen(FeatureTypePortScan));
+    ASSERT_TRUE(screen);
+    session()->setPortText(QStringLiteral("1-65535"));
+    tap(item("startStopButton"));
+    ASSERT_TRUE(waitFor([&] { return screen->isScanning(); }));
+    tap(item("startStopButton"));
+    EXPECT_TRUE(session()->property("progressShown").toBool() || !screen->isScanning());
+    ASSERT_TRUE(waitFor([&] { return !screen->isScanning(); }));
+    EXPECT_FALSE(session()->property("progressShown").toBool());
+    EXPECT_LT(screen->portTrackerArr.size(), 65535u);
+    EXPECT_TRUE(transcript().endsWith("\n\n"));
+}
