@@ -16,6 +16,7 @@ struct CliResult
 
 struct CliOptions
 {
+    int interruptAfterMs = -1;   // send Ctrl-C after this long
     QByteArray interruptAt;      // send Ctrl-C once this text has been printed
     bool unprivileged = false;   // as root: run as nobody (65534), so file modes apply
     int timeoutMs = 30000;
@@ -33,6 +34,10 @@ inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
     cli.start(program, arguments);
     EXPECT_TRUE(cli.waitForStarted());
     QByteArray out;
+    if (options.interruptAfterMs >= 0) {
+        cli.waitForFinished(options.interruptAfterMs);
+        ::kill(pid_t(cli.processId()), SIGINT);
+    }
     if (!options.interruptAt.isEmpty()) {
         while (!out.contains(options.interruptAt) && cli.waitForReadyRead(options.timeoutMs))
             out += cli.readAllStandardOutput();
