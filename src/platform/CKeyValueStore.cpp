@@ -102,6 +102,8 @@ CKeyValueStore::FileState CKeyValueStore::readFile() const
     state.bytes = file.readAll();
     const std::optional<QJsonObject> values = parseDocument(state.bytes);
     state.unreadable = !values;
+    if (state.unreadable)
+        qCInfo(lcSync) << "server list file" << m_path << "is not a JSON object";
     state.values = values.value_or(QJsonObject());
     return state;
 }

@@ -22,6 +22,16 @@ protected:
         if (!canOpenIcmpSocket(AF_INET))
             GTEST_SKIP() << "no ICMP socket for this user: needs net.ipv4.ping_group_range or CAP_NET_RAW";
     }
+    // Opens Ping from the phone menu and starts it on 127.0.0.1 with the title bar's Start.
+    void startLoopbackPingOnPhone()
+    {
+        start(QmlAppShell::Layout::Phone);
+        tap(item("toolMenuRow0"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
+        ASSERT_TRUE(settled("phoneStack"));
+        typeInto("hostField", "127.0.0.1");
+        tap(item("navRightButton"));
+    }
 };
 
 } // namespace
@@ -104,12 +114,7 @@ TEST_F(PingScreenGuiTest, TabletStartInTheScreenAndCloseStopsTheRun)
 // inactive leaves the run alone, going to the background stops it.
 TEST_F(PingScreenGuiTest, BackgroundStopsTheRun)
 {
-    start(QmlAppShell::Layout::Phone);
-    tap(item("toolMenuRow0"));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
-    ASSERT_TRUE(settled("phoneStack"));
-    typeInto("hostField", "127.0.0.1");
-    tap(item("navRightButton"));
+    ASSERT_NO_FATAL_FAILURE(startLoopbackPingOnPhone());
     ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
 
     emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
@@ -156,12 +161,7 @@ TEST_F(PingScreenGuiTest, RunGoesOnAcrossLayoutSwitchesAndEscapeStopsIt)
 
 TEST_F(PingScreenGuiTest, ClosingTheWindowStopsTheRunAndLogsItsStatistics)
 {
-    start(QmlAppShell::Layout::Phone);
-    tap(item("toolMenuRow0"));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField"); }));
-    ASSERT_TRUE(settled("phoneStack"));
-    typeInto("hostField", "127.0.0.1");
-    tap(item("navRightButton"));
+    ASSERT_NO_FATAL_FAILURE(startLoopbackPingOnPhone());
     ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=1 "); }));
 
     window->close();
