@@ -31,6 +31,12 @@ const CommandUsage kCommands[] = {
     {"portscan", "portscan HOST PORTS [--save]",
      "probe the TCP ports of HOST one by one (PORTS: ports and ranges, e.g. 22,80,8000-8080);\n"
      "Ctrl-C stops after the probe in flight"},
+    {"lanscan", "lanscan",
+     "sweep the local network of the default route for devices, printing each one as it\n"
+     "answers and the network at the end; the network is saved and merged with later scans"},
+    {"networks", "networks", "list the saved networks: name, BSSID, last scan, devices found/known"},
+    {"wol", "wol IP MAC",
+     "send a wake-on-LAN packet for MAC (aa:bb:cc:dd:ee:ff) to the broadcast address of IP's /24"},
 };
 
 const CommandUsage *find(const QString &name)

@@ -1,6 +1,7 @@
 #include "AppVersion.h"
 #include "CliApp.h"
 #include "CliCommands.h"
+#include "CliLan.h"
 #include "CliTools.h"
 #include "CliUsage.h"
 #include "ConsoleAlertPresenter.h"
@@ -22,6 +23,7 @@ const Command kCommands[] = {
     {"ping", CliTools::ping},            {"traceroute", CliTools::traceroute},
     {"dns", CliTools::dns},              {"whois", CliTools::whois},
     {"portscan", CliTools::portscan},
+    {"lanscan", CliLan::lanscan},        {"networks", CliLan::networks},    {"wol", CliLan::wol},
 };
 
 const Command *findCommand(const QString &name)

@@ -92,25 +92,51 @@ QString CNetworkHelper::hardwareAddressString(const uchar *bytes)
                              bytes[4], bytes[5]);
 }
 
+namespace {
+
+// The numeric text of an IPv4 or IPv6 socket address; null for other families.
+QString numericText(const sockaddr *address)
+{
+    char buffer[64];
+    const void *bytes = address->sa_family == AF_INET
+        ? static_cast<const void *>(&reinterpret_cast<const sockaddr_in *>(address)->sin_addr)
+        : static_cast<const void *>(&reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr);
+    if ((address->sa_family != AF_INET && address->sa_family != AF_INET6)
+        || !::inet_ntop(address->sa_family, bytes, buffer, sizeof buffer))
+        return QString();
+    return QString::fromLatin1(buffer);
+}
+
+// The interface's entry of that family enumerated last, or null.
+const ifaddrs *lastEntry(const InterfaceList &list, const QString &interfaceName, int family)
+{
+    const QByteArray name = interfaceName.toUtf8();
+    const ifaddrs *last = nullptr;
+    for (const ifaddrs *entry = list.first(); entry; entry = entry->ifa_next) {
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == family && name == entry->ifa_name)
+            last = entry;
+    }
+    return last;
+}
+
+} // namespace
+
 QString CNetworkHelper::localIPAddressWithVersionNumber(int version, const QString &interfaceName)
 {
     if (version != 4 && version != 6)
         return QString();
-    const int family = version == 4 ? AF_INET : AF_INET6;
-    const QByteArray name = interfaceName.toUtf8();
     InterfaceList list;
-    QString text;
-    for (const ifaddrs *entry = list.first(); entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != family || name != entry->ifa_name)
-            continue;
-        char buffer[64];
-        const void *address = family == AF_INET
-            ? static_cast<const void *>(&reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr)
-            : static_cast<const void *>(&reinterpret_cast<const sockaddr_in6 *>(entry->ifa_addr)->sin6_addr);
-        if (::inet_ntop(family, address, buffer, sizeof buffer))
-            text = QString::fromLatin1(buffer);
-    }
-    return text;
+    const ifaddrs *entry = lastEntry(list, interfaceName, version == 4 ? AF_INET : AF_INET6);
+    return entry ? numericText(entry->ifa_addr) : QString();
+}
+
+std::optional<std::pair<QString, QString>> CNetworkHelper::localIPv4AddressAndNetmask(const QString &interfaceName)
+{
+    InterfaceList list;
+    const ifaddrs *entry = lastEntry(list, interfaceName, AF_INET);
+    if (!entry || !entry->ifa_netmask)
+        return std::nullopt;
+    return std::make_pair(numericText(entry->ifa_addr), numericText(entry->ifa_netmask));
 }
 
 QString CNetworkHelper::getLocalMacAddressWithInterface(const QString &interfaceName)

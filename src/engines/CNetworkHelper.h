@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <limits>
+#include <optional>
+#include <utility>
 
 // Stateless network helpers shared by the engines. Every operation blocks for as long
 // as the resolver or the kernel takes and may be called on any thread.
@@ -27,6 +29,9 @@ public:
     // named interfaceName; when it has several, the one enumerated last. Null when it
     // has none, the interface does not exist, or version is neither 4 nor 6.
     static QString localIPAddressWithVersionNumber(int version, const QString &interfaceName);
+    // The IPv4 address and netmask (numeric texts) of the interface, the pair enumerated
+    // last; nothing when it has none.
+    static std::optional<std::pair<QString, QString>> localIPv4AddressAndNetmask(const QString &interfaceName);
     // The interface's hardware address as "AA:BB:CC:DD:EE:FF", null when the interface
     // does not exist or has no six-byte link-level address.
     static QString getLocalMacAddressWithInterface(const QString &interfaceName);

@@ -6,6 +6,8 @@
 
 int main(int argc, char **argv)
 {
+    // No test sweeps or wakes the machine's network, also when run without CTest.
+    qputenv("OSTREL_TEST_GUARD", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

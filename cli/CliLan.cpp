@@ -1,0 +1,140 @@
+#include "CliLan.h"
+
+#include "CliApp.h"
+#include "CliUsage.h"
+#include "ConsoleToolSession.h"
+#include "Common/CustomDate.h"
+#include "Common/LocalizedStrings.h"
+#include "lan/CLanScanWrapper.h"
+#include "lan/CLanTestGuard.h"
+
+#include <QEventLoop>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+
+namespace {
+
+// The LAN scan screen's part on a terminal: the record saved when the scan begins and
+// ends, the progress line, one line per device found.
+class ConsoleLanScan : public CLanScanDelegate
+{
+public:
+    explicit ConsoleLanScan(NetworkNodePtr network) : m_network(std::move(network)) {}
+
+    void CLanScanBeginning(CLanScanWrapper *) override { m_network->coverSaveToFile(); }
+    void CLanScanProgress(CLanScanWrapper *, float progress) override
+    {
+        m_console.showProgressLine(QStringLiteral("%1%").arg(qRound(progress * 100)));
+    }
+    void CLanScanGetNode(CLanScanWrapper *, CNetDeviceNode *node) override
+    {
+        m_console.appendTranscriptText(QStringLiteral("%1  %2  %3  %4\n")
+                                           .arg(node->ipAddress, -15)
+                                           .arg(node->macAddress, node->vendor, node->netbiosName)
+                                           .trimmed() + u'\n');
+    }
+    void CLanScanFinished(CLanScanWrapper *) override
+    {
+        m_console.clearProgressLine();
+        m_network->coverSaveToFile();
+        m_console.appendTranscriptText(u'\n' + m_network->description());
+        m_console.finish();
+        m_finished = true;
+        m_loop.quit();
+    }
+
+    void waitForTheEnd()
+    {
+        if (!m_finished)
+            m_loop.exec();
+    }
+
+private:
+    NetworkNodePtr m_network;
+    ConsoleToolSession m_console;
+    QEventLoop m_loop;
+    bool m_finished = false;
+};
+
+void refuseInTheMachinesNamespace(const char *what)
+{
+    std::fprintf(stderr, "ostrel-cli: %s refused: OSTREL_TEST_GUARD is set in the machine's own network namespace\n",
+                 what);
+}
+
+QString networkName(const CNetworkNode &network)
+{
+    if (!network.displayName.isEmpty())
+        return network.displayName;
+    if (!network.ssid.isEmpty())
+        return network.ssid;
+    return LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"));
+}
+
+} // namespace
+
+int CliLan::lanscan(const QStringList &args)
+{
+    if (!args.isEmpty())
+        return CliUsage::badCall(QStringLiteral("lanscan"));
+    if (CLanTestGuard::refuses()) {
+        refuseInTheMachinesNamespace("lanscan");
+        return 1;
+    }
+    CliApp::launch();
+    CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    QEventLoop refreshed;
+    QObject::connect(engine, &CLanScanWrapper::currentNetworkUpdated, &refreshed, &QEventLoop::quit);
+    engine->updateCurrentNetwork();
+    refreshed.exec();
+    if (!engine->hasWirelessNetwork() || engine->currentNetworkNode()->networkCurrentLocalIP.isEmpty()) {
+        std::fprintf(stderr, "ostrel-cli: %s\n",
+                     qPrintable(LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"))));
+        return 1;
+    }
+    ConsoleLanScan console(engine->currentNetworkNode());
+    engine->scanNetworkWithDelegate(&console);
+    console.waitForTheEnd();
+    return 0;
+}
+
+int CliLan::networks(const QStringList &args)
+{
+    if (!args.isEmpty())
+        return CliUsage::badCall(QStringLiteral("networks"));
+    CliApp::launch();
+    QList<NetworkNodePtr> saved = CNetworkNode::savedNetworks();
+    std::sort(saved.begin(), saved.end(), [](const NetworkNodePtr &a, const NetworkNodePtr &b) {
+        return std::pair(networkName(*a), a->bSSID) < std::pair(networkName(*b), b->bSSID);
+    });
+    ConsoleToolSession console;
+    for (const NetworkNodePtr &network : saved) {
+        const QString lastScan = network->reloadTime.isValid()
+            ? CustomDate::stringFromDate(network->reloadTime, CustomDate::kDisplayPattern) : QStringLiteral("-");
+        console.appendTranscriptText(QStringLiteral("%1  %2  last scan %3  devices %4/%5\n")
+                                         .arg(networkName(*network), network->bSSID, lastScan)
+                                         .arg(network->reloadNodeCount)
+                                         .arg(network->totalNodeCount()));
+    }
+    return 0;
+}
+
+int CliLan::wol(const QStringList &args)
+{
+    if (args.size() != 2)
+        return CliUsage::badCall(QStringLiteral("wol"));
+    const QString &address = args[0];
+    const QString &hardwareAddress = args[1];
+    in_addr parsed {};
+    if (::inet_pton(AF_INET, address.toLatin1().constData(), &parsed) != 1) {
+        std::fprintf(stderr, "ostrel-cli: \"%s\" is not an IPv4 address\n", qPrintable(address));
+        return 2;
+    }
+    if (CLanScanWrapper::wakeOnLanIP(address, hardwareAddress) == 0)
+        return 0;
+    // The engine has said why on standard error.
+    const bool goodAddress = hardwareAddress.size() >= 11
+        && CLanScanWrapper::parseEtherAddress(hardwareAddress.toLatin1()).has_value();
+    return goodAddress ? 1 : 2;
+}

@@ -1,0 +1,370 @@
+#include "CLanScanWrapper.h"
+
+#include "CCurrentNetwork.h"
+#include "CLanTestGuard.h"
+#include "engines/CNeighbourTable.h"
+#include "engines/CNetworkHelper.h"
+#include "engines/SimplePingHelper.h"
+
+#include <QPointer>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHostNameBufferSize = 1025;
+
+} // namespace
+
+CLanScanWrapper::CLanScanWrapper()
+    : macList(CVendorTable::load()), m_currentNetworkNode(std::make_shared<CNetworkNode>())
+{
+    timer.setInterval(kProbeIntervalMs);
+    connect(&timer, &QTimer::timeout, this, &CLanScanWrapper::pingAddress);
+}
+
+CLanScanWrapper *CLanScanWrapper::sharedLanScanAgent()
+{
+    // Lives until the process ends.
+    static CLanScanWrapper *const engine = new CLanScanWrapper;
+    return engine;
+}
+
+void CLanScanWrapper::updateCurrentNetwork()
+{
+    // A thread of its own, started from the caller's, so the query runs in the caller's
+    // network namespace.
+    QPointer<CLanScanWrapper> engine(this);
+    std::thread([engine] {
+        const std::optional<CCurrentNetworkAnswer> answer = CCurrentNetwork::query();
+        QMetaObject::invokeMethod(
+            engine, [engine, answer] { if (engine) engine->applyCurrentNetwork(answer); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void CLanScanWrapper::applyCurrentNetwork(const std::optional<CCurrentNetworkAnswer> &answer)
+{
+    if (!answer) {
+        m_currentNetworkNode = std::make_shared<CNetworkNode>();
+        emit currentNetworkUpdated();
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    NetworkNodePtr record = m_currentNetworkNode;
+    if (record->bSSID != answer->bssid || record->ssid != answer->ssid) {
+        if (NetworkNodePtr saved = CNetworkNode::loadSavedFile(answer->bssid))
+            record = saved;
+        else if (record->bSSID != answer->bssid)
+            record = std::make_shared<CNetworkNode>();
+        if (!record->discoveredTime.isValid())
+            record->discoveredTime = now;
+        if (!record->ssid.isEmpty() && record->ssid != answer->ssid)
+            record->changedTime = now;
+        record->ssid = answer->ssid;
+        record->bSSID = answer->bssid;
+        record->netType = answer->netType;
+        record->networkInterface = answer->interfaceName;
+    }
+    if (!answer->localAddress.isEmpty()) {
+        if (!record->networkCurrentLocalIP.isEmpty() && record->networkCurrentLocalIP != answer->localAddress)
+            record->changedTime = now;
+        record->networkCurrentLocalIP = answer->localAddress;
+        record->networkMACAddress = answer->hardwareAddress;
+        if (!answer->routerAddress.isEmpty())
+            record->networkRouterIP = answer->routerAddress;
+    }
+    m_currentNetworkNode = record;
+    emit currentNetworkUpdated();
+}
+
+void CLanScanWrapper::scanNetworkWithDelegate(CLanScanDelegate *delegate)
+{
+    if (m_scanning)
+        return;
+    // The test guard ends the scan as if there were no local address.
+    if (m_currentNetworkNode->networkCurrentLocalIP.isEmpty() || CLanTestGuard::refuses()) {
+        reportFinished(delegate, delegate ? delegate->lifetime() : std::weak_ptr<const int>(), false);
+        return;
+    }
+    m_scanning = true;
+    scanDelegate = delegate;
+    m_delegateLifetime = delegate ? delegate->lifetime() : std::weak_ptr<const int>();
+    m_currentNetworkNode->reloadTime = QDateTime::currentDateTimeUtc();
+    m_currentNetworkNode->reloadNodeCount = 0;
+    m_currentNetworkNode->deActiveAllNodes();
+    if (CLanScanDelegate *receiver = liveDelegate())
+        receiver->CLanScanBeginning(this);
+    scanNetworkNodeMACAddress();
+}
+
+CLanScanDelegate *CLanScanWrapper::liveDelegate() const
+{
+    return m_delegateLifetime.expired() ? nullptr : scanDelegate;
+}
+
+void CLanScanWrapper::scanNetworkNodeMACAddress()
+{
+    timerIterationNumber = 0;
+    localIPAddress();
+    const std::optional<SweepBlock> block = isIpAddressValid(localAddress) ? sweepBlock(localAddress, netMask)
+                                                                           : std::nullopt;
+    // Nothing to probe above the network's own last octet: the scan is over at once.
+    if (!block || block->baseAddressEnd >= kHighestHost) {
+        scanEndedWithCode(-1);
+        return;
+    }
+    baseAddress = block->baseAddress;
+    baseAddressEnd = currentHostAddress = block->baseAddressEnd;
+    timer.start();
+}
+
+void CLanScanWrapper::localIPAddress()
+{
+    const auto address = CNetworkHelper::localIPv4AddressAndNetmask(m_currentNetworkNode->networkInterface);
+    localAddress = address ? address->first : QStringLiteral("error");
+    netMask = address ? address->second : QString();
+}
+
+bool CLanScanWrapper::isIpAddressValid(const QString &address)
+{
+    in_addr parsed {};
+    return ::inet_aton(address.toLatin1().constData(), &parsed) != 0;
+}
+
+std::optional<CLanScanWrapper::SweepBlock> CLanScanWrapper::sweepBlock(const QString &address, const QString &netmask)
+{
+    const QStringList addressParts = address.split(u'.');
+    const QStringList maskParts = netmask.split(u'.');
+    if (addressParts.size() != 4 || maskParts.size() != 4)
+        return std::nullopt;
+    // Each octet: the leading decimal digits of the address part AND those of the mask part.
+    const auto leadingNumber = [](const QString &part) {
+        qint64 number = 0;
+        for (qsizetype i = 0; i < part.size() && part[i] >= u'0' && part[i] <= u'9' && number < 1'000'000'000; ++i)
+            number = number * 10 + (part[i].unicode() - u'0');
+        return number;
+    };
+    qint64 octets[4];
+    for (int i = 0; i < 4; ++i)
+        octets[i] = leadingNumber(addressParts[i]) & leadingNumber(maskParts[i]);
+    return SweepBlock {QStringLiteral("%1.%2.%3.").arg(octets[0]).arg(octets[1]).arg(octets[2]), octets[3]};
+}
+
+void CLanScanWrapper::pingAddress()
+{
+    ++currentHostAddress;
+    SimplePingHelper::ping(baseAddress + QString::number(currentHostAddress), this,
+                           [this](const QString &answered) { pingResult(answered); });
+    if (currentHostAddress >= kHighestHost)
+        timer.stop();
+}
+
+void CLanScanWrapper::pingResult(const QString &address)
+{
+    updateProgress(float(currentHostAddress) / kProgressDivisor);
+    ++timerIterationNumber;
+    if (!address.isNull()) {
+        const QString macAddress = ipToMac(address);
+        if (!macAddress.isEmpty())
+            foundNodeIP(address, macAddress);
+    }
+    if (timerIterationNumber + baseAddressEnd >= kHighestHost)
+        scanEndedWithCode(0);
+}
+
+QString CLanScanWrapper::ipToMac(const QString &address)
+{
+    return CNeighbourTable::hardwareAddressWithIPAddress(address);
+}
+
+void CLanScanWrapper::foundNodeIP(const QString &address, const QString &macAddress)
+{
+    const NetworkNodePtr record = m_currentNetworkNode;
+    ++record->reloadNodeCount;
+    const DeviceNodePtr stored = record->replaceOrAddNode(
+        makeDeviceNode(address, macAddress, getHostFromIPAddress(address), QDateTime::currentDateTimeUtc()));
+    getNode(stored.get());
+}
+
+DeviceNodePtr CLanScanWrapper::makeDeviceNode(const QString &address, const QString &macAddress,
+                                              const QString &name, const QDateTime &now) const
+{
+    auto node = std::make_shared<CNetDeviceNode>();
+    node->ipAddress = address;
+    node->macAddress = macAddress.toUpper();
+    node->netbiosName = name;
+    node->lastReloadTime = now;
+    node->vendor = getVendor(node->macAddress);
+    node->reactive();
+    // A hidden hardware address with an empty (not absent) name is shown as unknown.
+    if (node->macAddress == CNetDeviceNode::kPlaceholderMACAddress && !name.isNull() && name.isEmpty())
+        node->vendor = kUnknownVendor;
+    return node;
+}
+
+QString CLanScanWrapper::getHostFromIPAddress(const QString &address)
+{
+    addrinfo *results = nullptr;
+    if (::getaddrinfo(address.toLatin1().constData(), nullptr, nullptr, &results) != 0)
+        return QString();
+    QString name;
+    QList<QByteArray> asked;
+    for (const addrinfo *result = results; result && name.isNull(); result = result->ai_next) {
+        // The same address comes once per socket type; asking again gives the same answer.
+        const QByteArray socketAddress(reinterpret_cast<const char *>(result->ai_addr), result->ai_addrlen);
+        if (asked.contains(socketAddress))
+            continue;
+        asked.append(socketAddress);
+        char host[kHostNameBufferSize] = {};
+        if (::getnameinfo(result->ai_addr, result->ai_addrlen, host, sizeof host, nullptr, 0, NI_NAMEREQD) == 0)
+            name = QString::fromUtf8(host).section(u'.', 0, 0);
+    }
+    ::freeaddrinfo(results);
+    return name;
+}
+
+void CLanScanWrapper::updateProgress(float progress)
+{
+    if (CLanScanDelegate *receiver = liveDelegate())
+        receiver->CLanScanProgress(this, progress);
+}
+
+void CLanScanWrapper::getNode(CNetDeviceNode *node)
+{
+    if (CLanScanDelegate *receiver = liveDelegate(); receiver && node)
+        receiver->CLanScanGetNode(this, node);
+}
+
+void CLanScanWrapper::scanEndedWithCode(int code)
+{
+    Q_UNUSED(code)
+    timer.stop();
+    m_currentNetworkNode->reloadTime = QDateTime::currentDateTimeUtc();
+    m_scanning = false;
+    reportFinished(scanDelegate, m_delegateLifetime, true);
+    scanDelegate = nullptr;
+    m_delegateLifetime.reset();
+}
+
+void CLanScanWrapper::reportFinished(CLanScanDelegate *delegate, std::weak_ptr<const int> lifetime, bool queued)
+{
+    const auto report = [this, delegate, lifetime] {
+        emit scanEnded();
+        if (delegate && !lifetime.expired())
+            delegate->CLanScanFinished(this);
+    };
+    if (queued)
+        QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
+    else
+        report();
+}
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The broadcast address of the /24 block of the address text; the limited broadcast
+// address for a short or unreadable text.
+in_addr wakeOnLanDestination(const QString &ipAddress)
+{
+    in_addr destination {};
+    destination.s_addr = INADDR_BROADCAST;
+    if (ipAddress.size() >= 7) {
+        const in_addr_t address = ::inet_addr(ipAddress.toLatin1().constData());
+        if (address != INADDR_NONE) {
+            destination.s_addr = address;
+            reinterpret_cast<uchar *>(&destination.s_addr)[3] = 255;
+        }
+    }
+    return destination;
+}
+
+int failedCall(const char *call, int fd)
+{
+    std::perror(call);
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+std::optional<std::array<uchar, 6>> CLanScanWrapper::parseEtherAddress(const QByteArray &text)
+{
+    std::array<uchar, 6> bytes {};
+    qsizetype at = 0;
+    for (int i = 0; i < 6 && at < text.size(); ++i) {
+        int value = hexDigit(text[at++]);
+        if (value < 0)
+            return std::nullopt;
+        if (at < text.size()) {
+            const int second = hexDigit(text[at++]);
+            if (second < 0)
+                return std::nullopt;
+            value = value * 16 + second;
+        }
+        bytes[size_t(i)] = uchar(value);
+        if (at < text.size() && text[at] == ':')
+            ++at;
+    }
+    if (at != 17)
+        return std::nullopt;
+    return bytes;
+}
+
+QByteArray CLanScanWrapper::wakeOnLanPayload(const std::array<uchar, 6> &hardwareAddress)
+{
+    QByteArray payload(6, char(0xFF));
+    const QByteArray address(reinterpret_cast<const char *>(hardwareAddress.data()), 6);
+    for (int i = 0; i < 16; ++i)
+        payload += address;
+    return payload;
+}
+
+int CLanScanWrapper::wakeOnLanIP(const QString &ipAddress, const QString &macAddress)
+{
+    const in_addr destination = wakeOnLanDestination(ipAddress);
+    const QByteArray text = macAddress.toLatin1();
+    if (text.size() < 11) {
+        std::perror("hardware address invalid.");
+        return -1;
+    }
+    const std::optional<std::array<uchar, 6>> hardwareAddress = parseEtherAddress(text);
+    if (!hardwareAddress) {
+        std::fprintf(stderr, "\"%s\" is not a valid ether address!\n", text.constData());
+        return -1;
+    }
+    const QByteArray payload = wakeOnLanPayload(*hardwareAddress);
+    if (CLanTestGuard::refuses()) {
+        std::fputs("wake-on-LAN refused: OSTREL_TEST_GUARD is set in the machine's own network namespace\n", stderr);
+        return -1;
+    }
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (fd < 0)
+        return failedCall("socket", fd);
+    const int on = 1;
+    if (::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+        return failedCall("setsockopt", fd);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kWakeOnLanPort);
+    to.sin_addr = destination;
+    if (::sendto(fd, payload.constData(), size_t(payload.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to) < 0)
+        return failedCall("sendto", fd);
+    ::close(fd);
+    return 0;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "CLanScanDelegate.h"
+#include "CNetworkNode.h"
+#include "CVendorTable.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <optional>
+
+struct CCurrentNetworkAnswer;
+
+// The LAN scan engine, one for the whole process, living on the UI thread. It keeps the
+// record of the current network up to date and sweeps the host numbers of its address
+// block with one echo probe every 0.1 s, reporting each device that answers and whose
+// hardware address the neighbour table knows. It never saves the record itself.
+class CLanScanWrapper : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kProbeIntervalMs = 100;
+    static constexpr qint64 kHighestHost = 254;
+    static constexpr float kProgressDivisor = 255;
+    static constexpr quint16 kWakeOnLanPort = 60000;
+    static constexpr int kWakeOnLanPayloadSize = 102;
+    static inline const QString kUnknownVendor = QStringLiteral("Unknown");
+
+    // The engine, made on first use: loads the vendor table, starts with an empty record.
+    static CLanScanWrapper *sharedLanScanAgent();
+
+    // Asks for the current network on a thread of its own and returns at once; the
+    // answer is applied on the UI thread later (currentNetworkUpdated).
+    void updateCurrentNetwork();
+    NetworkNodePtr currentNetworkNode() const { return m_currentNetworkNode; }
+    bool hasWirelessNetwork() const { return !m_currentNetworkNode->bSSID.isEmpty(); }
+
+    // Starts a scan of the current network reporting to delegate. Without a local
+    // address (or refused by the test guard) the delegate gets CLanScanFinished at once
+    // and nothing else. A call while a scan runs is ignored.
+    void scanNetworkWithDelegate(CLanScanDelegate *delegate);
+    bool isScanning() const { return m_scanning; }
+
+    // Sends one wake-on-LAN packet for the hardware address (aa:bb:cc:dd:ee:ff, either
+    // case) to the broadcast address of the address's /24 block, UDP port 60000.
+    // 0 when sent, -1 otherwise with a line on standard error. Any thread.
+    static int wakeOnLanIP(const QString &ipAddress, const QString &macAddress);
+    // The six bytes of a hardware address text as wakeOnLanIP reads it, or nothing.
+    static std::optional<std::array<uchar, 6>> parseEtherAddress(const QByteArray &text);
+    // The payload: six 0xFF bytes, then the hardware address 16 times.
+    static QByteArray wakeOnLanPayload(const std::array<uchar, 6> &hardwareAddress);
+
+    QString getVendor(const QString &hardwareAddress) const { return macList.vendor(hardwareAddress); }
+    // The record a device report makes: the hardware address in upper case, the name
+    // (null for none), the vendor from the table, "Unknown" for a hidden address with an
+    // empty name; active.
+    DeviceNodePtr makeDeviceNode(const QString &address, const QString &macAddress, const QString &name,
+                                 const QDateTime &now) const;
+
+    // The sweep of one address: the probe prefix (first three network octets and a
+    // point) and the network's last octet, after which the sweep starts; nothing when
+    // the address or mask is not dotted IPv4 of four parts.
+    struct SweepBlock
+    {
+        QString baseAddress;
+        qint64 baseAddressEnd = 0;
+    };
+    static std::optional<SweepBlock> sweepBlock(const QString &address, const QString &netmask);
+
+    CVendorTable macList;
+    QString localAddress;
+    QString netMask;
+    QString baseAddress;
+    qint64 baseAddressEnd = 0;
+    qint64 currentHostAddress = 0;
+    qint64 timerIterationNumber = 0;
+
+signals:
+    void currentNetworkUpdated();
+    // Emitted once at the end of every scan, just before CLanScanFinished reaches the
+    // delegate: the one point where scans end.
+    void scanEnded();
+
+private:
+    CLanScanWrapper();
+    void applyCurrentNetwork(const std::optional<CCurrentNetworkAnswer> &answer);
+
+    void scanNetworkNodeMACAddress();
+    void localIPAddress();
+    static bool isIpAddressValid(const QString &address);
+    void pingAddress();
+    void pingResult(const QString &address);
+    static QString ipToMac(const QString &address);
+    void foundNodeIP(const QString &address, const QString &macAddress);
+    static QString getHostFromIPAddress(const QString &address);
+    void updateProgress(float progress);
+    void getNode(CNetDeviceNode *node);
+    void scanEndedWithCode(int code);
+    // The end of a scan: scanEnded, then the delegate's end report, now or on the next
+    // turn of the event loop.
+    void reportFinished(CLanScanDelegate *delegate, std::weak_ptr<const int> lifetime, bool queued);
+    // The delegate while it exists, else null.
+    CLanScanDelegate *liveDelegate() const;
+
+    NetworkNodePtr m_currentNetworkNode;
+    CLanScanDelegate *scanDelegate = nullptr;
+    std::weak_ptr<const int> m_delegateLifetime;
+    QTimer timer;
+    bool m_scanning = false;
+};

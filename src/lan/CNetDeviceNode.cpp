@@ -1,0 +1,80 @@
+#include "CNetDeviceNode.h"
+
+#include "ArchiveValues.h"
+#include "CLanScanWrapper.h"
+#include "DescriptionLines.h"
+
+#include <QCborArray>
+#include <QThread>
+
+using namespace ArchiveValues;
+using DescriptionLines::labelled;
+
+QCborMap CNetDeviceNode::encodeWithCoder() const
+{
+    QCborMap archive;
+    archive.insert(QLatin1String("kIPAddress"), text(ipAddress));
+    archive.insert(QLatin1String("kMultiIPAddress"), multiIPAddressArr
+                       ? QCborValue(QCborArray::fromStringList(*multiIPAddressArr)) : QCborValue(nullptr));
+    archive.insert(QLatin1String("kMACAddress"), text(macAddress));
+    archive.insert(QLatin1String("kVendor"), text(vendor));
+    archive.insert(QLatin1String("kNetbiosName"), text(netbiosName));
+    archive.insert(QLatin1String("kIsFileServer"), isFileServer);
+    archive.insert(QLatin1String("kIsActive"), active);
+    archive.insert(QLatin1String("kFRTime"), date(firstReloadTime));
+    archive.insert(QLatin1String("kLRTime"), date(lastReloadTime));
+    archive.insert(QLatin1String("kDisplayName"), text(displayName));
+    archive.insert(QLatin1String("kDisplayNote"), text(displayNote));
+    return archive;
+}
+
+std::shared_ptr<CNetDeviceNode> CNetDeviceNode::initWithCoder(const QCborMap &archive)
+{
+    auto node = std::make_shared<CNetDeviceNode>();
+    node->ipAddress = readText(archive, "kIPAddress");
+    const QCborValue addresses = archive.value(QLatin1String("kMultiIPAddress"));
+    if (addresses.isArray()) {
+        QStringList list;
+        for (const QCborValue &address : addresses.toArray()) {
+            if (address.isString())
+                list.append(address.toString());
+        }
+        node->multiIPAddressArr = list;
+    }
+    node->macAddress = readText(archive, "kMACAddress");
+    node->vendor = readText(archive, "kVendor");
+    node->netbiosName = readText(archive, "kNetbiosName");
+    node->isFileServer = readBool(archive, "kIsFileServer");
+    node->active = readBool(archive, "kIsActive");
+    node->firstReloadTime = readDate(archive, "kFRTime");
+    node->lastReloadTime = readDate(archive, "kLRTime");
+    node->displayName = readText(archive, "kDisplayName");
+    node->displayNote = readText(archive, "kDisplayNote");
+    return node;
+}
+
+QString CNetDeviceNode::description() const
+{
+    QString text = labelled("LanScan_Detail_View_Option_IPAddress_Key", ipAddress);
+    for (const QString &address : multiIPAddressArr.value_or(QStringList()))
+        text += QStringLiteral("\t\t%1\n").arg(address);
+    text += labelled("LanScan_Detail_View_Option_MACAddress_Key",
+                     macAddress == kPlaceholderMACAddress ? QString() : macAddress);
+    text += labelled("LanScan_Detail_View_Option_Vendor_Key", vendor);
+    if (!netbiosName.isEmpty())
+        text += labelled("LanScan_Detail_View_Option_Netbios_Key", netbiosName);
+    if (isFileServer)
+        text += labelled("LanScan_Detail_View_Option_FileServer_Key", LocalizedStrings::text(QStringLiteral("Alert_Button_Yes_Key")));
+    text += LocalizedStrings::text(active ? QStringLiteral("LanScan_Detail_View_Option_Node_UP_Key")
+                                          : QStringLiteral("LanScan_Detail_View_Option_Node_Down_Key")) + u'\n';
+    text += labelled("LanScan_Detail_View_Option_First_Seen_Key", firstReloadTime);
+    text += labelled("LanScan_Detail_View_Option_Last_Update_Key", lastReloadTime);
+    return text;
+}
+
+void CNetDeviceNode::sendWakeOnLanPacket() const
+{
+    QThread::sleep(1);
+    CLanScanWrapper::wakeOnLanIP(ipAddress, macAddress);
+    QThread::sleep(1);
+}
