@@ -6,7 +6,7 @@
 class CLanTestGuard
 {
 public:
-    // True when the guard is set and the calling thread is in the initial network
-    // namespace, or it cannot tell.
+    // True when the guard is set and the calling thread is not in a namespace made with
+    // `ip netns add` other than the initial one (as far as it can tell).
     static bool refuses();
 };

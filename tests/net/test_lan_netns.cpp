@@ -1,0 +1,291 @@
+// The LAN scan on a LAN of namespaces the test builds (scripts/netns-lan.sh): a gateway
+// with a bridge and a DNS server, answering hosts (one with a listed vendor prefix, one
+// with a reverse name), a silent host, and the client that scans. The sweeps run in the
+// client's namespace only, through `ip netns exec` for the CLI (which also puts the
+// namespace's resolv.conf in place) or with the test's main thread moved there.
+#include "lan/CLanTestGuard.h"
+#include "net/NetNamespace.h"
+#include "support/CliProcess.h"
+#include "support/LanFixtures.h"
+#include "support/TempHome.h"
+
+#include <QProcess>
+#include <arpa/inet.h>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kGatewayMac = QStringLiteral("02:4F:53:00:00:01");
+
+class LanNetns : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "network namespaces need root";
+        m_tag = QStringLiteral("olan%1").arg(::getpid());
+        ASSERT_EQ(script({"setup", m_tag}), 0);
+        m_madeLan = true;
+    }
+    void TearDown() override
+    {
+        m_home.goBack();
+        if (m_madeLan)
+            script({"teardown", m_tag});
+        TempHomeTest::TearDown();
+    }
+
+    static int script(const QStringList &arguments)
+    {
+        return QProcess::execute(QStringLiteral(OSTREL_NETNS_LAN), arguments);
+    }
+    QString ns(const char *member) const { return m_tag + u'-' + QLatin1String(member); }
+    int ip(const QStringList &arguments) const { return QProcess::execute(QStringLiteral("ip"), arguments); }
+
+    // ostrel-cli inside the client's namespace, with the guard on.
+    CliResult cliInClient(const QStringList &arguments) const
+    {
+        QProcess cli;
+        cli.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns("c"), "env", "OSTREL_TEST_GUARD=1",
+                                                    QStringLiteral(OSTREL_CLI)} + arguments);
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                QString::fromUtf8(cli.readAllStandardError())};
+    }
+
+    // Moves the test's main thread into the client's namespace until the test ends.
+    void enterClient()
+    {
+        ASSERT_TRUE(m_home.remember());
+        ASSERT_TRUE(enterNamespace(ns("c")));
+    }
+
+    QString m_tag;
+    bool m_madeLan = false;
+    NamespaceReturn m_home;
+};
+
+TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
+{
+    const CliResult first = cliInClient({"lanscan"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QStringList lines = first.out.split('\n');
+    EXPECT_TRUE(lines.contains("198.18.7.241     02:4F:53:00:00:01")) << first.out.toStdString();
+    EXPECT_TRUE(lines.contains("198.18.7.243     00:1A:2B:00:00:43  Ayecom Technology Co., Ltd."));
+    EXPECT_TRUE(lines.contains("198.18.7.244     02:4F:53:00:00:44    printer"));
+    EXPECT_FALSE(first.out.contains("198.18.7.245")) << "the silent host";
+    EXPECT_TRUE(first.out.contains("Network: 198.18.7.0/24\nName: eth0\nBSSID: " + kGatewayMac + "\n"));
+
+    NetworkNodePtr saved = CNetworkNode::loadSavedFile(kGatewayMac);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->netType, quint64(CNetworkNode::NetworkTypeWired));
+    EXPECT_EQ(saved->networkCurrentLocalIP, "198.18.7.242");
+    EXPECT_EQ(saved->networkMACAddress, "02:4F:53:00:00:42");
+    EXPECT_EQ(saved->networkRouterIP, "198.18.7.241");
+    EXPECT_EQ(saved->reloadNodeCount, 3u);
+    EXPECT_EQ(addressesOf(*saved), QStringList({"198.18.7.241", "198.18.7.243", "198.18.7.244"}));
+    for (const DeviceNodePtr &node : saved->nodeArr)
+        EXPECT_TRUE(node->isActive()) << node->ipAddress.toStdString();
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.244")->netbiosName, "printer");
+    EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.243")->netbiosName.isNull());
+
+    // The user names a device; then one host falls silent and another changes its card.
+    const DeviceNodePtr printer = saved->nodeByIPAddress("198.18.7.244");
+    printer->displayName = "Printer upstairs";
+    printer->displayNote = "toner low";
+    ASSERT_TRUE(saved->coverSaveToFile());
+    ASSERT_EQ(script({"silence", m_tag, "a"}), 0);
+    ASSERT_EQ(script({"set-mac", m_tag, "n", "02:4f:53:00:00:99"}), 0);
+
+    const CliResult second = cliInClient({"lanscan"});
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_FALSE(second.out.split('\n').filter(QRegularExpression("^198\\.18\\.7\\.243 ")).size())
+        << second.out.toStdString();
+    const NetworkNodePtr merged = CNetworkNode::loadSavedFile(kGatewayMac);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->reloadNodeCount, 2u);
+    EXPECT_EQ(merged->discoveredTime, saved->discoveredTime);
+    EXPECT_EQ(addressesOf(*merged), addressesOf(*saved));
+    const DeviceNodePtr again = merged->nodeByIPAddress("198.18.7.244");
+    EXPECT_EQ(again->macAddress, "02:4F:53:00:00:44");   // the first sighting's address stays
+    EXPECT_EQ(again->displayName, "Printer upstairs");
+    EXPECT_EQ(again->displayNote, "toner low");
+    EXPECT_TRUE(again->isActive());
+    EXPECT_GT(again->lastReloadTime, printer->lastReloadTime);
+    EXPECT_EQ(again->firstReloadTime, printer->firstReloadTime);
+    EXPECT_FALSE(merged->nodeByIPAddress("198.18.7.243")->isActive());
+
+    const CliResult networks = cliInClient({"networks"});
+    EXPECT_TRUE(networks.out.startsWith("eth0  " + kGatewayMac + "  last scan ")) << networks.out.toStdString();
+    EXPECT_TRUE(networks.out.endsWith("devices 2/3\n"));
+}
+
+// The guard lets through only namespaces made with `ip netns add`, never the machine's own
+// or an unnamed one.
+TEST_F(LanNetns, GuardLetsOnlyNamedNamespacesThrough)
+{
+    bool refusedUnnamed = false;
+    std::thread unnamed([&refusedUnnamed] {
+        refusedUnnamed = ::unshare(CLONE_NEWNET) == 0 && CLanTestGuard::refuses();
+    });
+    unnamed.join();
+    EXPECT_TRUE(refusedUnnamed);
+    EXPECT_TRUE(CLanTestGuard::refuses());
+    enterClient();
+    EXPECT_FALSE(CLanTestGuard::refuses());
+}
+
+TEST_F(LanNetns, WiredNetworkIsKnownByItsGatewaysHardwareAddress)
+{
+    enterClient();
+    CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    bool updated = false;
+    QObject::connect(engine, &CLanScanWrapper::currentNetworkUpdated, [&updated] { updated = true; });
+    engine->updateCurrentNetwork();
+    ASSERT_TRUE(waitFor([&] { return updated; }));
+    const NetworkNodePtr network = engine->currentNetworkNode();
+    EXPECT_TRUE(engine->hasWirelessNetwork());
+    EXPECT_EQ(network->bSSID, kGatewayMac);
+    EXPECT_EQ(network->ssid, "eth0");
+    EXPECT_EQ(network->netType, quint64(CNetworkNode::NetworkTypeWired));
+    EXPECT_EQ(network->kindLabelKey(), "LanScanView_Network_Type_Wired_Key");
+    EXPECT_EQ(network->networkInterface, "eth0");
+    EXPECT_EQ(network->networkCurrentLocalIP, "198.18.7.242");
+    EXPECT_EQ(network->networkRouterIP, "198.18.7.241");
+    EXPECT_TRUE(network->discoveredTime.isValid());
+
+    // Without a default route there is no current network.
+    ASSERT_EQ(ip({"route", "del", "default"}), 0);
+    updated = false;
+    engine->updateCurrentNetwork();
+    ASSERT_TRUE(waitFor([&] { return updated; }));
+    EXPECT_FALSE(engine->hasWirelessNetwork());
+    EXPECT_TRUE(engine->currentNetworkNode()->networkCurrentLocalIP.isNull());
+}
+
+TEST_F(LanNetns, ScanReportsInOrderAndCounts)
+{
+    enterClient();
+    // No route off the LAN: reverse lookups fail at once instead of waiting for a server.
+    ASSERT_EQ(ip({"route", "del", "default"}), 0);
+    CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    const NetworkNodePtr network = engine->currentNetworkNode();
+    network->networkInterface = "eth0";
+    network->networkCurrentLocalIP = "198.18.7.242";
+    network->replaceOrAddNode(deviceNode("198.18.7.250"));   // known from an earlier scan
+
+    LanScanRecorder recorder;
+    engine->scanNetworkWithDelegate(&recorder);
+    EXPECT_TRUE(engine->isScanning());
+    ASSERT_TRUE(waitFor([&] { return recorder.finished; }, 10000));
+    EXPECT_EQ(engine->baseAddress, "198.18.7.");
+    EXPECT_EQ(engine->baseAddressEnd, 240);
+
+    std::vector<QString> progress, nodes;
+    for (const QString &event : recorder.events) {
+        if (event.startsWith("progress"))
+            progress.push_back(event);
+        else if (event.startsWith("node"))
+            nodes.push_back(event);
+    }
+    ASSERT_GE(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events.front(), "begin");
+    EXPECT_EQ(recorder.events.back(), "end");
+    EXPECT_EQ(recorder.events[recorder.events.size() - 2], "progress 254");
+    EXPECT_EQ(progress.size(), 14u);   // one per host 241 to 254
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end(), [](const QString &a, const QString &b) {
+        return a.mid(9).toInt() < b.mid(9).toInt();
+    }));
+    std::sort(nodes.begin(), nodes.end());
+    EXPECT_EQ(nodes, std::vector<QString>({"node 198.18.7.241", "node 198.18.7.243", "node 198.18.7.244"}));
+    EXPECT_EQ(network->reloadNodeCount, 3u);
+    EXPECT_EQ(addressesOf(*network),
+              QStringList({"198.18.7.241", "198.18.7.243", "198.18.7.244", "198.18.7.250"}));
+    EXPECT_FALSE(network->nodeByIPAddress("198.18.7.250")->isActive());
+    EXPECT_EQ(network->nodeByIPAddress("198.18.7.243")->vendor, "Ayecom Technology Co., Ltd.");
+    EXPECT_FALSE(engine->isScanning());
+}
+
+// One datagram received on UDP port 60000 in a namespace: its bytes and the address it
+// was sent to.
+struct Received
+{
+    QByteArray payload;
+    QString destination;
+};
+
+Received receiveOneWake(const QString &namespaceName, std::atomic<bool> &listening)
+{
+    Received received;
+    if (!enterNamespace(namespaceName)) {
+        listening = true;
+        return received;
+    }
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    timeval timeout {3, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(CLanScanWrapper::kWakeOnLanPort);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    listening = true;
+    char buffer[512];
+    char control[256];
+    iovec part {buffer, sizeof buffer};
+    msghdr message {};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t size = ::recvmsg(fd, &message, 0);
+    if (size >= 0) {
+        received.payload = QByteArray(buffer, size);
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+                char text[INET_ADDRSTRLEN] = {};
+                ::inet_ntop(AF_INET, &reinterpret_cast<in_pktinfo *>(CMSG_DATA(header))->ipi_addr, text, sizeof text);
+                received.destination = QString::fromLatin1(text);
+            }
+        }
+    }
+    ::close(fd);
+    return received;
+}
+
+TEST_F(LanNetns, WakeOnLanReachesAPeer)
+{
+    enterClient();
+    struct Case
+    {
+        QString address, destination;
+    };
+    const Case cases[] = {
+        {"198.18.7.243", "198.18.7.255"},   // the last octet becomes 255
+        {"1.2.3", "255.255.255.255"},        // too short: the limited broadcast
+    };
+    for (const Case &c : cases) {
+        std::atomic<bool> listening = false;
+        Received received;
+        std::thread listener([&] { received = receiveOneWake(ns("a"), listening); });
+        while (!listening)
+            std::this_thread::yield();
+        EXPECT_EQ(CLanScanWrapper::wakeOnLanIP(c.address, "00:11:22:33:44:55"), 0);
+        listener.join();
+        EXPECT_EQ(received.destination, c.destination) << c.address.toStdString();
+        EXPECT_EQ(received.payload.size(), 102);
+        EXPECT_EQ(received.payload, QByteArray(6, char(0xFF)) + QByteArray::fromHex("001122334455").repeated(16));
+    }
+    const CliResult cli = cliInClient({"wol", "198.18.7.243", "AA:BB:CC:DD:EE:FF"});
+    EXPECT_EQ(cli.status, 0) << cli.err.toStdString();
+}
+
+} // namespace
