@@ -1,6 +1,7 @@
 #include "CVendorTable.h"
 
 #include <QFile>
+#include <QResource>
 #include <algorithm>
 
 namespace {
@@ -36,6 +37,10 @@ bool CVendorTable::parseKey(QByteArrayView key, quint32 &prefix)
 
 CVendorTable CVendorTable::load(const QString &path)
 {
+    // An uncompressed resource is read where it lies, in the program's data.
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return fromText(QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? fromText(file.readAll()) : CVendorTable();
 }
@@ -59,8 +64,9 @@ CVendorTable CVendorTable::fromText(const QByteArray &text)
     }
     // The generated table is sorted already; other text may not be. The first of equal
     // keys stays first.
-    std::stable_sort(table.m_entries.begin(), table.m_entries.end(),
-                     [](const Entry &a, const Entry &b) { return a.prefix < b.prefix; });
+    const auto byPrefix = [](const Entry &a, const Entry &b) { return a.prefix < b.prefix; };
+    if (!std::is_sorted(table.m_entries.begin(), table.m_entries.end(), byPrefix))
+        std::stable_sort(table.m_entries.begin(), table.m_entries.end(), byPrefix);
     return table;
 }
 
