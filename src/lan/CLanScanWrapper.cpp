@@ -6,7 +6,6 @@
 #include "engines/CNetworkHelper.h"
 #include "engines/SimplePingHelper.h"
 
-#include <QPointer>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <netdb.h>
@@ -37,12 +36,10 @@ CLanScanWrapper *CLanScanWrapper::sharedLanScanAgent()
 void CLanScanWrapper::updateCurrentNetwork()
 {
     // A thread of its own, started from the caller's, so the query runs in the caller's
-    // network namespace.
-    QPointer<CLanScanWrapper> engine(this);
-    std::thread([engine] {
+    // network namespace. The engine outlives it: it lives until the process ends.
+    std::thread([this] {
         const std::optional<CCurrentNetworkAnswer> answer = CCurrentNetwork::query();
-        QMetaObject::invokeMethod(
-            engine, [engine, answer] { if (engine) engine->applyCurrentNetwork(answer); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, answer] { applyCurrentNetwork(answer); }, Qt::QueuedConnection);
     }).detach();
 }
 
