@@ -44,6 +44,7 @@ public:
     void buildFrame(CRootViewController *menu) override;
     void setNavigationBarColor(int red, int green, int blue) override;
     void showWindow() override;
+    CExternalUI *externalUI() override { return this; }
 
     void pushViewController(const std::shared_ptr<CViewController> &screen) override;
     void popViewController() override;

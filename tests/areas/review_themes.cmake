@@ -1,0 +1,2 @@
+# The start-up service with the review pacing, and the tablet's background themes.
+ostrel_add_test(unit_review unit unit/test_review.cpp support/LoopbackHttpServer.h support/EchoTool.h)
