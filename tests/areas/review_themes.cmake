@@ -1,2 +1,5 @@
 # The start-up service with the review pacing, and the tablet's background themes.
 ostrel_add_test(unit_review unit unit/test_review.cpp support/LoopbackHttpServer.h support/EchoTool.h)
+
+ostrel_add_test(unit_themes unit unit/test_themes.cpp support/PictureFiles.h)
+target_link_libraries(unit_themes PRIVATE ostrel_shell)
