@@ -43,7 +43,7 @@ struct Options
     QCommandLineOption screenshot{QStringLiteral("screenshot"),
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
-                              QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, ping, "
+                              QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
                                              "traceroute, dns or whois (default menu)."),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };

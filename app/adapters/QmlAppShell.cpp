@@ -10,6 +10,7 @@
 #include "QmlPortScanSession.h"
 #include "QmlSettings.h"
 #include "QmlShareSheet.h"
+#include "QmlThemePanel.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
@@ -46,7 +47,7 @@ public:
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
     : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>()),
-      m_share(std::make_unique<QmlShareSheet>())
+      m_share(std::make_unique<QmlShareSheet>()), m_themes(std::make_unique<QmlThemePanel>())
 {
     CAlertView::setPresenter(m_alerts.get());
 }
@@ -65,6 +66,9 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     m_menuModel = std::make_unique<QmlMenuModel>(menu);
     menu->setUI(m_menuModel.get(), this, m_alerts.get(), this);
     menu->viewDidLoad();
+    // Only the tablet frame has a background picture.
+    if (m_tablet)
+        m_themes->prepare();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     QQmlContext *context = m_engine->rootContext();
@@ -72,6 +76,7 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     context->setContextProperty(QStringLiteral("menuModel"), m_menuModel.get());
     context->setContextProperty(QStringLiteral("alerts"), m_alerts.get());
     context->setContextProperty(QStringLiteral("share"), m_share.get());
+    context->setContextProperty(QStringLiteral("themes"), m_themes.get());
     context->setContextProperty(QStringLiteral("settings"), new QmlSettings(m_engine.get()));
     context->setContextProperty(QStringLiteral("strings"), new QmlStrings(m_engine.get()));
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Ostrel", 1, 0, "Theme");
@@ -123,6 +128,10 @@ void QmlAppShell::setTabletLayout(bool tablet)
     if (m_menu)
         m_menu->setTabletLayout(tablet);
     moveScreensToLayout(tablet);
+    if (tablet)
+        m_themes->prepare();
+    else
+        m_themes->closeThemeSettings();
     for (const ScreenView &entry : m_views) {
         if (auto *session = qobject_cast<QmlToolSession *>(entry.view.get()))
             session->setTablet(tablet);
@@ -304,6 +313,11 @@ bool QmlAppShell::showPage(const QString &name)
         if (m_menu)
             m_menu->recommendButtonClick();
         return true;
+    }
+    if (name == u"theme") {
+        if (m_tablet)
+            m_themes->show();
+        return m_tablet;
     }
     if (name != u"menu" && name != u"about" && name != u"settings")
         return false;

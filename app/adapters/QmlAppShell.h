@@ -16,6 +16,7 @@ class QQuickWindow;
 class QmlAlertPresenter;
 class QmlMenuModel;
 class QmlShareSheet;
+class QmlThemePanel;
 
 // The window and its frame in Qt Quick: loads the views, hands them the adapters, and
 // plays the navigation role. Like a navigation stack it holds the screens it shows and
@@ -44,6 +45,7 @@ public:
     void buildFrame(CRootViewController *menu) override;
     void setNavigationBarColor(int red, int green, int blue) override;
     void showWindow() override;
+    CExternalUI *externalUI() override { return this; }
 
     void pushViewController(const std::shared_ptr<CViewController> &screen) override;
     void popViewController() override;
@@ -67,8 +69,9 @@ public:
 
     QQuickWindow *window() const;
     QmlAlertPresenter *alerts() const { return m_alerts.get(); }
-    // Opens one of the shell's own pages ("menu", "about", "settings") or the
-    // recommend sheet ("recommend"); false for an unknown name.
+    // Opens one of the shell's own pages ("menu", "about", "settings"), the recommend
+    // sheet ("recommend") or, on a tablet, the theme panel ("theme"); false for an
+    // unknown name.
     Q_INVOKABLE bool showPage(const QString &name);
     // Back: a phone leaves the shell's page on show for the menu; otherwise the screen
     // on top of the stack is popped.
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<QmlMenuModel> m_menuModel;
     std::unique_ptr<QmlAlertPresenter> m_alerts;
     std::unique_ptr<QmlShareSheet> m_share;
+    std::unique_ptr<QmlThemePanel> m_themes;
     std::vector<ShownScreen> m_stack;
     ShownScreen m_detail;
     // A screen's adapter lives as long as the screen, and a little longer: it goes when

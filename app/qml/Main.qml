@@ -13,6 +13,8 @@ Window {
     minimumHeight: 480
     color: Theme.background
 
+    ThemeBackground { anchors.fill: parent; visible: shell.tablet }
+
     Loader {
         id: frame
         objectName: "frame"

@@ -32,7 +32,8 @@ RowLayout {
         objectName: "tabletToolbar"
         Layout.fillHeight: true
         Layout.preferredWidth: 84
-        color: Theme.toolbar
+        // The background picture shows through.
+        color: Qt.rgba(Theme.toolbar.r, Theme.toolbar.g, Theme.toolbar.b, 0.85)
 
         Column {
             anchors { top: parent.top; topMargin: 18; horizontalCenter: parent.horizontalCenter }
@@ -51,6 +52,7 @@ RowLayout {
                     { name: "menu", icon: "tb_home", key: "Shell_Home_Key" },
                     { name: "settings", icon: "tb_settings", key: "Shell_Settings_Key" },
                     { name: "recommend", icon: "tb_recommend", key: "Shell_Recommend_Key" },
+                    { name: "theme", icon: "tb_theme", key: "Theme_Button_Key" },
                     { name: "about", icon: "tb_about", key: "Shell_About_Key" }
                 ]
                 delegate: Rectangle {
@@ -95,7 +97,8 @@ RowLayout {
         Layout.fillHeight: true
         Layout.fillWidth: true
 
-        Rectangle { anchors.fill: parent; color: Theme.background }
+        // The background picture shows through the empty detail area.
+        Rectangle { anchors.fill: parent; color: Theme.background; opacity: detail.depth === 0 ? 0 : 0.9 }
 
         // The empty detail area.
         Column {
@@ -123,6 +126,8 @@ RowLayout {
             anchors.fill: parent
         }
     }
+
+    ThemePanel {}
 
     Component { id: aboutPage; AboutPage { showBack: false } }
     Component { id: settingsPage; SettingsPage { showBack: false } }

@@ -3,12 +3,15 @@
 #include "CAlertViewManager.h"
 #include "CDataSyncWrapper.h"
 #include "CDatabaseWrapper.h"
+#include "CReviewPacing.h"
 #include "CRootViewController.h"
 #include "Common/Logging.h"
 #include "screens/ScreenCatalog.h"
 #include "platform/CKeyValueStore.h"
 #include "platform/CLocationManager.h"
 #include "platform/CReachability.h"
+#include "platform/CUserDefaults.h"
+#include "platform/ui/CExternalUI.h"
 #include "platform/ui/CAppShellUI.h"
 
 #include <QCoreApplication>
@@ -24,6 +27,10 @@ CAppDelegate::CAppDelegate(QObject *parent) : QObject(parent)
 
 CAppDelegate::~CAppDelegate()
 {
+    for (const QPointer<CInterfaceCaller> &request : m_requests) {
+        if (request)
+            request->detach();
+    }
     if (g_delegate == this)
         g_delegate = nullptr;
 }
@@ -61,12 +68,14 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell, NetworkStatus networkS
 
     // 6. and 7. The menu in its frame, in the window.
     if (shell) {
+        m_external = shell->externalUI();
         m_root = std::make_unique<CRootViewController>(this, shell->isTabletLayout());
         m_root->setScreenFactory(ScreenCatalog::makeScreen, ScreenCatalog::hasScreen);
         shell->buildFrame(m_root.get());
     }
 
-    // 8. The start-up service request is not sent by this build.
+    // 8. The start-up service request.
+    sendStartupRequest();
 
     // 9. Location permission.
     m_locationManager = std::make_unique<CLocationManager>();
@@ -94,8 +103,12 @@ void CAppDelegate::watchApplicationState()
 
 void CAppDelegate::applicationStateChanged(Qt::ApplicationState state)
 {
-    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
-        applicationDidEnterBackground();
+    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
+        if (!m_inBackground)
+            applicationDidEnterBackground();
+    } else if (m_inBackground) {
+        applicationWillEnterForeground();
+    }
 }
 
 bool CAppDelegate::isReachable()
@@ -142,6 +155,48 @@ void CAppDelegate::dismissCurrentActionSheet()
 
 void CAppDelegate::applicationDidEnterBackground()
 {
+    m_inBackground = true;
     dismissCurrentActionSheet();
     emit didEnterBackground();
+}
+
+void CAppDelegate::applicationWillEnterForeground()
+{
+    m_inBackground = false;
+    sendStartupRequest();
+}
+
+void CAppDelegate::sendStartupRequest()
+{
+    const QString address = CUserDefaults::startupServiceURL();
+    if (address.isEmpty())
+        return;
+    std::erase_if(m_requests, [](const QPointer<CInterfaceCaller> &request) { return !request; });
+    m_requests.emplace_back(CInterfaceCaller::post(QUrl(address), QString(), this));
+}
+
+void CAppDelegate::InterfaceCallerEndWithData(CInterfaceCaller *, const std::optional<QJsonValue> &data)
+{
+    // Anything but an object (a failure, a bare number) leaves the pacing as it was.
+    if (!data || !data->isObject())
+        return;
+    CReviewPacing::takeServiceValues(data->toObject());
+}
+
+bool CAppDelegate::askForReview()
+{
+    if (!g_delegate || !g_delegate->m_external)
+        return false;
+    return CReviewPacing::askForReview([] {
+        CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
+            QStringLiteral("Review_Title_Key"), QStringLiteral("Review_Message_Key"),
+            QStringLiteral("Review_Button_Later_Key"), {QStringLiteral("Review_Button_Rate_Key")}, g_delegate));
+    });
+}
+
+void CAppDelegate::alertViewClickedButtonAtIndex(CAlertView *, int index)
+{
+    // The only alert with the delegate as its handler is the review prompt.
+    if (index == 1 && m_external)
+        m_external->openURL(QUrl(CUserDefaults::storePageURL()));
 }

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "CInterfaceCaller.h"
+#include "platform/CAlertView.h"
 #include "platform/ui/CActionSheet.h"
 
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CAppShellUI;
+class CExternalUI;
 class CLocationManager;
 class CReachability;
 class CRootViewController;
 
 // The first object of the app: brings the store up to date, watches reachability and
 // location permission, builds the menu in its frame, and then serves as the shared
-// context (reachability, permission, the sheet on screen).
-class CAppDelegate : public QObject
+// context (reachability, permission, the sheet on screen, the review prompt).
+class CAppDelegate : public QObject, public CInterfaceCallerDelegate, public CAlertViewDelegate
 {
     Q_OBJECT
 public:
@@ -42,6 +46,18 @@ public:
     void locationManagerDidChangeAuthorization(int status);
     void storeDidChange();
     void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+    // The start-up service request: its pacing values come back to
+    // InterfaceCallerEndWithData. Nothing is sent while the address setting is empty.
+    void sendStartupRequest();
+    void InterfaceCallerEndWithData(CInterfaceCaller *caller, const std::optional<QJsonValue> &data) override;
+
+    // The end of a tool run or a LAN scan: counts it and, when the pacing says so, offers
+    // the store page in an in-app prompt. Only an app with a window prompts (and counts);
+    // the command line never does. True when it prompted.
+    static bool askForReview();
+    void alertViewClickedButtonAtIndex(CAlertView *alert, int index) override;
 
 public slots:
     // The platform's application state, as Qt reports it: Hidden or Suspended means the
@@ -63,4 +79,7 @@ private:
     std::unique_ptr<CLocationManager> m_locationManager;
     CActionSheetUI *m_sheetUI = nullptr;
     std::optional<CActionSheet> m_currentActionSheet;
+    CExternalUI *m_external = nullptr;
+    bool m_inBackground = false;
+    std::vector<QPointer<CInterfaceCaller>> m_requests;
 };

@@ -38,6 +38,8 @@ const CSetting kSettings[] = {
     // Built in: the file in the app home.
     {"sync/server_list_file", "Settings_Server_List_File_Key", CSetting::File, nullptr},
     {"links/store_page_url", "Settings_Store_Page_Key", CSetting::WebAddress, "https://ostrel.app/pro"},
+    // None built in: without an address the app sends no start-up request.
+    {"links/startup_service_url", "Settings_Startup_Service_Key", CSetting::WebAddress, ""},
 };
 
 // A host name (dot-separated labels of letters, digits and inner hyphens) or an address.
@@ -131,6 +133,11 @@ QString CUserDefaults::changeSetting(const QString &key, const QString &newValue
 QString CUserDefaults::storePageURL()
 {
     return settingValue(QStringLiteral("links/store_page_url"));
+}
+
+QString CUserDefaults::startupServiceURL()
+{
+    return settingValue(QStringLiteral("links/startup_service_url"));
 }
 
 QString CUserDefaults::serverListFile()

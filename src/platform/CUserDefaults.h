@@ -27,6 +27,8 @@ public:
 
     // Settings and their built-in values.
     static QString storePageURL();
+    // The start-up service's address; empty (the built-in value) when there is none.
+    static QString startupServiceURL();
     static QString serverListFile();
     // The whois server asked first when the user names none; its answer may refer on.
     static QString defaultWhoisServer();

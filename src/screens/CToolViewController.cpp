@@ -360,6 +360,7 @@ void CToolViewController::setStartOrStopUI(bool running)
         m_ui->setHostFieldEnabled(true);
     if (started) {
         started = false;
+        CAppDelegate::askForReview();
         if (m_runEnd)
             m_runEnd();
     }

@@ -5,18 +5,19 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-// An alert presenter that records each alert's title and message and presses its first
-// button from the event loop, as a user would.
+// An alert presenter that records each alert's title and message and presses a button
+// (the first unless told otherwise) from the event loop, as a user would.
 struct RecordingAlerts : CAlertPresenter
 {
     void presentAlert(CAlertView *alert) override
     {
         titles << alert->title;
         messages << alert->message;
-        QMetaObject::invokeMethod(qApp, [alert] { alert->pressButton(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [alert, index = answer] { alert->pressButton(index); }, Qt::QueuedConnection);
     }
     void dismissAlert(CAlertView *) override {}
 
+    int answer = 0;
     QStringList titles;
     QStringList messages;
 };

@@ -5,6 +5,7 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
 #include "screens/CToolViewController.h"
+#include "support/EchoTool.h"
 #include "support/RecordingAlerts.h"
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
@@ -13,47 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <thread>
 
 namespace {
-
-// A tool whose engine thread emits `lines`, then, on stop, "stats".
-class EchoTool : public CToolViewController
-{
-public:
-    ~EchoTool() override { stopEngine(); }
-    QString screenName() const override { return QStringLiteral("EchoTool"); }
-    QStringList lines{QStringLiteral("one"), QStringLiteral("two")};
-    QStringList startedWith;
-
-protected:
-    int32_t taskType() const override { return TaskTypePing; }
-    QString titleKey() const override { return QStringLiteral("PingView_Title_Key"); }
-    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
-    void startEngine(const QString &host) override
-    {
-        startedWith << host;
-        m_poster = currentRunPoster();
-        m_running = true;
-        m_engine = std::thread([poster = m_poster, lines = lines] {
-            for (const QString &line : lines)
-                poster.postResultString(line);
-        });
-    }
-    void stopEngine() override
-    {
-        if (m_engine.joinable())
-            m_engine.join();
-        if (m_running)
-            m_poster.postResultString(QStringLiteral("stats"));
-        m_running = false;
-    }
-
-private:
-    RunPoster m_poster;
-    std::thread m_engine;
-    bool m_running = false;
-};
 
 // The process's local time zone set for the life of the object.
 class LocalTimeZone

@@ -1,5 +1,6 @@
 #pragma once
 
+class CExternalUI;
 class CRootViewController;
 
 // The application window and its frame (phone: a navigation stack around the menu;
@@ -12,4 +13,6 @@ public:
     virtual void buildFrame(CRootViewController *menu) = 0;
     virtual void setNavigationBarColor(int red, int green, int blue) = 0;
     virtual void showWindow() = 0;
+    // Opens web pages (the store page of the review prompt).
+    virtual CExternalUI *externalUI() = 0;
 };

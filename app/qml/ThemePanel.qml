@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import Ostrel
+
+// The tablet's theme panel: one scrolling row of picture tiles (the presets, the user's
+// pictures, the add tile), the current one framed in red. It slides in from the bottom;
+// the add tile opens a file dialog as the photo picker.
+Popup {
+    id: panel
+    modal: false
+    closePolicy: Popup.CloseOnEscape
+    padding: 0
+    width: parent.width
+    height: 212
+    y: parent.height - height
+    background: Rectangle { color: "#E61E293B" }
+
+    readonly property real tileWidth: 177.6
+    readonly property real tileHeight: 140
+
+    function follow() {
+        if (themes.panelOpen)
+            panel.open()
+        else
+            panel.close()
+    }
+    Component.onCompleted: follow()
+    Connections { target: themes; function onPanelOpenChanged() { panel.follow() } }
+    onClosed: if (themes.panelOpen) themes.close()
+
+    enter: Transition { NumberAnimation { property: "y"; from: panel.parent.height; duration: 500; easing.type: Easing.OutCubic } }
+    exit: Transition { NumberAnimation { property: "y"; to: panel.parent.height; duration: 500; easing.type: Easing.InCubic } }
+
+    contentItem: Item {
+        objectName: "themePanel"
+
+        Text {
+            x: 20; y: 12
+            text: strings.text("Theme_Panel_Title_Key")
+            color: "white"
+            font.pixelSize: 17
+            font.bold: true
+        }
+        Text {
+            objectName: "themePanelClose"
+            anchors { right: parent.right; rightMargin: 20; top: parent.top; topMargin: 12 }
+            text: strings.text("Alert_Button_Confirm_Key")
+            color: "white"
+            font.pixelSize: 17
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: themes.close() }
+        }
+
+        ListView {
+            objectName: "themeTiles"
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+            height: panel.tileHeight
+            orientation: ListView.Horizontal
+            spacing: 14
+            clip: true
+            model: themes.tiles
+            delegate: Rectangle {
+                id: tile
+                required property var modelData
+                required property int index
+                objectName: "themeTile_" + index
+                property bool current: modelData.current
+                width: panel.tileWidth
+                height: panel.tileHeight
+                color: modelData.add ? "#33FFFFFF" : "#334155"
+                border { color: current ? "#E53935" : "white"; width: 3 }
+
+                Image {
+                    id: picture
+                    anchors { fill: parent; margins: tile.modelData.add ? 36 : 3 }
+                    source: tile.modelData.source
+                    sourceSize: Qt.size(tile.width * 2, tile.height * 2)
+                    fillMode: tile.modelData.add ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                    asynchronous: true
+                    clip: true
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: picture.status === Image.Loading
+                    visible: running
+                }
+                MouseArea { anchors.fill: parent; onClicked: themes.select(tile.index) }
+                Image {
+                    objectName: "themeDelete_" + tile.index
+                    visible: tile.modelData.deletable
+                    anchors { right: parent.right; top: parent.top; margins: 4 }
+                    width: 30; height: 30
+                    source: "qrc:/images/theme_delete.svg"
+                    sourceSize: Qt.size(60, 60)
+                    MouseArea { anchors.fill: parent; onClicked: themes.remove(tile.index) }
+                }
+            }
+        }
+
+        // A picked picture being checked and saved.
+        Rectangle {
+            anchors.fill: parent
+            visible: themes.saving
+            color: Qt.rgba(0.5, 0.5, 0.5, 0.9)
+            BusyIndicator { anchors.centerIn: parent; running: themes.saving }
+            MouseArea { anchors.fill: parent }
+        }
+    }
+
+    FileDialog {
+        id: picker
+        objectName: "themePicker"
+        title: strings.text("Theme_Picker_Title_Key")
+        nameFilters: ["Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp)", "All files (*)"]
+        onAccepted: themes.picked(selectedFile)
+        onRejected: themes.pickerCancelled()
+    }
+    Connections {
+        target: themes
+        function onPickerOpenChanged() {
+            if (themes.pickerOpen)
+                picker.open()
+            else
+                picker.close()
+        }
+    }
+}

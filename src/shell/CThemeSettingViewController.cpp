@@ -1,0 +1,312 @@
+#include "CThemeSettingViewController.h"
+
+#include "CPathManager.h"
+#include "Common/AppPaths.h"
+#include "Common/Logging.h"
+#include "HLVDImage.h"
+#include "core/CAlertViewManager.h"
+#include "platform/CUserDefaults.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QThread>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QStringList &presetList()
+{
+    static QStringList list;
+    return list;
+}
+
+// A reader that goes by the file's bytes: user pictures hold JPEG or GIF data whatever
+// their names say.
+std::unique_ptr<QImageReader> readerFor(const QString &path)
+{
+    auto reader = std::make_unique<QImageReader>(path);
+    reader->setDecideFormatFromContent(true);
+    return reader;
+}
+
+bool holdsPicture(const QString &path)
+{
+    return readerFor(path)->canRead();
+}
+
+// Writes the file whole or not at all.
+bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && write(file) && file.commit();
+    if (!written)
+        qCWarning(lcUi) << "theme picture" << path << "not written:" << file.errorString();
+    return written;
+}
+
+QString nextUserThemePath()
+{
+    const QString folder = CThemeSettingViewController::userThemeFolder();
+    QDir().mkpath(folder);
+    for (int number = 1;; ++number) {
+        const QString path = QStringLiteral("%1/%2_%3.png").arg(folder, QStringLiteral("user_theme")).arg(number);
+        if (!QFile::exists(path))
+            return path;
+    }
+}
+
+// The names of an earlier version's property-list array of strings.
+QStringList plistStrings(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"string")
+            names << xml.readElementText();
+    }
+    return names;
+}
+
+// An earlier version's picture file in the caches folder becomes a user picture.
+std::optional<QString> moveIntoUserThemes(const QString &oldPath)
+{
+    const QImage image = readerFor(oldPath)->read();
+    if (image.isNull())
+        return std::nullopt;
+    const QString saved = CThemeSettingViewController::saveImage(HLVDImage::reduceImageWithUIImage(image));
+    QFile::remove(oldPath);
+    return saved;
+}
+
+} // namespace
+
+QStringList CThemeSettingViewController::presetNames()
+{
+    return {QStringLiteral("default_bg.png"), QStringLiteral("pic2.png"), QStringLiteral("pic3.png")};
+}
+
+QStringList CThemeSettingViewController::presets()
+{
+    return presetList();
+}
+
+void CThemeSettingViewController::addPresetBgImageNames(const QStringList &names)
+{
+    QStringList &list = presetList();
+    if (!list.isEmpty())
+        return;
+    for (const QString &name : names) {
+        const qsizetype slash = name.lastIndexOf(u'/');
+        const QString folder = slash < 0 ? QString() : name.left(slash + 1);
+        const QString fileName = name.mid(slash + 1);
+        if (fileName.lastIndexOf(u'.') < 0)
+            continue;
+        // The built-in pictures are resources under ":/themes".
+        const QString path = QStringLiteral(":/themes/") + folder + fileName;
+        if (QFile::exists(path) && !list.contains(path))
+            list << path;
+    }
+}
+
+QString CThemeSettingViewController::userThemeFolder()
+{
+    return AppPaths::cachesFolder() + QStringLiteral("/.usertheme");
+}
+
+QStringList CThemeSettingViewController::userThemes()
+{
+    const QDir folder(userThemeFolder());
+    QStringList names = folder.entryList(QDir::Files);
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), collator);
+    QStringList paths;
+    for (const QString &name : names)
+        paths << folder.filePath(name);
+    return paths;
+}
+
+QString CThemeSettingViewController::defaultThemeImage()
+{
+    const QStringList list = presets();
+    QString path = CPathManager::addAbsolutePrefixForPath(CUserDefaults::value(QLatin1String(kCurrentPictureKey)).toString());
+    if (path.isEmpty())
+        path = list.value(0);
+    if (!path.isEmpty() && !holdsPicture(path) && !list.isEmpty()) {
+        path = list.first();
+        setDefaultBackgroundImage(path);
+    }
+    return path;
+}
+
+void CThemeSettingViewController::setDefaultBackgroundImage(const QString &path)
+{
+    CUserDefaults::setValue(QLatin1String(kCurrentPictureKey), CPathManager::removeAbsolutePrefixForPath(path));
+}
+
+QString CThemeSettingViewController::saveImage(const QImage &image)
+{
+    const QString path = nextUserThemePath();
+    writeAtomically(path, [&](QIODevice &file) { return image.save(&file, "JPEG", 100); });
+    return path;
+}
+
+std::optional<QString> CThemeSettingViewController::saveUserPicture(const QString &file)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = source.readAll();
+    if (!HLVDImage::isComplete(bytes))
+        return std::nullopt;
+    if (HLVDImage::isAnimated(file)) {
+        const QString path = nextUserThemePath();
+        writeAtomically(path, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
+        return path;
+    }
+    const QImage image = HLVDImage::reduceImageFilePath(file);
+    if (image.isNull())
+        return std::nullopt;
+    return saveImage(image);
+}
+
+void CThemeSettingViewController::upgradePreviousThemes()
+{
+    const QDir caches(AppPaths::cachesFolder());
+    const QString namesFile = caches.filePath(QStringLiteral("imageNames.txt"));
+    if (QFile::exists(namesFile)) {
+        for (const QString &name : plistStrings(namesFile)) {
+            if (QFile::exists(caches.filePath(name)))
+                moveIntoUserThemes(caches.filePath(name));
+        }
+        if (const std::optional<QString> current = moveIntoUserThemes(caches.filePath(QStringLiteral("CurrentThemePicture"))))
+            setDefaultBackgroundImage(*current);
+        QFile::remove(namesFile);
+    }
+    if (!CUserDefaults::value(QLatin1String(kMigratedKey)).toBool()) {
+        const QString stored = CUserDefaults::value(QLatin1String(kCurrentPictureKey)).toString();
+        if (!stored.isEmpty())
+            setDefaultBackgroundImage(stored);
+        CUserDefaults::setValue(QLatin1String(kMigratedKey), true);
+    }
+}
+
+CThemeSettingViewController::CThemeSettingViewController(CThemePanelUI *ui)
+    : m_ui(ui), m_mainThread(std::make_unique<QObject>())
+{
+}
+
+CThemeSettingViewController::~CThemeSettingViewController() = default;
+
+void CThemeSettingViewController::frameDidLoad()
+{
+    m_ui->setBackgroundImage(defaultThemeImage());
+}
+
+void CThemeSettingViewController::viewDidLoad()
+{
+    themeImageViewArr.clear();
+    for (const QString &path : presets())
+        themeImageViewArr.push_back({path, CThemeImageView::Picture, false, false});
+    for (const QString &path : userThemes())
+        themeImageViewArr.push_back({path, CThemeImageView::Picture, true, false});
+    if (themeImageViewArr.size() < size_t(kMaxTiles))
+        themeImageViewArr.push_back({QStringLiteral("theme_add"), CThemeImageView::Add, false, false});
+    markCurrent(defaultThemeImage());
+    layoutTiles();
+}
+
+void CThemeSettingViewController::markCurrent(const QString &path)
+{
+    for (CThemeImageView &tile : themeImageViewArr)
+        tile.current = tile.themeType == CThemeImageView::Picture && tile.imageFullPath == path;
+}
+
+void CThemeSettingViewController::layoutTiles()
+{
+    m_ui->setTiles(themeImageViewArr);
+}
+
+void CThemeSettingViewController::ThemeImageSelected(int index)
+{
+    if (index < 0 || size_t(index) >= themeImageViewArr.size() || themeImageViewArr[index].current)
+        return;
+    const CThemeImageView &tile = themeImageViewArr[index];
+    if (tile.themeType == CThemeImageView::Add) {
+        m_ui->presentPhotoPicker();
+        return;
+    }
+    setDefaultBackgroundImageWithPath(tile.imageFullPath);
+}
+
+void CThemeSettingViewController::setDefaultBackgroundImageWithPath(const QString &path)
+{
+    m_ui->setBackgroundImage(path);
+    setDefaultBackgroundImage(path);
+    markCurrent(path);
+    layoutTiles();
+}
+
+void CThemeSettingViewController::ThemeImageNeedRemove(int index)
+{
+    if (index < 0 || size_t(index) >= themeImageViewArr.size())
+        return;
+    const CThemeImageView tile = themeImageViewArr[index];
+    if (!tile.editable || tile.current || !QFile::remove(tile.imageFullPath))
+        return;
+    themeImageViewArr.erase(themeImageViewArr.begin() + index);
+    const bool hasAddTile = std::any_of(themeImageViewArr.cbegin(), themeImageViewArr.cend(),
+                                        [](const CThemeImageView &view) { return view.themeType == CThemeImageView::Add; });
+    if (!hasAddTile)
+        themeImageViewArr.push_back({QStringLiteral("theme_add"), CThemeImageView::Add, false, false});
+    layoutTiles();
+}
+
+void CThemeSettingViewController::imagePickerDidFinishPicking(const QString &file)
+{
+    if (themeImageViewArr.size() > size_t(kMaxTiles)) {
+        m_ui->dismissPhotoPicker();
+        return;
+    }
+    m_ui->setSaving(true);
+    // Decoding, scaling and writing a large photo take a while: off the main thread.
+    auto saved = std::make_shared<std::optional<QString>>();
+    QThread *worker = QThread::create([file, saved] { *saved = saveUserPicture(file); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(worker, &QThread::finished, m_mainThread.get(), [this, saved] { pictureSaved(*saved); });
+    worker->start();
+}
+
+void CThemeSettingViewController::pictureSaved(const std::optional<QString> &path)
+{
+    m_ui->setSaving(false);
+    m_ui->dismissPhotoPicker();
+    if (!path) {
+        CAlertViewManager::sharedInstance()->registration(
+            CAlertView::withKeys(QStringLiteral("Alert_Title_Error_Key"), QStringLiteral("Theme_Alert_Bad_Picture_Key"),
+                                 QStringLiteral("Alert_Button_Confirm_Key")));
+        return;
+    }
+    const CThemeImageView tile{*path, CThemeImageView::Picture, true, false};
+    const bool endsWithAddTile = !themeImageViewArr.empty() && themeImageViewArr.back().themeType == CThemeImageView::Add;
+    if (endsWithAddTile && themeImageViewArr.size() == size_t(kMaxTiles))
+        themeImageViewArr.back() = tile;   // the strip is full: the add tile goes
+    else if (endsWithAddTile)
+        themeImageViewArr.insert(themeImageViewArr.end() - 1, tile);
+    else
+        themeImageViewArr.push_back(tile);
+    setDefaultBackgroundImageWithPath(*path);
+}
+
+void CThemeSettingViewController::hiddenBtnClicked()
+{
+    m_ui->closePanel();
+}

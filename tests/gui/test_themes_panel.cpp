@@ -1,0 +1,63 @@
+// The tablet's theme panel in the real scene offscreen: the background picture behind
+// the frame, a picture added through the photo picker's file path, made current and
+// then deleted.
+#include "shell/CThemeSettingViewController.h"
+#include "support/PictureFiles.h"
+#include "support/ShellTest.h"
+
+#include <QUrl>
+
+namespace {
+
+class ThemePanelTest : public ShellTest
+{
+protected:
+    int tileCount() const { return item("themeTiles")->property("count").toInt(); }
+    bool isCurrent(int tile) const
+    {
+        QQuickItem *found = item(QStringLiteral("themeTile_%1").arg(tile).toLatin1().constData());
+        return found && found->property("current").toBool();
+    }
+    QUrl background() const { return item("themePicture")->property("source").toUrl(); }
+};
+
+} // namespace
+
+TEST_F(ThemePanelTest, APickedPictureBecomesTheBackgroundAndCanBeDeleted)
+{
+    start(QmlAppShell::Layout::Tablet);
+    EXPECT_EQ(background(), QUrl("qrc:/themes/default_bg.png"));
+    EXPECT_TRUE(visibleOnScreen("themeBackground"));
+
+    tap(item("toolbar_theme"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("themePanel") && tileCount() == 4; }));
+    EXPECT_TRUE(isCurrent(0));
+
+    // The add tile opens the picker; the picker hands back a file's path.
+    tap(item("themeTile_3"));
+    QObject *picker = window->findChild<QObject *>("themePicker");
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return picker->property("visible").toBool(); }));
+    const QString photo = home() + "/holiday.jpg";
+    ASSERT_TRUE(PictureFiles::write(photo, PictureFiles::encoded(PictureFiles::noise(640, 480), "JPEG")));
+    picker->setProperty("selectedFile", QUrl::fromLocalFile(photo));
+    // As when the user has chosen that file and pressed Open.
+    QMetaObject::invokeMethod(picker, "accepted");
+
+    const QString saved = CThemeSettingViewController::userThemeFolder() + "/user_theme_1.png";
+    ASSERT_TRUE(waitFor([&] { return tileCount() == 5 && isCurrent(3); }));
+    EXPECT_EQ(background(), QUrl::fromLocalFile(saved));
+    EXPECT_TRUE(waitFor([&] { return !picker->property("visible").toBool(); }));
+    EXPECT_FALSE(visibleOnScreen("themeDelete_3"));   // the current picture cannot go
+
+    // Another picture made current, the user picture can be deleted.
+    tap(item("themeTile_1"));
+    ASSERT_TRUE(waitFor([&] { return isCurrent(1) && visibleOnScreen("themeDelete_3"); }));
+    EXPECT_EQ(background(), QUrl("qrc:/themes/pic2.png"));
+    tap(item("themeDelete_3"));
+    ASSERT_TRUE(waitFor([&] { return tileCount() == 4; }));
+    EXPECT_FALSE(QFile::exists(saved));
+
+    tap(item("themePanelClose"));
+    EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("themePanel"); }));
+}
