@@ -66,6 +66,146 @@ void printSetting(const CSetting &setting)
     printLine(key + QStringLiteral(" = ") + CUserDefaults::settingValue(key));
 }
 
+
+void printProblem(const QString &problem)
+{
+    std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::escaped(problem)));
+}
+
+QString noSuchServer(const QString &server)
+{
+    return QStringLiteral("no saved server \"%1\"").arg(server);
+}
+
+// The options that describe a server, as add and edit take them.
+struct ServerOptions
+{
+    QCommandLineOption host{QStringLiteral("host"), QString(), QStringLiteral("host")};
+    QCommandLineOption port{QStringLiteral("port"), QString(), QStringLiteral("ports")};
+    QCommandLineOption name{QStringLiteral("name"), QString(), QStringLiteral("name")};
+    QCommandLineOption whois{QStringLiteral("whois"), QString(), QStringLiteral("server")};
+};
+
+// "servers ACTION ARGUMENT [OPTIONS]" with args after the action; false on a malformed call.
+bool parseServerCall(QCommandLineParser &parser, const QStringList &args, const QList<QCommandLineOption> &options)
+{
+    parser.addOptions(options);
+    return parser.parse(QStringList{QStringLiteral("servers")} + args) && parser.positionalArguments().size() == 1;
+}
+
+// The checks of the values add and edit store, made before any file is touched; each
+// failure is warned about with the alert's text.
+bool acceptsHost(const QString &trimmedHost)
+{
+    if (!trimmedHost.isEmpty())
+        return true;
+    warn(QStringLiteral("Host_Name_Required"));
+    return false;
+}
+
+// No port, or a port list the port scan can walk.
+bool acceptsPorts(const QString &ports)
+{
+    if (ports.isEmpty() || CPortListParser::isValid(ports))
+        return true;
+    warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
+    return false;
+}
+
+void setPorts(CServerItem &server, const QString &ports)
+{
+    server.strServerPort = ports;
+    server.checkServerPortType();
+}
+
+int addServer(const QStringList &args)
+{
+    const ServerOptions options;
+    QCommandLineParser parser;
+    if (!parseServerCall(parser, args, {options.port, options.name, options.whois}))
+        return CliUsage::badCall(QStringLiteral("servers"));
+    const QString host = parser.positionalArguments().constFirst().trimmed();
+    if (!acceptsHost(host) || !acceptsPorts(parser.value(options.port)))
+        return 2;
+    CliApp::launch();
+    CServerItem server;
+    server.updateServerURL(host);
+    setPorts(server, parser.value(options.port));
+    server.strServerName = parser.isSet(options.name) ? parser.value(options.name) : host;
+    server.strWhoisServer = parser.value(options.whois);
+    return savedOrReported(CDataSyncWrapper::addOneServer(server));
+}
+
+// The server a command names, by its host or else by its name as `servers list` shows
+// them; null with the problem said when there is none or the name is not unique.
+std::shared_ptr<CServerItem> selectServer(const ServerMap &all, const QString &hostOrName, QString *problem)
+{
+    if (all.contains(hostOrName))
+        return all.value(hostOrName);
+    std::shared_ptr<CServerItem> named;
+    for (const auto &server : all) {
+        if (server->strServerName != hostOrName)
+            continue;
+        if (named) {
+            *problem = QStringLiteral("more than one saved server is named \"%1\"; give its host").arg(hostOrName);
+            return nullptr;
+        }
+        named = server;
+    }
+    if (!named)
+        *problem = noSuchServer(hostOrName);
+    return named;
+}
+
+// Changes the options given of one saved server, found and changed under the list's
+// lock. A new host moves the server (a name that was only its host follows), unless
+// another server has that host.
+int editServer(const QStringList &args)
+{
+    const ServerOptions options;
+    QCommandLineParser parser;
+    if (!parseServerCall(parser, args, {options.host, options.port, options.name, options.whois})
+        || parser.optionNames().isEmpty())
+        return CliUsage::badCall(QStringLiteral("servers"));
+    const QString host = parser.value(options.host).trimmed();
+    if ((parser.isSet(options.host) && !acceptsHost(host)) || !acceptsPorts(parser.value(options.port)))
+        return 2;
+    if (parser.isSet(options.name) && parser.value(options.name).isEmpty()) {
+        warn(QStringLiteral("Server_Name_Required"));
+        return 2;
+    }
+    CliApp::launch();
+    QString problem;
+    const bool saved = CDataSyncWrapper::changeServers([&](ServerMap &all) {
+        const std::shared_ptr<CServerItem> server = selectServer(all, parser.positionalArguments().constFirst(), &problem);
+        if (!server)
+            return false;
+        if (parser.isSet(options.host) && host != server->strServerURL) {
+            if (all.contains(host)) {
+                problem = QStringLiteral("a saved server already has the host \"%1\"").arg(host);
+                return false;
+            }
+            all.remove(server->strServerURL);
+            if (server->strServerName == server->strServerURL)
+                server->strServerName = host;
+            server->updateServerURL(host);
+        }
+        if (parser.isSet(options.port))
+            setPorts(*server, parser.value(options.port));
+        if (parser.isSet(options.name))
+            server->strServerName = parser.value(options.name);
+        if (parser.isSet(options.whois))
+            server->strWhoisServer = parser.value(options.whois);
+        all.insert(server->strServerURL, server);
+        return true;
+    });
+    if (!problem.isEmpty()) {
+        printProblem(problem);
+        return 1;
+    }
+    return savedOrReported(saved);
+}
+
 } // namespace
 
 int CliCommands::settings(const QStringList &args)
@@ -134,36 +274,10 @@ int CliCommands::servers(const QStringList &args)
         CliApp::launch();
         return listServers();
     }
-
-    if (action == u"add") {
-        QCommandLineParser parser;
-        const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("ports"));
-        const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("name"));
-        const QCommandLineOption whois(QStringLiteral("whois"), QString(), QStringLiteral("server"));
-        parser.addOptions({port, name, whois});
-        if (!parser.parse(QStringList{QStringLiteral("servers")} + args.mid(1))
-            || parser.positionalArguments().size() != 1)
-            return CliUsage::badCall(QStringLiteral("servers"));
-        const QString host = parser.positionalArguments().constFirst().trimmed();
-        if (host.isEmpty()) {
-            warn(QStringLiteral("Host_Name_Required"));
-            return 2;
-        }
-        // No port, or a port list the port scan can walk.
-        const QString ports = parser.value(port);
-        if (!ports.isEmpty() && !CPortListParser::isValid(ports)) {
-            warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
-            return 2;
-        }
-        CliApp::launch();
-        CServerItem server;
-        server.updateServerURL(host);
-        server.strServerPort = ports;
-        server.checkServerPortType();
-        server.strServerName = parser.isSet(name) ? parser.value(name) : host;
-        server.strWhoisServer = parser.value(whois);
-        return savedOrReported(CDataSyncWrapper::addOneServer(server));
-    }
+    if (action == u"add")
+        return addServer(args.mid(1));
+    if (action == u"edit")
+        return editServer(args.mid(1));
 
     if (action == u"remove" && args.size() > 1) {
         CliApp::launch();
@@ -172,8 +286,7 @@ int CliCommands::servers(const QStringList &args)
         int status = 0;
         for (const QString &host : args.mid(1)) {
             if (!all.contains(host)) {
-                std::fprintf(stderr, "ostrel-cli: no saved server \"%s\"\n",
-                             qPrintable(TerminalText::escaped(host)));
+                printProblem(noSuchServer(host));
                 status = 1;
                 continue;
             }
