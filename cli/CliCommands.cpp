@@ -13,6 +13,8 @@
 
 #include <QCommandLineParser>
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <cstdio>
 
 namespace {
@@ -43,6 +45,66 @@ QString toolTitle(int32_t taskType)
     const QString key = CTaskItem::titleKey(taskType);
     return key.isEmpty() ? QString::number(taskType) : LocalizedStrings::text(key);
 }
+
+// The history listing, one line per task ("   ID  date  tool  host[  port P]", in
+// columns), written to standard output in large pieces as it grows.
+class HistoryLines
+{
+public:
+    ~HistoryLines() { flush(); }
+
+    void add(const CTaskItem &task)
+    {
+        m_line.resize(0);
+        char id[24];
+        const auto end = std::to_chars(id, id + sizeof id, task.nTaskID).ptr;
+        m_line.resize(std::max<qsizetype>(0, 5 - (end - id)), u' ');
+        m_line += QLatin1StringView(id, end - id);
+        m_line += u"  ";
+        appendPadded(task.stringCreateDateTime(), 22);
+        m_line += u"  ";
+        appendPadded(title(task.nTaskType), 14);
+        m_line += u"  ";
+        m_line += task.strTaskURL;
+        if (task.nTaskPortType != 0) {
+            m_line += u"  port ";
+            m_line += task.strTaskPort;
+        }
+        // The host and port are stored texts: they may need escaping.
+        m_text += TerminalText::escaped(m_line);
+        m_text += u'\n';
+        if (m_text.size() >= kFlushSize)
+            flush();
+    }
+
+private:
+    static constexpr qsizetype kFlushSize = 32 * 1024;
+
+    // The text, then blanks up to width characters.
+    void appendPadded(const QString &text, qsizetype width)
+    {
+        m_line += text;
+        if (text.size() < width)
+            m_line.resize(m_line.size() + width - text.size(), u' ');
+    }
+    const QString &title(int32_t taskType)
+    {
+        auto found = m_titles.find(taskType);
+        if (found == m_titles.end())
+            found = m_titles.emplace(taskType, toolTitle(taskType)).first;
+        return found->second;
+    }
+    void flush()
+    {
+        const QByteArray bytes = m_text.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        m_text.resize(0);
+    }
+
+    QString m_line;
+    QString m_text;
+    std::map<int32_t, QString> m_titles;
+};
 
 int listServers()
 {
@@ -242,28 +304,21 @@ int CliCommands::history(const QStringList &args)
     if (!args.isEmpty())
         return CliUsage::badCall(QStringLiteral("history"));
     CliApp::launch();
-    const std::optional<TaskList> tasks = CDatabaseWrapper::taskItemList();
+    std::optional<TaskList> tasks = CDatabaseWrapper::taskItemList();
     if (!tasks) {
         std::fprintf(stderr, "ostrel-cli: the task history cannot be opened (%s)\n",
                      qPrintable(CDatabaseWrapper::databasePath()));
         return 1;
     }
-    TaskList newestFirst = *tasks;
+    TaskList &newestFirst = *tasks;
     std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const auto &a, const auto &b) {
         if (a->pTaskDateTime != b->pTaskDateTime)
             return a->pTaskDateTime > b->pTaskDateTime;
         return a->nTaskID > b->nTaskID;
     });
-    for (const auto &task : newestFirst) {
-        QString line = QStringLiteral("%1  %2  %3  %4")
-                           .arg(task->nTaskID, 5)
-                           .arg(task->stringCreateDateTime(), -22)
-                           .arg(toolTitle(task->nTaskType), -14)
-                           .arg(task->strTaskURL);
-        if (task->nTaskPortType != 0)
-            line += QStringLiteral("  port ") + task->strTaskPort;
-        printLine(line);
-    }
+    HistoryLines lines;
+    for (const auto &task : newestFirst)
+        lines.add(*task);
     return 0;
 }
 
