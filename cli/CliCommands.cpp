@@ -3,6 +3,7 @@
 #include "CliUsage.h"
 #include "CliApp.h"
 #include "TerminalText.h"
+#include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
@@ -46,6 +47,23 @@ QString toolTitle(int32_t taskType)
     return key.isEmpty() ? QString::number(taskType) : LocalizedStrings::text(key);
 }
 
+// What the history listing shows of a task: only this much of each is kept until all
+// are read and sorted.
+struct HistoryEntry
+{
+    explicit HistoryEntry(const CTaskItem &task)
+        : date(task.pTaskDateTime), id(task.nTaskID), type(task.nTaskType), host(task.strTaskURL),
+          port(task.nTaskPortType != 0 ? task.strTaskPort : QString())
+    {
+    }
+
+    QDateTime date;
+    int64_t id;
+    int32_t type;
+    QString host;
+    QString port;   // null when not shown
+};
+
 // The history listing, one line per task ("   ID  date  tool  host[  port P]", in
 // columns), written to standard output in large pieces as it grows.
 class HistoryLines
@@ -53,22 +71,22 @@ class HistoryLines
 public:
     ~HistoryLines() { flush(); }
 
-    void add(const CTaskItem &task)
+    void add(const HistoryEntry &task)
     {
         m_line.resize(0);
         char id[24];
-        const auto end = std::to_chars(id, id + sizeof id, task.nTaskID).ptr;
+        const auto end = std::to_chars(id, id + sizeof id, task.id).ptr;
         m_line.resize(std::max<qsizetype>(0, 5 - (end - id)), u' ');
         m_line += QLatin1StringView(id, end - id);
         m_line += u"  ";
-        appendPadded(task.stringCreateDateTime(), 22);
+        appendPadded(CustomDate::stringFromDate(task.date, CustomDate::kDisplayPattern), 22);
         m_line += u"  ";
-        appendPadded(title(task.nTaskType), 14);
+        appendPadded(title(task.type), 14);
         m_line += u"  ";
-        m_line += task.strTaskURL;
-        if (task.nTaskPortType != 0) {
+        m_line += task.host;
+        if (!task.port.isNull()) {
             m_line += u"  port ";
-            m_line += task.strTaskPort;
+            m_line += task.port;
         }
         // The host and port are stored texts: they may need escaping.
         m_text += TerminalText::escaped(m_line);
@@ -304,21 +322,20 @@ int CliCommands::history(const QStringList &args)
     if (!args.isEmpty())
         return CliUsage::badCall(QStringLiteral("history"));
     CliApp::launch();
-    std::optional<TaskList> tasks = CDatabaseWrapper::taskItemList();
-    if (!tasks) {
+    std::vector<HistoryEntry> newestFirst;
+    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { newestFirst.emplace_back(task); })) {
         std::fprintf(stderr, "ostrel-cli: the task history cannot be opened (%s)\n",
                      qPrintable(CDatabaseWrapper::databasePath()));
         return 1;
     }
-    TaskList &newestFirst = *tasks;
     std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const auto &a, const auto &b) {
-        if (a->pTaskDateTime != b->pTaskDateTime)
-            return a->pTaskDateTime > b->pTaskDateTime;
-        return a->nTaskID > b->nTaskID;
+        if (a.date != b.date)
+            return a.date > b.date;
+        return a.id > b.id;
     });
     HistoryLines lines;
-    for (const auto &task : newestFirst)
-        lines.add(*task);
+    for (const HistoryEntry &task : newestFirst)
+        lines.add(task);
     return 0;
 }
 
