@@ -3,6 +3,7 @@
 #include "CliUsage.h"
 #include "CliApp.h"
 #include "TerminalText.h"
+#include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
@@ -13,6 +14,8 @@
 
 #include <QCommandLineParser>
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <cstdio>
 
 namespace {
@@ -44,6 +47,83 @@ QString toolTitle(int32_t taskType)
     return key.isEmpty() ? QString::number(taskType) : LocalizedStrings::text(key);
 }
 
+// What the history listing shows of a task: only this much of each is kept until all
+// are read and sorted.
+struct HistoryEntry
+{
+    explicit HistoryEntry(const CTaskItem &task)
+        : date(task.pTaskDateTime), id(task.nTaskID), type(task.nTaskType), host(task.strTaskURL),
+          port(task.nTaskPortType != 0 ? task.strTaskPort : QString())
+    {
+    }
+
+    QDateTime date;
+    int64_t id;
+    int32_t type;
+    QString host;
+    QString port;   // null when not shown
+};
+
+// The history listing, one line per task ("   ID  date  tool  host[  port P]", in
+// columns), written to standard output in large pieces as it grows.
+class HistoryLines
+{
+public:
+    ~HistoryLines() { flush(); }
+
+    void add(const HistoryEntry &task)
+    {
+        m_line.resize(0);
+        char id[24];
+        const auto end = std::to_chars(id, id + sizeof id, task.id).ptr;
+        m_line.resize(std::max<qsizetype>(0, 5 - (end - id)), u' ');
+        m_line += QLatin1StringView(id, end - id);
+        m_line += u"  ";
+        appendPadded(CustomDate::stringFromDate(task.date, CustomDate::kDisplayPattern), 22);
+        m_line += u"  ";
+        appendPadded(title(task.type), 14);
+        m_line += u"  ";
+        m_line += task.host;
+        if (!task.port.isNull()) {
+            m_line += u"  port ";
+            m_line += task.port;
+        }
+        // The host and port are stored texts: they may need escaping.
+        m_text += TerminalText::escaped(m_line);
+        m_text += u'\n';
+        if (m_text.size() >= kFlushSize)
+            flush();
+    }
+
+private:
+    static constexpr qsizetype kFlushSize = 32 * 1024;
+
+    // The text, then blanks up to width characters.
+    void appendPadded(const QString &text, qsizetype width)
+    {
+        m_line += text;
+        if (text.size() < width)
+            m_line.resize(m_line.size() + width - text.size(), u' ');
+    }
+    const QString &title(int32_t taskType)
+    {
+        auto found = m_titles.find(taskType);
+        if (found == m_titles.end())
+            found = m_titles.emplace(taskType, toolTitle(taskType)).first;
+        return found->second;
+    }
+    void flush()
+    {
+        const QByteArray bytes = m_text.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        m_text.resize(0);
+    }
+
+    QString m_line;
+    QString m_text;
+    std::map<int32_t, QString> m_titles;
+};
+
 int listServers()
 {
     const ServerMap servers = CDataSyncWrapper::getAllServers();
@@ -64,6 +144,146 @@ void printSetting(const CSetting &setting)
 {
     const QString key = QString::fromLatin1(setting.key);
     printLine(key + QStringLiteral(" = ") + CUserDefaults::settingValue(key));
+}
+
+
+void printProblem(const QString &problem)
+{
+    std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::escaped(problem)));
+}
+
+QString noSuchServer(const QString &server)
+{
+    return QStringLiteral("no saved server \"%1\"").arg(server);
+}
+
+// The options that describe a server, as add and edit take them.
+struct ServerOptions
+{
+    QCommandLineOption host{QStringLiteral("host"), QString(), QStringLiteral("host")};
+    QCommandLineOption port{QStringLiteral("port"), QString(), QStringLiteral("ports")};
+    QCommandLineOption name{QStringLiteral("name"), QString(), QStringLiteral("name")};
+    QCommandLineOption whois{QStringLiteral("whois"), QString(), QStringLiteral("server")};
+};
+
+// "servers ACTION ARGUMENT [OPTIONS]" with args after the action; false on a malformed call.
+bool parseServerCall(QCommandLineParser &parser, const QStringList &args, const QList<QCommandLineOption> &options)
+{
+    parser.addOptions(options);
+    return parser.parse(QStringList{QStringLiteral("servers")} + args) && parser.positionalArguments().size() == 1;
+}
+
+// The checks of the values add and edit store, made before any file is touched; each
+// failure is warned about with the alert's text.
+bool acceptsHost(const QString &trimmedHost)
+{
+    if (!trimmedHost.isEmpty())
+        return true;
+    warn(QStringLiteral("Host_Name_Required"));
+    return false;
+}
+
+// No port, or a port list the port scan can walk.
+bool acceptsPorts(const QString &ports)
+{
+    if (ports.isEmpty() || CPortListParser::isValid(ports))
+        return true;
+    warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
+    return false;
+}
+
+void setPorts(CServerItem &server, const QString &ports)
+{
+    server.strServerPort = ports;
+    server.checkServerPortType();
+}
+
+int addServer(const QStringList &args)
+{
+    const ServerOptions options;
+    QCommandLineParser parser;
+    if (!parseServerCall(parser, args, {options.port, options.name, options.whois}))
+        return CliUsage::badCall(QStringLiteral("servers"));
+    const QString host = parser.positionalArguments().constFirst().trimmed();
+    if (!acceptsHost(host) || !acceptsPorts(parser.value(options.port)))
+        return 2;
+    CliApp::launch();
+    CServerItem server;
+    server.updateServerURL(host);
+    setPorts(server, parser.value(options.port));
+    server.strServerName = parser.isSet(options.name) ? parser.value(options.name) : host;
+    server.strWhoisServer = parser.value(options.whois);
+    return savedOrReported(CDataSyncWrapper::addOneServer(server));
+}
+
+// The server a command names, by its host or else by its name as `servers list` shows
+// them; null with the problem said when there is none or the name is not unique.
+std::shared_ptr<CServerItem> selectServer(const ServerMap &all, const QString &hostOrName, QString *problem)
+{
+    if (all.contains(hostOrName))
+        return all.value(hostOrName);
+    std::shared_ptr<CServerItem> named;
+    for (const auto &server : all) {
+        if (server->strServerName != hostOrName)
+            continue;
+        if (named) {
+            *problem = QStringLiteral("more than one saved server is named \"%1\"; give its host").arg(hostOrName);
+            return nullptr;
+        }
+        named = server;
+    }
+    if (!named)
+        *problem = noSuchServer(hostOrName);
+    return named;
+}
+
+// Changes the options given of one saved server, found and changed under the list's
+// lock. A new host moves the server (a name that was only its host follows), unless
+// another server has that host.
+int editServer(const QStringList &args)
+{
+    const ServerOptions options;
+    QCommandLineParser parser;
+    if (!parseServerCall(parser, args, {options.host, options.port, options.name, options.whois})
+        || parser.optionNames().isEmpty())
+        return CliUsage::badCall(QStringLiteral("servers"));
+    const QString host = parser.value(options.host).trimmed();
+    if ((parser.isSet(options.host) && !acceptsHost(host)) || !acceptsPorts(parser.value(options.port)))
+        return 2;
+    if (parser.isSet(options.name) && parser.value(options.name).isEmpty()) {
+        warn(QStringLiteral("Server_Name_Required"));
+        return 2;
+    }
+    CliApp::launch();
+    QString problem;
+    const bool saved = CDataSyncWrapper::changeServers([&](ServerMap &all) {
+        const std::shared_ptr<CServerItem> server = selectServer(all, parser.positionalArguments().constFirst(), &problem);
+        if (!server)
+            return false;
+        if (parser.isSet(options.host) && host != server->strServerURL) {
+            if (all.contains(host)) {
+                problem = QStringLiteral("a saved server already has the host \"%1\"").arg(host);
+                return false;
+            }
+            all.remove(server->strServerURL);
+            if (server->strServerName == server->strServerURL)
+                server->strServerName = host;
+            server->updateServerURL(host);
+        }
+        if (parser.isSet(options.port))
+            setPorts(*server, parser.value(options.port));
+        if (parser.isSet(options.name))
+            server->strServerName = parser.value(options.name);
+        if (parser.isSet(options.whois))
+            server->strWhoisServer = parser.value(options.whois);
+        all.insert(server->strServerURL, server);
+        return true;
+    });
+    if (!problem.isEmpty()) {
+        printProblem(problem);
+        return 1;
+    }
+    return savedOrReported(saved);
 }
 
 } // namespace
@@ -102,28 +322,20 @@ int CliCommands::history(const QStringList &args)
     if (!args.isEmpty())
         return CliUsage::badCall(QStringLiteral("history"));
     CliApp::launch();
-    const std::optional<TaskList> tasks = CDatabaseWrapper::taskItemList();
-    if (!tasks) {
+    std::vector<HistoryEntry> newestFirst;
+    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { newestFirst.emplace_back(task); })) {
         std::fprintf(stderr, "ostrel-cli: the task history cannot be opened (%s)\n",
                      qPrintable(CDatabaseWrapper::databasePath()));
         return 1;
     }
-    TaskList newestFirst = *tasks;
     std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const auto &a, const auto &b) {
-        if (a->pTaskDateTime != b->pTaskDateTime)
-            return a->pTaskDateTime > b->pTaskDateTime;
-        return a->nTaskID > b->nTaskID;
+        if (a.date != b.date)
+            return a.date > b.date;
+        return a.id > b.id;
     });
-    for (const auto &task : newestFirst) {
-        QString line = QStringLiteral("%1  %2  %3  %4")
-                           .arg(task->nTaskID, 5)
-                           .arg(task->stringCreateDateTime(), -22)
-                           .arg(toolTitle(task->nTaskType), -14)
-                           .arg(task->strTaskURL);
-        if (task->nTaskPortType != 0)
-            line += QStringLiteral("  port ") + task->strTaskPort;
-        printLine(line);
-    }
+    HistoryLines lines;
+    for (const HistoryEntry &task : newestFirst)
+        lines.add(task);
     return 0;
 }
 
@@ -134,36 +346,10 @@ int CliCommands::servers(const QStringList &args)
         CliApp::launch();
         return listServers();
     }
-
-    if (action == u"add") {
-        QCommandLineParser parser;
-        const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("ports"));
-        const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("name"));
-        const QCommandLineOption whois(QStringLiteral("whois"), QString(), QStringLiteral("server"));
-        parser.addOptions({port, name, whois});
-        if (!parser.parse(QStringList{QStringLiteral("servers")} + args.mid(1))
-            || parser.positionalArguments().size() != 1)
-            return CliUsage::badCall(QStringLiteral("servers"));
-        const QString host = parser.positionalArguments().constFirst().trimmed();
-        if (host.isEmpty()) {
-            warn(QStringLiteral("Host_Name_Required"));
-            return 2;
-        }
-        // No port, or a port list the port scan can walk.
-        const QString ports = parser.value(port);
-        if (!ports.isEmpty() && !CPortListParser::isValid(ports)) {
-            warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
-            return 2;
-        }
-        CliApp::launch();
-        CServerItem server;
-        server.updateServerURL(host);
-        server.strServerPort = ports;
-        server.checkServerPortType();
-        server.strServerName = parser.isSet(name) ? parser.value(name) : host;
-        server.strWhoisServer = parser.value(whois);
-        return savedOrReported(CDataSyncWrapper::addOneServer(server));
-    }
+    if (action == u"add")
+        return addServer(args.mid(1));
+    if (action == u"edit")
+        return editServer(args.mid(1));
 
     if (action == u"remove" && args.size() > 1) {
         CliApp::launch();
@@ -172,8 +358,7 @@ int CliCommands::servers(const QStringList &args)
         int status = 0;
         for (const QString &host : args.mid(1)) {
             if (!all.contains(host)) {
-                std::fprintf(stderr, "ostrel-cli: no saved server \"%s\"\n",
-                             qPrintable(TerminalText::escaped(host)));
+                printProblem(noSuchServer(host));
                 status = 1;
                 continue;
             }

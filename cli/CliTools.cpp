@@ -2,7 +2,6 @@
 
 #include "CliUsage.h"
 #include "ConsoleToolSession.h"
-#include "engines/CPingWrapper.h"
 #include "engines/CPingWrapperOutputStream.h"
 #include "engines/CWhoisWrapper.h"
 #include "screens/CDNSLookupViewController.h"
@@ -75,14 +74,14 @@ int CliTools::traceroute(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CTraceRouteViewController>();
     ConsoleToolRun run(tool);
-    bool unresolved = false;
-    tool->setLineObserver([&](const QString &fragment, int) {
-        unresolved = unresolved || fragment == CPingWrapper::invalidHostText();
+    bool failed = false;
+    tool->setLineObserver([&](const QString &, int kind) {
+        failed = failed || kind == CTraceRouteViewController::FailureLine;
     });
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return run.wasStopped() || unresolved ? 1 : 0;
+    return run.wasStopped() || failed ? 1 : 0;
 }
 
 int CliTools::dns(const QStringList &args)

@@ -17,8 +17,9 @@ const CommandUsage kCommands[] = {
     {"servers",
      "servers list\n"
      "servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
+     "servers edit SERVER [--host HOST] [--port PORTS] [--name NAME] [--whois SERVER]\n"
      "servers remove HOST...",
-     "list, save or forget servers"},
+     "list, save, change or forget servers; edit finds SERVER by its host, else by its name"},
     {"settings", "settings [KEY [VALUE]]",
      "list the settings, show one, or change one (\"\" restores its built-in value)"},
     {"ping", "ping HOST [--count N] [--save]",

@@ -14,15 +14,26 @@ bool isControl(QChar c)
     return code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F);
 }
 
+bool needsEscape(const QString &text, qsizetype index)
+{
+    return isControl(text.at(index)) && !isKeptAsIs(text, index);
+}
+
 } // namespace
 
 QString TerminalText::escaped(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // Most texts have nothing to escape: they are handed back as they are, uncopied.
+    qsizetype first = 0;
+    while (first < text.size() && !needsEscape(text, first))
+        ++first;
+    if (first == text.size())
+        return text;
+    QString out = text.first(first);
+    out.reserve(text.size() + 8);
+    for (qsizetype i = first; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!isControl(c) || isKeptAsIs(text, i))
+        if (!needsEscape(text, i))
             out += c;
         else if (c == u'\x1b')
             out += QStringLiteral("\\e");

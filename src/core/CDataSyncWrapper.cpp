@@ -2,22 +2,9 @@
 
 #include "platform/CKeyValueStore.h"
 
-#include <functional>
-
 namespace {
 const QString kServerListKey = QStringLiteral("server_list");
 CKeyValueStore *g_store = nullptr;
-
-// One read-modify-write of the whole list under the store's lock.
-bool changeServers(const std::function<void(ServerMap &)> &change)
-{
-    return CDataSyncWrapper::store()->changeDictionary(kServerListKey, [&](QVariantMap &stored) {
-        ServerMap servers = CDataSyncWrapper::dictionaryToItems(stored);
-        change(servers);
-        stored = CDataSyncWrapper::itemsToDictionary(servers);
-    });
-}
-
 } // namespace
 
 void CDataSyncWrapper::setStore(CKeyValueStore *store)
@@ -30,6 +17,17 @@ CKeyValueStore *CDataSyncWrapper::store()
     return g_store ? g_store : CKeyValueStore::defaultStore();
 }
 
+bool CDataSyncWrapper::changeServers(const std::function<bool(ServerMap &)> &change)
+{
+    return store()->changeDictionary(kServerListKey, [&](QVariantMap &stored) {
+        ServerMap servers = dictionaryToItems(stored);
+        if (!change(servers))
+            return false;
+        stored = itemsToDictionary(servers);
+        return true;
+    });
+}
+
 ServerMap CDataSyncWrapper::getAllServers()
 {
     const std::optional<QVariantMap> stored = store()->dictionaryForKey(kServerListKey);
@@ -38,7 +36,10 @@ ServerMap CDataSyncWrapper::getAllServers()
 
 bool CDataSyncWrapper::saveAllServers(const ServerMap &servers)
 {
-    return changeServers([&](ServerMap &all) { all = servers; });
+    return changeServers([&](ServerMap &all) {
+        all = servers;
+        return true;
+    });
 }
 
 bool CDataSyncWrapper::addOneServer(const CServerItem &server)
@@ -47,6 +48,7 @@ bool CDataSyncWrapper::addOneServer(const CServerItem &server)
         return false;   // a server without a host cannot be keyed
     return changeServers([&](ServerMap &all) {
         all.insert(server.strServerURL, std::make_shared<CServerItem>(server));
+        return true;
     });
 }
 
@@ -57,6 +59,7 @@ bool CDataSyncWrapper::removeServers(const std::vector<std::shared_ptr<CServerIt
             if (server)
                 all.remove(server->strServerURL);
         }
+        return true;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     // False, storing nothing, for a server without a host.
     static bool addOneServer(const CServerItem &server);
     static bool removeServers(const std::vector<std::shared_ptr<CServerItem>> &servers);
+    // Any other change, as one read-modify-write under the lock: change gets the list as
+    // stored now and returns false to leave it unwritten.
+    static bool changeServers(const std::function<bool(ServerMap &)> &change);
 
     static QVariantMap itemsToDictionary(const ServerMap &servers);
     static ServerMap dictionaryToItems(const QVariantMap &dictionary);

@@ -151,24 +151,37 @@ struct TaskColumns
         logName, uuid;
 };
 
-std::shared_ptr<CTaskItem> readTaskRow(SQLite::Statement &query, const TaskColumns &column)
+// Sets every stored field of item from the query's current row.
+void readTaskRow(SQLite::Statement &query, const TaskColumns &column, CTaskItem &item)
 {
+    item.strTaskUUID = readText(query.getColumn(column.uuid));
+    item.nTaskID = query.getColumn(column.id).getInt64();
+    item.updateTaskURL(readText(query.getColumn(column.url)));
+    item.strTaskPort = readText(query.getColumn(column.port));
+    item.checkTaskPortType();
+    item.nTaskType = query.getColumn(column.type).getInt();
+    item.nTaskStatus = query.getColumn(column.status).getInt();
+    item.createDateTimeWithString(readText(query.getColumn(column.date)));
+    item.smCheckInterval = uint32_t(query.getColumn(column.interval).getInt());
+    item.smCheckTimeout = uint32_t(query.getColumn(column.timeout).getInt());
+    item.smResponseType = uint32_t(query.getColumn(column.responseType).getInt());
+    item.smResponseStr = readText(query.getColumn(column.response));
+    item.smResponseStrMD5 = readText(query.getColumn(column.responseMD5));
+    item.strLogFileName = readText(query.getColumn(column.logName));
+}
+
+// Decodes the rows of task_tab one after another into one record, handed to visit after
+// each row.
+void visitTaskRows(SQLite::Database &db, const std::function<void(const CTaskItem &)> &visit)
+{
+    SQLite::Statement query(db, kSelectTasks);
+    const TaskColumns columns(query);
     // The stored UUID replaces the one a new record would make.
-    auto item = std::make_shared<CTaskItem>(readText(query.getColumn(column.uuid)));
-    item->nTaskID = query.getColumn(column.id).getInt64();
-    item->updateTaskURL(readText(query.getColumn(column.url)));
-    item->strTaskPort = readText(query.getColumn(column.port));
-    item->checkTaskPortType();
-    item->nTaskType = query.getColumn(column.type).getInt();
-    item->nTaskStatus = query.getColumn(column.status).getInt();
-    item->createDateTimeWithString(readText(query.getColumn(column.date)));
-    item->smCheckInterval = uint32_t(query.getColumn(column.interval).getInt());
-    item->smCheckTimeout = uint32_t(query.getColumn(column.timeout).getInt());
-    item->smResponseType = uint32_t(query.getColumn(column.responseType).getInt());
-    item->smResponseStr = readText(query.getColumn(column.response));
-    item->smResponseStrMD5 = readText(query.getColumn(column.responseMD5));
-    item->strLogFileName = readText(query.getColumn(column.logName));
-    return item;
+    CTaskItem item{QString()};
+    while (query.executeStep()) {
+        readTaskRow(query, columns, item);
+        visit(item);
+    }
 }
 
 void runInTransaction(SQLite::Database &db, const std::function<void()> &work,
@@ -395,13 +408,15 @@ std::optional<TaskList> CDatabaseWrapper::taskItemList()
     return tasks;
 }
 
+bool CDatabaseWrapper::visitTaskItems(const std::function<void(const CTaskItem &)> &visit)
+{
+    return withDatabase(databasePath(), [&](SQLite::Database &db) { visitTaskRows(db, visit); });
+}
+
 TaskList CDatabaseWrapper::readTaskRows(SQLite::Database &db)
 {
     TaskList tasks;
-    SQLite::Statement query(db, kSelectTasks);
-    const TaskColumns columns(query);
-    while (query.executeStep())
-        tasks.push_back(readTaskRow(query, columns));
+    visitTaskRows(db, [&](const CTaskItem &item) { tasks.push_back(std::make_shared<CTaskItem>(item)); });
     return tasks;
 }
 

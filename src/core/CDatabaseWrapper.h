@@ -4,6 +4,7 @@
 #include "CTaskItem.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     static bool updateTaskItem(CTaskItem &item);
     static bool updateTaskItemLogFileField(CTaskItem &item);
     static std::optional<TaskList> taskItemList();
+    // Every row of task_tab, decoded in turn into one record that visit gets (and must
+    // copy what it keeps: the record is reused); false as for taskItemList.
+    static bool visitTaskItems(const std::function<void(const CTaskItem &)> &visit);
     // Every row of task_tab in db, decoded (throws SQLite::Exception when the query fails).
     static TaskList readTaskRows(SQLite::Database &db);
     static bool removeTaskItemWithID(int64_t taskID);

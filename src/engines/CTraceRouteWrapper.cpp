@@ -116,9 +116,12 @@ void CTraceRouteWrapper::traceRouteAgentDidStartWithAddress(TraceRouteAgent *, c
         sendTimer->start();
 }
 
-void CTraceRouteWrapper::traceRouteAgentDidFailWithError(TraceRouteAgent *, const CIcmpError &error)
+void CTraceRouteWrapper::traceRouteAgentDidFailWithError(TraceRouteAgent *agent, const CIcmpError &error)
 {
-    output(CPingWrapper::shortErrorFromError(error));
+    // After the header and hop lines (the first TTL was probed) the text takes a line of
+    // its own.
+    const QString text = CPingWrapper::shortErrorFromError(error);
+    output(agent->ttl > 0 ? u'\n' + text : text, Failure);
     endOnThisThread();
 }
 
@@ -229,10 +232,14 @@ void CTraceRouteWrapper::tick()
     }
 }
 
-void CTraceRouteWrapper::output(const QString &text)
+void CTraceRouteWrapper::output(const QString &text, TextKind kind)
 {
     std::lock_guard<std::recursive_mutex> guard(m_outlet->mutex);
-    if (m_outlet->receiver)
+    if (!m_outlet->receiver)
+        return;
+    if (kind == Failure)
+        m_outlet->receiver->didTraceRouteFailWithMessage(text);
+    else
         m_outlet->receiver->didTraceRouteWithMessage(text);
 }
 

@@ -18,8 +18,8 @@ class QTimer;
 // in the classic layout: three probes per hop, a one-second tick that finds probes
 // unanswered after `timeout` seconds, and the trace ends when the target answers with
 // port-unreachable, after a hop whose every answer was another unreachable, after more
-// than max_e_ttl silent hops in a row, on an error, or when cancelled. One driver serves
-// one trace.
+// than max_e_ttl silent hops in a row, on an error (a hop none of whose probes could be
+// sent included), or when cancelled. One driver serves one trace.
 //
 // Set hostName and outputDelegate, then startTraceRoute; cancelTraceRoute stops it. Both
 // are called on the thread that owns the driver (the main thread).
@@ -97,7 +97,8 @@ private:
     QString answerText(const QByteArray &address, float rtt);
     void hopCompleted(bool targetAnswered);
     void tick();
-    void output(const QString &text);
+    enum TextKind { Fragment, Failure };
+    void output(const QString &text, TextKind kind = Fragment);
     void endOnThisThread();
     void postEndToMainThread();
     void finishTrace();

@@ -14,6 +14,9 @@ public:
     // One piece of the transcript, appended as it is; line breaks are inside the pieces,
     // mostly at their start.
     virtual void didTraceRouteWithMessage(const QString &message) { Q_UNUSED(message) }
+    // The text of the error that ends the trace (resolution, sockets, sending, receiving),
+    // arriving like a fragment, which it is unless told apart here.
+    virtual void didTraceRouteFailWithMessage(const QString &message) { didTraceRouteWithMessage(message); }
     // The trace is over by itself: target reached, too many silent hops, or an error.
     virtual void didTraceRouteEnd() {}
 };

@@ -183,6 +183,10 @@ void TraceRouteAgent::nextTrace()
     ttl = uint8_t(ttl + 1);
     for (int i = 0; i < sentPackertMax; ++i)
         sendProbe();
+    // Not one probe of this TTL went out (no route to the host, a firewall): later TTLs
+    // would fail alike, so a running agent fails with the send error.
+    if (m_probes.empty() && m_stampKeeper >= 0)
+        failWithError(CIcmpError::system(traceTrackerItem.sendError));
 }
 
 void TraceRouteAgent::sendProbe()

@@ -42,6 +42,7 @@ public:
     void start();
     // Raises the TTL by one and sends sentPackertMax probes with it, back to back. The
     // sockets of the previous TTL's probes are closed: their late answers are not read.
+    // When none of them could be sent, the agent fails with the last send error.
     void nextTrace();
     // Forgets a resolution under way, closes every socket and forgets the host address;
     // reports nothing more.

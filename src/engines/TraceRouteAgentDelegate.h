@@ -21,7 +21,8 @@ public:
     // The host resolved to address and the probe socket is ready.
     virtual void traceRouteAgentDidStartWithAddress(TraceRouteAgent *agent, const QByteArray &address)
     { Q_UNUSED(agent) Q_UNUSED(address) }
-    // Resolution, socket or receive failure; the agent has already stopped.
+    // Resolution, socket, receive failure, or no probe of a TTL could be sent; the agent
+    // has already stopped.
     virtual void traceRouteAgentDidFailWithError(TraceRouteAgent *agent, const CIcmpError &error)
     { Q_UNUSED(agent) Q_UNUSED(error) }
     // One probe went out whole.

@@ -80,13 +80,15 @@ void CKeyValueStore::synchronize()
     reload();
 }
 
-bool CKeyValueStore::changeDictionary(const QString &key, const std::function<void(QVariantMap &)> &change)
+bool CKeyValueStore::changeDictionary(const QString &key, const std::function<bool(QVariantMap &)> &change)
 {
     return writeLocked([&](QJsonObject &values) {
         const QJsonValue stored = values.value(key);
         QVariantMap dictionary = stored.isObject() ? stored.toObject().toVariantMap() : QVariantMap();
-        change(dictionary);
+        if (!change(dictionary))
+            return false;
         values.insert(key, QJsonObject::fromVariantMap(dictionary));
+        return true;
     });
 }
 
@@ -115,16 +117,17 @@ void CKeyValueStore::reload()
     m_lastSeen = state.bytes;
 }
 
-bool CKeyValueStore::writeLocked(const std::function<void(QJsonObject &)> &change)
+bool CKeyValueStore::writeLocked(const std::function<bool(QJsonObject &)> &change)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const FileLock lock(m_path + QStringLiteral(".lock"));
     if (!lock.isHeld())
         return false;
     FileState state = readFile();
+    if (!change(state.values))
+        return true;   // nothing to write
     if (state.unreadable && !keepUnreadableFile())
         return false;
-    change(state.values);
     const QByteArray bytes = QJsonDocument(state.values).toJson(QJsonDocument::Indented);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

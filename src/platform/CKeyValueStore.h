@@ -30,8 +30,9 @@ public:
     // Reads in what others wrote (every change is written at once).
     void synchronize();
     // Read-modify-write of one key under the file lock: change gets the dictionary as the
-    // file holds it now (empty when absent). True when the new file was written.
-    bool changeDictionary(const QString &key, const std::function<void(QVariantMap &)> &change);
+    // file holds it now (empty when absent) and returns false to leave the file as it is.
+    // False only when a change could not be written.
+    bool changeDictionary(const QString &key, const std::function<bool(QVariantMap &)> &change);
     // Number of times the file was written (tests count writes with it).
     int writeCount() const { return m_writeCount; }
 
@@ -50,7 +51,7 @@ private:
     };
     FileState readFile() const;
     void reload();
-    bool writeLocked(const std::function<void(QJsonObject &)> &change);
+    bool writeLocked(const std::function<bool(QJsonObject &)> &change);
     bool keepUnreadableFile() const;
     void watch();
     void fileChanged();

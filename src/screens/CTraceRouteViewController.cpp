@@ -39,7 +39,12 @@ void CTraceRouteViewController::stopEngine()
 
 void CTraceRouteViewController::didTraceRouteWithMessage(const QString &message)
 {
-    m_poster.postResultString(message);
+    m_poster.postResultString(message, TraceLine);
+}
+
+void CTraceRouteViewController::didTraceRouteFailWithMessage(const QString &message)
+{
+    m_poster.postResultString(message, FailureLine);
 }
 
 void CTraceRouteViewController::didTraceRouteEnd()

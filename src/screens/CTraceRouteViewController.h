@@ -20,6 +20,9 @@ public:
 
     QString screenName() const override { return QStringLiteral("TraceView"); }
 
+    // Kinds of transcript line, as the line observer hears them.
+    enum LineKind { TraceLine = 0, FailureLine = 1 };
+
 protected:
     int32_t taskType() const override { return TaskTypeTraceRoute; }
     QString titleKey() const override { return QStringLiteral("TraceView_Title_Key"); }
@@ -34,6 +37,7 @@ protected:
 private:
     // Engine thread, or the main thread for the end after the target answered.
     void didTraceRouteWithMessage(const QString &message) override;
+    void didTraceRouteFailWithMessage(const QString &message) override;
     void didTraceRouteEnd() override;
 
     std::unique_ptr<CTraceRouteWrapper> traceRouter;

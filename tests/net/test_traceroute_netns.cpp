@@ -9,9 +9,12 @@
 #include "engines/TraceRouteAgent.h"
 #include "net/NetNamespace.h"
 #include "net/TraceRecorder.h"
+#include "support/TestNamespace.h"
 
 #include <QProcess>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <net/if.h>
@@ -473,6 +476,25 @@ TEST_F(TraceNamespaces, CancelMidTraceDeliversNothingMore)
     EXPECT_EQ(int(recorder.fragments().size()), before);
     EXPECT_EQ(recorder.afterCancel(), 0);
     EXPECT_EQ(recorder.ends(), 0);
+}
+
+// A namespace with nothing but its loopback has no route to any other address: not one
+// probe of hop 1 goes out, and the trace ends at once with the send error.
+TEST(TraceWithoutRoute, HopWhoseEverySendFailsEndsTheTrace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to create a network namespace";
+    TestNamespace isolated(QStringLiteral("ostrel-tr-none-%1").arg(::getpid()));
+    ASSERT_TRUE(isolated.ok());
+    TraceRecorder recorder;
+    CTraceRouteWrapper engine;
+    engine.hostName = QStringLiteral("198.51.100.7");
+    engine.outputDelegate = &recorder;
+    ASSERT_TRUE(engine.startTraceRoute());
+    ASSERT_TRUE(waitUntil([&] { return recorder.ends() == 1; }, 10000)) << recorder.transcript().toStdString();
+    EXPECT_EQ(recorder.transcript(), "traceroute to 198.51.100.7 (198.51.100.7) , 5 relative hops max, 52 byte packets\n"
+                                         + QString::fromLocal8Bit(std::strerror(ENETUNREACH)));
+    EXPECT_FALSE(recorder.endOnMainThread());
 }
 
 // ---- Helpers on the client's interfaces, routes and neighbours ----------------------------

@@ -1,8 +1,15 @@
 #include "Common/CustomDate.h"
 #include "Common/TextCoding.h"
 
+#include <QStringList>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <unicode/locid.h>
+#include <unicode/parsepos.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 namespace {
 
@@ -80,6 +87,86 @@ TEST(CustomDate, TextsThatDoNotParseGiveNoDate)
         EXPECT_FALSE(CustomDate::dateFromString(text, CustomDate::kStoragePattern).isValid());
     }
     EXPECT_TRUE(CustomDate::stringFromDate(QDateTime(), CustomDate::kStoragePattern).isEmpty());
+}
+
+// Storage texts are parsed a day of a zone text at a time: each must still give the
+// moment ICU's own parser gives it, on days when the zone changes its offset too. Every
+// half hour (and the seconds around each change) of the change days of a zone with
+// daylight time, under each of its names, checked against a parser made for each text.
+TEST(CustomDate, StorageTextsParseAsIcuParsesThem)
+{
+    ZoneGuard zone("America/New_York");
+    const auto icuMoment = [](const QString &text) -> std::optional<qint64> {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::SimpleDateFormat parser(icu::UnicodeString(u"yyyy-MM-dd HH:mm:ss zzz"), icu::Locale("en_US"), status);
+        parser.adoptTimeZone(icu::TimeZone::createTimeZone("America/New_York"));
+        parser.setLenient(false);
+        const icu::UnicodeString input(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+        icu::ParsePosition position(0);
+        const UDate moment = parser.parse(input, position);
+        if (U_FAILURE(status) || position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+            return std::nullopt;
+        return qint64(moment);
+    };
+    QStringList times;
+    for (int minutes = 0; minutes < 24 * 60; minutes += 30)
+        times << QStringLiteral("%1:%2:00").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+    times << "01:59:59" << "02:00:00" << "02:59:59" << "03:00:00" << "00:59:59" << "23:59:59" << "24:00:00"
+          << "12:60:00";
+    int parsed = 0;
+    for (const char *day : {"2024-03-10", "2024-11-03", "2024-07-01", "2024-02-30", "2023-02-29"}) {
+        for (const char *name : {"EST", "EDT", "GMT-5", "UTC", "XYZ"}) {
+            for (const QString &time : times) {
+                const QString text = QStringLiteral("%1 %2 %3").arg(day, time, name);
+                SCOPED_TRACE(text.toStdString());
+                const std::optional<qint64> expected = icuMoment(text);
+                const QDateTime moment = CustomDate::dateFromString(text, CustomDate::kStoragePattern);
+                ASSERT_EQ(moment.isValid(), expected.has_value());
+                if (expected) {
+                    EXPECT_EQ(moment.toMSecsSinceEpoch(), *expected);
+                    ++parsed;
+                }
+            }
+        }
+    }
+    EXPECT_GT(parsed, 400);   // the valid days under the four zone names ICU knows
+}
+
+// Display texts are put together from cached day and time-of-day texts: each must still
+// be the text ICU's own formatter gives the moment, in zones with daylight time, with
+// half-hour offsets and half-hour daylight shifts, and before standard time (offsets in
+// seconds) and the Gregorian calendar, every seven minutes around the changes.
+TEST(CustomDate, DisplayTextsAreIcuTexts)
+{
+    const struct
+    {
+        const char *zone;
+        QDateTime from;
+    } spans[] = {
+        {"America/New_York", utc(2024, 3, 10, 0, 0, 0)},     {"America/New_York", utc(2024, 11, 3, 0, 0, 0)},
+        {"Australia/Lord_Howe", utc(2024, 4, 6, 6, 0, 0)},   {"Asia/Kolkata", utc(2024, 1, 1, 0, 0, 0)},
+        {"America/St_Johns", utc(2024, 11, 3, 0, 0, 0)},     {"Europe/Amsterdam", utc(1890, 6, 1, 0, 0, 0)},
+        {"UTC", utc(1582, 10, 3, 0, 0, 0)},                  {"Pacific/Apia", utc(2011, 12, 29, 0, 0, 0)},
+    };
+    for (const auto &span : spans) {
+        ZoneGuard zone(span.zone);
+        UErrorCode status = U_ZERO_ERROR;
+        const QString pattern = CustomDate::kDisplayPattern;
+        icu::SimpleDateFormat icuFormatter(icu::UnicodeString(reinterpret_cast<const UChar *>(pattern.utf16()),
+                                                              int32_t(pattern.size())),
+                                           icu::Locale("en_US"), status);
+        icuFormatter.adoptTimeZone(icu::TimeZone::createTimeZone(span.zone));
+        ASSERT_TRUE(U_SUCCESS(status));
+        for (qint64 minutes = 0; minutes < 3 * 24 * 60; minutes += 7) {
+            const QDateTime moment = span.from.addSecs(minutes * 60 + 13);
+            icu::UnicodeString expected;
+            icuFormatter.format(UDate(moment.toMSecsSinceEpoch()), expected);
+            std::string expectedText;
+            ASSERT_EQ(CustomDate::stringFromDate(moment, CustomDate::kDisplayPattern).toStdString(),
+                      expected.toUTF8String(expectedText))
+                << span.zone << " " << moment.toString(Qt::ISODate).toStdString();
+        }
+    }
 }
 
 TEST(TextCoding, Base64AndDigest)

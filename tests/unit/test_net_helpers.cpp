@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QThread>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <linux/rtnetlink.h>
 #include <netinet/in.h>
@@ -282,10 +284,11 @@ bool hostsFileNamesLoopback()
     return hosts.open(QIODevice::ReadOnly) && hosts.readAll().contains("127.0.0.1");
 }
 
-// Starts a trace of 127.0.0.1 that writes to recorder.
-bool startLoopbackTrace(CTraceRouteWrapper &engine, TraceRecorder &recorder)
+// Starts a trace of a loopback address (127.0.0.1 unless told) that writes to recorder.
+bool startLoopbackTrace(CTraceRouteWrapper &engine, TraceRecorder &recorder,
+                        const QString &host = QStringLiteral("127.0.0.1"))
 {
-    engine.hostName = QStringLiteral("127.0.0.1");
+    engine.hostName = host;
     engine.outputDelegate = &recorder;
     return engine.startTraceRoute();
 }
@@ -324,13 +327,26 @@ TEST(TraceRoute, LoopbackTargetEndsAfterItsThirdPortUnreachable)
     EXPECT_EQ(recorder.fragmentsBeforeEnd(), 4);
 }
 
+// There is no route to a link-local address on the loopback interface, so no probe of
+// hop 1 can be sent: the trace ends at once with the send error on a line of its own,
+// instead of a hop of stars at a time up to the silent-hop limit.
+TEST(TraceRoute, HopWhoseEverySendFailsEndsTheTraceWithTheError)
+{
+    TraceRecorder recorder;
+    CTraceRouteWrapper engine;
+    ASSERT_TRUE(startLoopbackTrace(engine, recorder, QStringLiteral("fe80::1%lo")));
+    ASSERT_TRUE(waitUntil([&] { return recorder.ends() == 1; }, 10000)) << recorder.transcript().toStdString();
+    EXPECT_FALSE(recorder.endOnMainThread());
+    EXPECT_EQ(recorder.transcript(), "traceroute to fe80::1%lo (fe80::1%lo) , 5 relative hops max, 52 byte packets\n"
+                                         + QString::fromLocal8Bit(std::strerror(ENETUNREACH)));
+    EXPECT_EQ(recorder.fragmentsBeforeEnd(), 2);
+}
+
 TEST(TraceRoute, NothingArrivesAfterCancel)
 {
     TraceRecorder recorder;
     CTraceRouteWrapper engine;
-    engine.hostName = QStringLiteral("127.0.0.1");
-    engine.outputDelegate = &recorder;
-    ASSERT_TRUE(engine.startTraceRoute());
+    ASSERT_TRUE(startLoopbackTrace(engine, recorder));
     engine.cancelTraceRoute();
     recorder.markCancelled();
     // Whatever the trace had got to, nothing more reaches the output, neither from its

@@ -178,6 +178,10 @@ TEST_F(SharedHomeTest, ToolExitCodes)
     const CliResult unresolved = runCli({"traceroute", kUnresolvable});
     EXPECT_EQ(unresolved.status, 1);
     EXPECT_TRUE(unresolved.out.contains("Invalid host name or IP address."));
+    // No probe can be sent to a link-local address on lo: the trace fails at hop 1.
+    const CliResult unsent = runCli({"traceroute", "fe80::1%lo"});
+    EXPECT_EQ(unsent.status, 1);
+    EXPECT_TRUE(unsent.out.endsWith("packets\nNetwork is unreachable\n")) << unsent.out.toStdString();
 }
 
 // Another process holds the database's write lock: a command waits for it, and fails

@@ -1,0 +1,4 @@
+# The saved-server commands of ostrel-cli, run as separate processes on a test home.
+ostrel_add_test(unit_servers_cli unit cli/test_servers_edit.cpp support/CliProcess.h)
+target_compile_definitions(unit_servers_cli PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>")
+add_dependencies(unit_servers_cli ostrel-cli)
