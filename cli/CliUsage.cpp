@@ -31,6 +31,10 @@ const CommandUsage kCommands[] = {
     {"portscan", "portscan HOST PORTS [--save]",
      "probe the TCP ports of HOST one by one (PORTS: ports and ranges, e.g. 22,80,8000-8080);\n"
      "Ctrl-C stops after the probe in flight"},
+    {"monitor", "monitor URL [--interval S] [--timeout S] [--expect-current] [--save]",
+     "fetch URL every S seconds (at least 30, default 60; timeout at least 5, default 10) and\n"
+     "print one entry per check until Ctrl-C; --expect-current takes the content URL\n"
+     "delivers now as the only good answer"},
 };
 
 const CommandUsage *find(const QString &name)

@@ -14,6 +14,7 @@
 
 class QQuickWindow;
 class QmlAlertPresenter;
+class QmlBanner;
 class QmlMenuModel;
 class QmlShareSheet;
 
@@ -116,6 +117,7 @@ private:
     CRootViewController *m_menu = nullptr;
     std::unique_ptr<QmlMenuModel> m_menuModel;
     std::unique_ptr<QmlAlertPresenter> m_alerts;
+    std::unique_ptr<QmlBanner> m_banner;
     std::unique_ptr<QmlShareSheet> m_share;
     std::vector<ShownScreen> m_stack;
     ShownScreen m_detail;
