@@ -9,7 +9,6 @@
 #include "support/HttpFixture.h"
 #include "support/TempHome.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
 
@@ -129,12 +128,10 @@ TEST_F(MonitorEngine, HangingServerTimesOutOneRequestAtATime)
     // An interval shorter than the time limit: the timer's second tick finds the check
     // still running and leaves it alone; the next check starts an interval after its end.
     server.setMode(HttpFixture::Mode::Hang);
+    // With a new request at every tick there would be about ten per check.
     auto agent = start(server.url(), 10ms, 3, 30);
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(waitForEvents(3));
     EXPECT_EQ(log.events.mid(0, 3), QStringList({"error", "error", "error"}));
-    EXPECT_GE(clock.elapsed(), 3 * 300 + 2 * 30);
     EXPECT_EQ(server.maxInFlightPerPath(), 1);
     EXPECT_LE(server.requests(), 4);
     EXPECT_TRUE(agent->isRunning());

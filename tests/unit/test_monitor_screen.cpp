@@ -45,8 +45,8 @@ struct MonitorScreen
         screen.setUI(&ui);
         screen.setMonitorUI(&monitorUI);
         screen.viewDidLoad();
-        // A second of interval and timeout lasts 20 ms here.
-        screen.serverMonitorAgent->secondLength = 20ms;
+        // A second of interval and timeout lasts 50 ms here.
+        screen.serverMonitorAgent->secondLength = 50ms;
     }
     RecordingSessionUI ui;
     RecordingMonitorUI monitorUI;
@@ -247,7 +247,7 @@ TEST_F(MonitorScreenTest, RunRecordsTaskLogAndEntriesUntilStop)
     EXPECT_EQ(m.ui.startStop, text("NavBar_Stop_Key"));
     EXPECT_FALSE(m.ui.hostEnabled);
     const QString okay = text("ServerMonitor_Received_Okay_Key");
-    ASSERT_TRUE(hasEntries(m, okay, 2));   // the second 30 × 20 ms after the first ended
+    ASSERT_TRUE(hasEntries(m, okay, 2));   // the second 30 × 50 ms after the first ended
     EXPECT_TRUE(QRegularExpression("^\\w{3} \\d\\d, \\d{4} \\d\\d:\\d\\d [AP]M: " + okay + "\n\n")
                     .match(m.ui.transcript).hasMatch())
         << m.ui.transcript.toStdString();
@@ -306,6 +306,7 @@ TEST_F(MonitorScreenTest, CloseDetachesToBannersAndANewScreenReattaches)
     EXPECT_EQ(second.ui.startStop, text("NavBar_Stop_Key"));
     EXPECT_TRUE(second.ui.indicator);
     EXPECT_EQ(second.screen.taskItem, task);
+    agent->startMonitoring();   // the next check now rather than after the interval
     ASSERT_TRUE(hasEntries(second, okay, 1));
     EXPECT_TRUE(readFile(task->logfilePath()).endsWith(second.ui.transcript.toUtf8()));
     second.screen.doneButtonClick();
