@@ -1,12 +1,14 @@
 #include "CliTools.h"
 
 #include "CliUsage.h"
+#include "ConsoleMonitorUI.h"
 #include "ConsoleToolSession.h"
 #include "engines/CPingWrapperOutputStream.h"
 #include "engines/CWhoisWrapper.h"
 #include "screens/CDNSLookupViewController.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
+#include "screens/CServerMonitorViewController.h"
 #include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -129,6 +131,29 @@ int CliTools::portscan(const QStringList &args)
     tool->setPortScanUI(ports.get());
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
+    run.waitUntilIdle();
+    return 0;
+}
+
+int CliTools::monitor(const QStringList &args)
+{
+    const MonitorOptions options;
+    const auto parser = parseToolArgs("monitor", args, {options.interval, options.timeout, options.expectCurrent});
+    if (!parser)
+        return 2;
+    auto tool = std::make_shared<CServerMonitorViewController>();
+    ConsoleMonitorUI monitorUI;
+    tool->setMonitorUI(&monitorUI);
+    ConsoleToolRun run(tool);
+    int refused = 0;
+    const bool hasSettings = parser->isSet(options.interval) || parser->isSet(options.timeout)
+        || parser->isSet(options.expectCurrent);
+    const auto prepare = [&] {
+        refused = hasSettings ? chooseMonitorSettings(*tool, monitorUI, *parser, options) : 0;
+        return refused == 0;
+    };
+    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save")), prepare))
+        return refused ? refused : 2;
     run.waitUntilIdle();
     return 0;
 }

@@ -19,4 +19,8 @@ public:
     // portscan HOST PORTS [--save]: open ports as they are found, then the report; 0 when
     // the scan ran (stopped by Ctrl-C or not), 2 for bad input.
     static int portscan(const QStringList &args);
+    // monitor URL [--interval S] [--timeout S] [--expect-current] [--save]: one entry per
+    // check until Ctrl-C; 0 after that Stop, 2 for bad input or refused settings, 1 when
+    // the current content could not be fetched.
+    static int monitor(const QStringList &args);
 };

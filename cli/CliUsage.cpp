@@ -38,6 +38,10 @@ const CommandUsage kCommands[] = {
     {"networks", "networks", "list the saved networks: name, BSSID, last scan, devices found/known"},
     {"wol", "wol IP MAC",
      "send a wake-on-LAN packet for MAC (aa:bb:cc:dd:ee:ff) to the broadcast address of IP's /24"},
+    {"monitor", "monitor URL [--interval S] [--timeout S] [--expect-current] [--save]",
+     "fetch URL every S seconds (at least 30, default 60; timeout at least 5, default 10) and\n"
+     "print one entry per check until Ctrl-C; --expect-current takes the content URL\n"
+     "delivers now as the only good answer"},
 };
 
 const CommandUsage *find(const QString &name)

@@ -92,13 +92,15 @@ ConsoleToolRun::~ConsoleToolRun()
     }
 }
 
-bool ConsoleToolRun::start(const QString &host, bool addToServerList)
+bool ConsoleToolRun::start(const QString &host, bool addToServerList, const std::function<bool()> &prepare)
 {
     // A blank host is a usage error, which the screen reports before anything is made.
     if (!CToolViewController::trimBlanksAndTabs(host).isEmpty())
         CliApp::launch();
     m_tool->viewDidLoad();
     m_session.setHost(host);
+    if (prepare && !prepare())
+        return false;
     if (addToServerList)
         m_tool->addServerListCheckBtnClicked();
     m_tool->doneButtonClick();

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class CToolViewController;
@@ -102,8 +103,9 @@ public:
     ~ConsoleToolRun() override;
 
     // Loads the screen and presses Start. False when the run did not start (its alert
-    // has said why).
-    bool start(const QString &host, bool addToServerList);
+    // has said why). `prepare` acts on the loaded screen with its host before Start
+    // (the monitor's settings); false from it leaves without starting.
+    bool start(const QString &host, bool addToServerList, const std::function<bool()> &prepare = {});
     // As the Stop button.
     void stop();
     void waitUntilIdle();

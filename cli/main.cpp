@@ -22,7 +22,7 @@ const Command kCommands[] = {
     {"history", CliCommands::history},   {"servers", CliCommands::servers}, {"settings", CliCommands::settings},
     {"ping", CliTools::ping},            {"traceroute", CliTools::traceroute},
     {"dns", CliTools::dns},              {"whois", CliTools::whois},
-    {"portscan", CliTools::portscan},
+    {"portscan", CliTools::portscan},    {"monitor", CliTools::monitor},
     {"lanscan", CliLan::lanscan},        {"networks", CliLan::networks},    {"wol", CliLan::wol},
 };
 

@@ -17,7 +17,7 @@ packages=(
   iproute2 nftables dnsmasq-base ieee-data
   iputils-ping traceroute
   xvfb xauth fonts-dejavu-core
-  sqlite3 strace time
+  sqlite3 strace time openssl
   qml6-module-qt-labs-folderlistmodel desktop-file-utils appstream
   clang libclang-rt-14-dev
 )

@@ -6,8 +6,10 @@
 #include "Common/Logging.h"
 #include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
+#include "QmlBanner.h"
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
+#include "QmlServerMonitorSession.h"
 #include "QmlSettings.h"
 #include "QmlShareSheet.h"
 #include "QmlThemePanel.h"
@@ -15,6 +17,7 @@
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
 #include "screens/CPortScanViewController.h"
+#include "screens/CServerMonitorViewController.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -47,9 +50,11 @@ public:
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
     : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>()),
-      m_share(std::make_unique<QmlShareSheet>()), m_themes(std::make_unique<QmlThemePanel>())
+      m_banner(std::make_unique<QmlBanner>()), m_share(std::make_unique<QmlShareSheet>()),
+      m_themes(std::make_unique<QmlThemePanel>())
 {
     CAlertView::setPresenter(m_alerts.get());
+    CBanner::setPresenter(m_banner.get());
 }
 
 QmlAppShell::~QmlAppShell()
@@ -57,6 +62,8 @@ QmlAppShell::~QmlAppShell()
     retireAll();
     if (CAlertView::presenter() == m_alerts.get())
         CAlertView::setPresenter(nullptr);
+    if (CBanner::presenter() == m_banner.get())
+        CBanner::setPresenter(nullptr);
     m_engine.reset();   // the views go before the objects they bind to
 }
 
@@ -75,6 +82,7 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     context->setContextProperty(QStringLiteral("shell"), this);
     context->setContextProperty(QStringLiteral("menuModel"), m_menuModel.get());
     context->setContextProperty(QStringLiteral("alerts"), m_alerts.get());
+    context->setContextProperty(QStringLiteral("banner"), m_banner.get());
     context->setContextProperty(QStringLiteral("share"), m_share.get());
     context->setContextProperty(QStringLiteral("themes"), m_themes.get());
     context->setContextProperty(QStringLiteral("settings"), new QmlSettings(m_engine.get()));
@@ -189,6 +197,11 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         auto session = std::make_unique<QmlPortScanSession>(portScan, close, m_tablet);
         portScan->setUI(session.get());
         portScan->setPortScanUI(session.get());
+        view = std::move(session);
+    } else if (auto monitor = std::dynamic_pointer_cast<CServerMonitorViewController>(screen)) {
+        auto session = std::make_unique<QmlServerMonitorSession>(monitor, close, m_tablet);
+        monitor->setUI(session.get());
+        monitor->setMonitorUI(session.get());
         view = std::move(session);
     } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
         auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);

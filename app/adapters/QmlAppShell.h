@@ -14,6 +14,7 @@
 
 class QQuickWindow;
 class QmlAlertPresenter;
+class QmlBanner;
 class QmlMenuModel;
 class QmlShareSheet;
 class QmlThemePanel;
@@ -119,6 +120,7 @@ private:
     CRootViewController *m_menu = nullptr;
     std::unique_ptr<QmlMenuModel> m_menuModel;
     std::unique_ptr<QmlAlertPresenter> m_alerts;
+    std::unique_ptr<QmlBanner> m_banner;
     std::unique_ptr<QmlShareSheet> m_share;
     std::unique_ptr<QmlThemePanel> m_themes;
     std::vector<ShownScreen> m_stack;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QmlChange.h"
 #include "QmlTranscriptModel.h"
 #include "platform/ui/CToolSessionUI.h"
 
@@ -96,10 +97,8 @@ private:
     template <typename T>
     void set(T &field, const T &value)
     {
-        if (field == value)
-            return;
-        field = value;
-        emit stateChanged();
+        if (changeValue(field, value))
+            emit stateChanged();
     }
 
     std::weak_ptr<CToolViewController> m_controller;

@@ -33,6 +33,7 @@ Window {
         onClicked: frame.item.handleBack()
     }
 
+    Banner {}
     Toast { id: toast }
     Connections { target: share; function onNoticed(text) { toast.show(text) } }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Small text codings shared by the store and the monitor.
 class TextCoding
@@ -14,4 +15,7 @@ public:
     static QString decodeBase64(const QByteArray &base64);
     // MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits.
     static QString md5String(const QString &text);
+    // Bytes read as ASCII, or as UTF-8 when they are not ASCII; nothing when they are
+    // neither (the body of an answer that is no text).
+    static std::optional<QString> decodeAsciiOrUtf8(const QByteArray &bytes);
 };

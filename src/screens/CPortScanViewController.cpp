@@ -165,7 +165,7 @@ void CPortScanViewController::recordOutcome(bool opened)
     probe(currentPort);
 }
 
-bool CPortScanViewController::stopsLater(StopCause cause)
+bool CPortScanViewController::handlesStop(StopCause cause)
 {
     if (cause == StopCause::Background)
         return true;   // a scan goes on in the background

@@ -55,7 +55,7 @@ protected:
     bool acceptsRunInput(const QString &trimmedHost) override;
     bool startsAsRerun() const override { return viewControlType == StoredTask && taskItem->nTaskID != 0; }
     QString taskPortText() const override { return m_portText; }
-    bool stopsLater(StopCause cause) override;
+    bool handlesStop(StopCause cause) override;
     void runningLookChanged(bool running) override { m_portUI->setPortFieldEnabled(!running); }
     void startEngine(const QString &trimmedHost) override;
     void stopEngine() override { portScanWrapper.cancel(); }

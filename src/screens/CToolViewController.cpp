@@ -142,7 +142,7 @@ void CToolViewController::showStoredLog()
 
 void CToolViewController::viewWillDisappear()
 {
-    if (stopsLater(StopCause::Disappear))
+    if (handlesStop(StopCause::Disappear))
         return;
     if (keepsRunningWhenHidden())
         endRunningIndicator();
@@ -152,7 +152,7 @@ void CToolViewController::viewWillDisappear()
 
 void CToolViewController::applicationDidEnterBackground()
 {
-    if (stopsLater(StopCause::Background))
+    if (handlesStop(StopCause::Background))
         return;
     stopRun();
 }
@@ -169,7 +169,7 @@ void CToolViewController::doneButtonClick()
 {
     startOrStopPressed();
     if (taskItem && taskItem->nTaskStatus == TaskStatusRunning) {
-        if (!stopsLater(StopCause::StopButton))
+        if (!handlesStop(StopCause::StopButton))
             stopRun();
         return;
     }
@@ -230,6 +230,7 @@ void CToolViewController::storeNewTask(const QString &host)
     task->nTaskStatus = TaskStatusRunning;
     task->pTaskDateTime = QDateTime::currentDateTime();
     task->strLogFileName = task->newLogFileName();
+    fillTask(*task, true);
     m_runIsLogged = CDatabaseWrapper::insertTaskItem(*task);
     if (!m_runIsLogged) {
         // The screen keeps its current record; this run has no task, so it writes no log.
@@ -247,6 +248,7 @@ void CToolViewController::startRerun(const QString &trimmedHost)
 {
     clearForRun();
 
+    fillTask(*taskItem, false);
     taskItem->pTaskDateTime = QDateTime::currentDateTime();
     if (!CDatabaseWrapper::updateTaskItem(*taskItem))
         CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
@@ -368,7 +370,7 @@ void CToolViewController::setStartOrStopUI(bool running)
 
 void CToolViewController::backButtonClick()
 {
-    if (stopsLater(StopCause::Close))
+    if (handlesStop(StopCause::Close))
         return;
     if (keepsRunningWhenHidden())
         endRunningIndicator();

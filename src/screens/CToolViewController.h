@@ -113,11 +113,14 @@ protected:
     virtual bool startsAsRerun() const { return viewControlType == StoredTask; }
     // The port text a new task is stored with.
     virtual QString taskPortText() const { return QStringLiteral("0"); }
-    // A tool whose run ends only after the work in flight reports handles Stop, Close,
-    // leaving the screen and the background itself and returns true; false lets the
-    // session stop the engine at once.
+    // The tool's own fields of the task a run is about to store: a new task, or the
+    // reopened one before it is saved again.
+    virtual void fillTask(CTaskItem &task, bool newTask) { Q_UNUSED(task) Q_UNUSED(newTask) }
+    // A tool whose run does not simply end on Stop, Close, leaving the screen or the
+    // background (it ends only after the work in flight reports, or goes on) handles
+    // that cause itself and returns true; false lets the session stop the engine at once.
     enum class StopCause { StopButton, Close, Disappear, Background };
-    virtual bool stopsLater(StopCause cause) { Q_UNUSED(cause) return false; }
+    virtual bool handlesStop(StopCause cause) { Q_UNUSED(cause) return false; }
     // The controls have taken the running (true) or the idle look.
     virtual void runningLookChanged(bool running) { Q_UNUSED(running) }
     virtual void startEngine(const QString &trimmedHost) = 0;

@@ -3,6 +3,7 @@
 #include "CDNSLookupViewController.h"
 #include "CPingViewController.h"
 #include "CPortScanViewController.h"
+#include "CServerMonitorViewController.h"
 #include "CTraceRouteViewController.h"
 #include "CWhoisViewController.h"
 #include "core/CRootViewController.h"
@@ -31,6 +32,7 @@ constexpr Entry kScreens[] = {
     {FeatureTypeDNSLookup, make<CDNSLookupViewController>},
     {FeatureTypePortScan, make<CPortScanViewController>},
     {FeatureTypeWhois, make<CWhoisViewController>},
+    {FeatureTypeServerMonitor, make<CServerMonitorViewController>},
 };
 
 const Entry *entryFor(uint64_t featureType)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/CBanner.h"
+
+#include <QObject>
+#include <QTimer>
+
+// The drop-down banner of the window: the page shows it over either frame while
+// `shown` holds; it hides itself when its time is up.
+class QmlBanner : public QObject, public CBannerPresenter
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text MEMBER m_text NOTIFY changed)
+    Q_PROPERTY(QString detail MEMBER m_detail NOTIFY changed)
+    Q_PROPERTY(bool shown MEMBER m_shown NOTIFY changed)
+public:
+    QmlBanner();
+    void showBanner(const QString &text, const QString &detail, std::chrono::milliseconds duration) override;
+
+signals:
+    void changed();
+
+private:
+    QString m_text, m_detail;
+    bool m_shown = false;
+    QTimer m_hide;
+};

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import ".."
+import Ostrel
+
+// The server monitor page: the tool page with a settings button (not during a run) and
+// the settings sheet over everything: a full sheet on the phone, a form sheet on the
+// tablet.
+ToolSessionPage {
+    id: monitorPage
+    firstExtraInput: settingsButton
+
+    // A button with a caption; `selected` fills it with the accent colour.
+    component PlainButton: Rectangle {
+        id: plain
+        property alias text: caption.text
+        property bool selected: false
+        signal clicked()
+        height: 40
+        radius: 8
+        color: selected ? Theme.accent : (plainArea.pressed ? "#E2E2E6" : Theme.card)
+        border.color: selected ? Theme.accent : Theme.separator
+        opacity: enabled ? 1.0 : 0.5
+        activeFocusOnTab: true
+        Keys.onSpacePressed: plain.clicked()
+        Keys.onReturnPressed: plain.clicked()
+        FocusRing { target: plain }
+        Text {
+            id: caption
+            anchors.centerIn: parent
+            color: plain.selected ? "white" : Theme.text
+            font.pixelSize: 15
+        }
+        MouseArea { id: plainArea; anchors.fill: parent; onClicked: plain.clicked() }
+    }
+
+    // A number field of the settings: digits only, at most five of them.
+    component NumberField: Column {
+        property alias label: fieldLabel.text
+        property alias field: input
+        property alias fieldName: input.objectName
+        signal edited(string text)
+        width: parent.width
+        spacing: 6
+        Text { id: fieldLabel; color: Theme.text; font.pixelSize: 15; font.bold: true }
+        TextField {
+            id: input
+            width: parent.width
+            height: 44
+            font.pixelSize: 17
+            maximumLength: 5
+            inputMethodHints: Qt.ImhDigitsOnly
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }
+            onTextEdited: parent.edited(text)
+        }
+    }
+
+    PlainButton {
+        id: settingsButton
+        objectName: "monitorSettingsButton"
+        width: parent.width
+        enabled: !monitorPage.session.running
+        text: strings.text("Setting_Monitor_Server_Title_Key") + " \u2026"
+        KeyNavigation.tab: monitorPage.afterExtraInputs
+        onClicked: monitorPage.session.openSettings()
+    }
+
+    Popup {
+        id: sheet
+        readonly property QtObject form: monitorPage.session.settings
+        parent: T.Overlay.overlay
+        modal: true
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        width: shell.tablet ? Math.min(parent.width - 80, 540) : parent.width
+        height: shell.tablet ? Math.min(parent.height - 80, 600) : parent.height
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        T.Overlay.modal: Rectangle { color: Theme.dim }
+        background: Rectangle { color: Theme.background; radius: shell.tablet ? 12 : 0 }
+
+        Connections {
+            target: monitorPage.session
+            function onSettingsRequested() { sheet.open() }
+        }
+        Connections {
+            target: sheet.form
+            function onCloseRequested() { sheet.close() }
+            function onEditingEndRequested() { sheetContent.forceActiveFocus() }
+            function onFocusRequested(field) {
+                (field === 0 ? intervalField.field : timeoutField.field).forceActiveFocus()
+            }
+        }
+
+        contentItem: Item {
+            id: sheetContent
+            objectName: "monitorSettingsSheet"
+            // A tap outside the fields ends editing.
+            TapHandler { onTapped: sheet.form.tapOutside() }
+
+            NavBar {
+                id: sheetBar
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                title: strings.text("Setting_Monitor_Server_Title_Key")
+                rightText: strings.text("NavBar_Done_Key")
+                onRightClicked: sheet.form.done()
+            }
+
+            Column {
+                anchors { left: parent.left; right: parent.right; top: sheetBar.bottom; margins: 16 }
+                spacing: 10
+
+                NumberField {
+                    id: intervalField
+                    fieldName: "intervalField"
+                    label: strings.text("Setting_Monitor_Server_Interval_Label_Key")
+                    field.text: sheet.form.intervalText
+                    onEdited: (text) => sheet.form.intervalText = text
+                }
+                NumberField {
+                    id: timeoutField
+                    fieldName: "timeoutField"
+                    label: strings.text("Setting_Monitor_Server_Timeout_Label_Key")
+                    field.text: sheet.form.timeoutText
+                    onEdited: (text) => sheet.form.timeoutText = text
+                }
+                Text {
+                    text: strings.text("Setting_Monitor_Server_Response_Label_Key")
+                    color: Theme.text
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Row {
+                    spacing: 8
+                    PlainButton {
+                        objectName: "monitorAnyAnswer"
+                        width: 160
+                        text: strings.text("Setting_Monitor_Server_Response_Any_Key")
+                        selected: sheet.form.choice === 0
+                        onClicked: sheet.form.choose(0)
+                    }
+                    PlainButton {
+                        objectName: "monitorCurrentContent"
+                        width: 160
+                        text: strings.text("Setting_Monitor_Server_Response_Current_Key")
+                        selected: sheet.form.choice === 1
+                        onClicked: sheet.form.choose(1)
+                    }
+                    BusyIndicator {
+                        objectName: "monitorFetchIndicator"
+                        width: 32; height: 32
+                        visible: sheet.form.busy
+                        running: sheet.form.busy
+                    }
+                }
+                ScrollView {
+                    objectName: "monitorContentView"
+                    width: parent.width
+                    height: 160
+                    visible: sheet.form.contentVisible
+                    TextArea {
+                        objectName: "monitorContentText"
+                        readOnly: true
+                        wrapMode: TextEdit.Wrap
+                        text: sheet.form.contentText
+                        font.family: Theme.monoFont
+                        font.pixelSize: 13
+                        background: Rectangle { color: Theme.card; border.color: Theme.separator; radius: 6 }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ui/CServerMonitorUI.h"
+#include "platform/ui/CSMonitorSettingUI.h"
+
+#include <QCommandLineOption>
+#include <QEventLoop>
+#include <memory>
+
+class CServerMonitorViewController;
+class CSMonitorSettingViewController;
+class QCommandLineParser;
+
+// The settings screen on a terminal: the fields hold what the options say, and the
+// busy indicator is the fetch of the current content.
+class ConsoleSettingsUI : public CSMonitorSettingUI
+{
+public:
+    QString fieldText(Field field) const override { return field == Field::Interval ? m_interval : m_timeout; }
+    void setFieldText(Field field, const QString &text) override
+    {
+        (field == Field::Interval ? m_interval : m_timeout) = text;
+    }
+    void focusField(Field) override {}
+    void endEditing() override {}
+    void showSelectedChoice(int index) override { m_choice = index; }
+    void setContentText(const QString &) override {}
+    void setContentVisible(bool) override {}
+    void setBusy(bool busy) override
+    {
+        m_busy = busy;
+        if (!busy)
+            m_fetch.quit();
+    }
+    bool isBusy() const override { return m_busy; }
+    void closeSettings() override { m_closed = true; }
+
+    int choice() const { return m_choice; }
+    bool closed() const { return m_closed; }
+    void waitWhileBusy()
+    {
+        if (m_busy)
+            m_fetch.exec();
+    }
+
+private:
+    QString m_interval, m_timeout;
+    int m_choice = 0;
+    bool m_busy = false;
+    bool m_closed = false;
+    QEventLoop m_fetch;
+};
+
+// The monitor screen's settings screen, shown on the terminal as it is chosen.
+class ConsoleMonitorUI : public CServerMonitorUI
+{
+public:
+    void presentMonitorSettings(const std::shared_ptr<CSMonitorSettingViewController> &settings) override;
+    std::shared_ptr<CSMonitorSettingViewController> settings() const { return m_settings.lock(); }
+
+    ConsoleSettingsUI view;
+
+private:
+    std::weak_ptr<CSMonitorSettingViewController> m_settings;
+};
+
+struct MonitorOptions
+{
+    QCommandLineOption interval{QStringLiteral("interval"), QString(), QStringLiteral("S")};
+    QCommandLineOption timeout{QStringLiteral("timeout"), QString(), QStringLiteral("S")};
+    QCommandLineOption expectCurrent{QStringLiteral("expect-current")};
+};
+
+// Chooses the settings from the options as a person would on the settings screen: the
+// exit status when they were refused (their alert or the usage said why), else 0.
+int chooseMonitorSettings(CServerMonitorViewController &tool, ConsoleMonitorUI &ui, const QCommandLineParser &parser,
+                          const MonitorOptions &options);

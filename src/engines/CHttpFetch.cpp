@@ -1,0 +1,87 @@
+#include "CHttpFetch.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+// Qt reports an answer whose HTTP status is 4xx or 5xx as an error of these kinds; the
+// answer itself came whole.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+} // namespace
+
+CHttpFetch::CHttpFetch(Answered answered, Failed failed)
+    : m_answered(std::move(answered)), m_failed(std::move(failed))
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { fail(QStringLiteral("The request timed out.")); });
+}
+
+CHttpFetch::~CHttpFetch()
+{
+    cancel();
+}
+
+QNetworkAccessManager *CHttpFetch::network()
+{
+    // Owned by the application, so it goes before the event loop's last objects.
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return shared;
+}
+
+void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit)
+{
+    cancel();
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    m_reply = network()->get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_body.clear(); });
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] { m_body += m_reply->readAll(); });
+    connect(m_reply, &QNetworkReply::finished, this, &CHttpFetch::finished);
+    m_deadline.start(timeLimit);
+}
+
+void CHttpFetch::cancel()
+{
+    m_deadline.stop();
+    m_body.clear();
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    // Aborting emits the reply's signals at once; nobody listens any more.
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void CHttpFetch::finished()
+{
+    const QNetworkReply::NetworkError error = m_reply->error();
+    const bool answered = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+        && (error == QNetworkReply::NoError || isStatusError(error));
+    if (!answered) {
+        fail(m_reply->errorString());
+        return;
+    }
+    const QByteArray body = m_body + m_reply->readAll();
+    cancel();
+    m_answered(body);
+}
+
+void CHttpFetch::fail(const QString &error)
+{
+    cancel();
+    m_failed(error);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CServerMonitorAgent.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+// The agents that have been started, for the life of the process. Each agent's events
+// go to the monitor screen attached to it (its controller) or, with none attached, to a
+// 2-second banner with the agent's full address and the event's text; so monitoring
+// goes on while the user works with other tools.
+class CServerMonitor : public QObject, public CServerMonitorAgentDelegate
+{
+public:
+    static CServerMonitor *runningMonitor();
+
+    // Starts an agent (false only for none): cancelled first when it is in the list
+    // already, appended otherwise; its next check is a first check and runs at once.
+    bool addServerMonitorAgent(const std::shared_ptr<CServerMonitorAgent> &agent);
+    // Cancels every agent in list order, then empties the list.
+    void removeAllMonitor();
+
+    std::vector<std::shared_ptr<CServerMonitorAgent>> serverAgentArr;
+
+    void CServerMonitorReceiveUnexpectedResponse(CServerMonitorAgent *agent) override;
+    void CServerMonitorConnectionError(CServerMonitorAgent *agent, const QString &error) override;
+    void CServerMonitorServerRestored(CServerMonitorAgent *agent) override;
+    void CServerMonitorServerOK(CServerMonitorAgent *agent) override;
+
+    // The message key of each event, as the screens and banners show it.
+    static constexpr const char *kUnexpectedKey = "ServerMonitor_Unexpected_Response_Key";
+    static constexpr const char *kFailedKey = "ServerMonitor_Failed_Connect_Key";
+    static constexpr const char *kRestoredKey = "ServerMonitor_Restored_Key";
+    static constexpr const char *kOkayKey = "ServerMonitor_Received_Okay_Key";
+
+private:
+    CServerMonitor() = default;
+    static void showBanner(const CServerMonitorAgent *agent, const char *messageKey);
+};

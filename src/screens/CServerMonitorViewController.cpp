@@ -1,0 +1,181 @@
+#include "CServerMonitorViewController.h"
+
+#include "Common/CustomDate.h"
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+enum class Copy { ToTask, ToAgent };
+
+// The five settings, as the task record stores them and the agent uses them.
+void copySettings(CServerMonitorAgent &agent, CTaskItem &task, Copy direction)
+{
+    const auto copy = [direction](auto &agentField, auto &taskField) {
+        if (direction == Copy::ToTask)
+            taskField = agentField;
+        else
+            agentField = taskField;
+    };
+    copy(agent.monitorTimeInterval, task.smCheckInterval);
+    copy(agent.monitorTimeout, task.smCheckTimeout);
+    copy(agent.expectType, task.smResponseType);
+    copy(agent.specificResponseString, task.smResponseStr);
+    copy(agent.specificStringMD5, task.smResponseStrMD5);
+}
+
+} // namespace
+
+CServerMonitorViewController::CServerMonitorViewController() = default;
+
+CServerMonitorViewController::~CServerMonitorViewController()
+{
+    detach();
+}
+
+QUrl CServerMonitorViewController::monitoredURL(const QString &hostText)
+{
+    const bool hasScheme = hostText.startsWith(QLatin1String("http://")) || hostText.startsWith(QLatin1String("https://"));
+    return QUrl(hasScheme ? hostText : QStringLiteral("http://") + hostText);
+}
+
+void CServerMonitorViewController::viewDidLoad()
+{
+    CToolViewController::viewDidLoad();
+    // The agent last started, which may still be running, or a new one.
+    const auto &agents = CServerMonitor::runningMonitor()->serverAgentArr;
+    serverMonitorAgent = agents.empty() ? std::make_shared<CServerMonitorAgent>() : agents.back();
+    if (serverMonitorAgent->isRunning())
+        attachToRunningAgent();
+}
+
+void CServerMonitorViewController::attachToRunningAgent()
+{
+    QString host = serverMonitorAgent->serverURL.toString();
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")}) {
+        if (host.startsWith(scheme))
+            host.remove(0, scheme.size());
+    }
+    sessionUI()->setHostText(host);
+    if (serverMonitorAgent->task)
+        taskItem = serverMonitorAgent->task;
+    setStartOrStopUI(true);
+    sessionUI()->setRunningIndicator(true);
+    sessionUI()->setExportButtonVisible(false);
+    taskItem->nTaskStatus = TaskStatusRunning;
+    serverMonitorAgent->controller = this;
+}
+
+void CServerMonitorViewController::detach()
+{
+    if (serverMonitorAgent && serverMonitorAgent->controller == this)
+        serverMonitorAgent->controller = nullptr;
+}
+
+void CServerMonitorViewController::viewDidAppear()
+{
+    // The settings screen closing brings this one into view again: nothing to redo.
+    if (!monitorSettingViewController)
+        CToolViewController::viewDidAppear();
+}
+
+void CServerMonitorViewController::fillTask(CTaskItem &task, bool newTask)
+{
+    if (newTask) {
+        task.updateTaskURL(trimBlanksAndTabs(sessionUI()->hostText()));
+        copySettings(paramSetting ? *paramSetting : *serverMonitorAgent, task, Copy::ToTask);
+    } else if (paramSetting) {
+        copySettings(*paramSetting, task, Copy::ToTask);
+    }
+    // The run checks with the settings its task records.
+    copySettings(*serverMonitorAgent, task, Copy::ToAgent);
+}
+
+void CServerMonitorViewController::startEngine(const QString &trimmedHost)
+{
+    serverMonitorAgent->serverURL = monitoredURL(trimmedHost);
+    serverMonitorAgent->controller = this;
+    serverMonitorAgent->task = taskItem;
+    CServerMonitor::runningMonitor()->addServerMonitorAgent(serverMonitorAgent);
+}
+
+bool CServerMonitorViewController::handlesStop(StopCause cause)
+{
+    switch (cause) {
+    case StopCause::StopButton:
+        return false;
+    case StopCause::Close:
+        detach();
+        sessionUI()->closeScreen();
+        return true;
+    case StopCause::Disappear:
+        detach();
+        return true;
+    case StopCause::Background:
+        return true;   // monitoring goes on
+    }
+    return false;
+}
+
+void CServerMonitorViewController::settingsBtnClicked()
+{
+    if (serverMonitorAgent->isRunning())
+        return;   // settings cannot change during a run
+    const QString host = sessionUI()->hostText();
+    if (host.isEmpty()) {
+        CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
+            QStringLiteral("Alert_Title_Warning_Key"), QStringLiteral("ServerMonitor_OpenSetting_Empty_Url_Key"),
+            QStringLiteral("Alert_Button_Ok_Key")));
+        return;
+    }
+    if (!paramSetting) {
+        paramSetting = std::make_shared<CServerMonitorAgent>();
+        paramSetting->copySettings(*serverMonitorAgent);
+    }
+    paramSetting->serverURL = monitoredURL(host);
+    monitorSettingViewController = std::make_shared<CSMonitorSettingViewController>();
+    monitorSettingViewController->serverMonitorAgent = paramSetting;
+    monitorSettingViewController->setDelegate(this);
+    m_monitorUI->presentMonitorSettings(monitorSettingViewController);
+}
+
+void CServerMonitorViewController::serverMonitorSettingDone(CSMonitorSettingViewController *settings)
+{
+    if (settings != monitorSettingViewController.get())
+        return;
+    // Let go from the event loop: the settings screen is still in its own call.
+    QTimer::singleShot(0, QCoreApplication::instance(), [closing = std::move(monitorSettingViewController)] {});
+}
+
+void CServerMonitorViewController::addEntry(const char *messageKey)
+{
+    const QString date = CustomDate::stringFromDate(QDateTime::currentDateTime(), CustomDate::kDisplayPattern);
+    const QString message = LocalizedStrings::text(QString::fromLatin1(messageKey));
+    if (sessionUI()->hasStartButtonInScreen())
+        addResultString(QStringLiteral("\t%1: \t%2\n\n").arg(date, message));
+    else
+        addResultString(QStringLiteral("%1: %2\n\n").arg(date, message));
+}
+
+void CServerMonitorViewController::CServerMonitorReceiveUnexpectedResponse(CServerMonitorAgent *)
+{
+    addEntry(CServerMonitor::kUnexpectedKey);
+}
+
+void CServerMonitorViewController::CServerMonitorConnectionError(CServerMonitorAgent *, const QString &)
+{
+    addEntry(CServerMonitor::kFailedKey);
+}
+
+void CServerMonitorViewController::CServerMonitorServerRestored(CServerMonitorAgent *)
+{
+    addEntry(CServerMonitor::kRestoredKey);
+}
+
+void CServerMonitorViewController::CServerMonitorServerOK(CServerMonitorAgent *)
+{
+    addEntry(CServerMonitor::kOkayKey);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "CSMonitorSettingViewController.h"
+#include "CToolViewController.h"
+#include "engines/CServerMonitor.h"
+#include "platform/ui/CServerMonitorUI.h"
+
+// The server monitor screen: the shared tool session over a web address, with one
+// timestamped entry per check. A run never ends by itself and goes on when the screen
+// closes or the application goes to the background: closing only detaches the screen,
+// whose agent then reports through banners, and a screen opened later from the menu
+// attaches to the running agent again and goes on with its task and log. Only Stop
+// ends a run. The settings (interval, timeout, expected answer) are chosen in a
+// settings screen over this one, and last for this screen's life.
+class CServerMonitorViewController : public CToolViewController,
+                                     public CServerMonitorAgentDelegate,
+                                     public CSMonitorSettingDelegate
+{
+public:
+    CServerMonitorViewController();
+    ~CServerMonitorViewController() override;
+
+    QString screenName() const override { return QStringLiteral("ServerMonitorView"); }
+    void setMonitorUI(CServerMonitorUI *ui) { m_monitorUI = ui; }
+
+    // The address monitored for a host text: taken as it is when it begins with "http://"
+    // or "https://" (case-sensitive), else put after "http://" (so a host name such as
+    // "httpbin.test" is a host, not a broken address).
+    static QUrl monitoredURL(const QString &hostText);
+
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+    void settingsBtnClicked();
+    void serverMonitorSettingDone(CSMonitorSettingViewController *settings) override;
+
+    void CServerMonitorReceiveUnexpectedResponse(CServerMonitorAgent *agent) override;
+    void CServerMonitorConnectionError(CServerMonitorAgent *agent, const QString &error) override;
+    void CServerMonitorServerRestored(CServerMonitorAgent *agent) override;
+    void CServerMonitorServerOK(CServerMonitorAgent *agent) override;
+
+    std::shared_ptr<CServerMonitorAgent> serverMonitorAgent;
+    // The settings chosen in the settings screen; none until it is first opened.
+    std::shared_ptr<CServerMonitorAgent> paramSetting;
+    std::shared_ptr<CSMonitorSettingViewController> monitorSettingViewController;
+
+protected:
+    int32_t taskType() const override { return TaskTypeServerMonitor; }
+    QString titleKey() const override { return QStringLiteral("ServerMonitor_Title_Key"); }
+    QString hostPlaceholderKey() const override { return QStringLiteral("ServerMonitor_Host_IP_Text_Key"); }
+    QString emptyHostMessageKey() const override { return QStringLiteral("ServerMonitor_Alert_Empty_Host_IP_Key"); }
+    // Each entry carries its own line breaks.
+    QString viewJoint() const override { return QString(); }
+    QString logJoint() const override { return QString(); }
+    bool writesHeaderOnRerun() const override { return true; }
+    void fillTask(CTaskItem &task, bool newTask) override;
+    bool handlesStop(StopCause cause) override;
+    void startEngine(const QString &trimmedHost) override;
+    void stopEngine() override { serverMonitorAgent->cancelMonitor(); }
+
+private:
+    // Shows the running agent's run on this screen and takes its events.
+    void attachToRunningAgent();
+    void detach();
+    // One entry: the date and the event's message, framed for the layout.
+    void addEntry(const char *messageKey);
+
+    CServerMonitorUI *m_monitorUI = nullptr;
+};
