@@ -2,14 +2,11 @@
 
 #include "AppVersion.h"
 #include "Common/AppPaths.h"
-#include "Common/LocalizedStrings.h"
 #include "Common/Logging.h"
 #include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
-#include "QmlSettings.h"
-#include "QmlShareSheet.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
@@ -19,9 +16,11 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
+
+// Generated with the Ostrel QML module.
+void qml_register_types_Ostrel();
 
 namespace {
 
@@ -33,20 +32,10 @@ bool chooseTablet(QmlAppShell::Layout layout)
     return screen && screen->availableGeometry().width() >= QmlAppShell::kTabletMinimumWidth;
 }
 
-// Lets the views look up texts of the strings table: tr_("NavBar_Start_Key").
-class QmlStrings : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    Q_INVOKABLE QString text(const QString &key) const { return LocalizedStrings::text(key); }
-};
-
 } // namespace
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
-    : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>()),
-      m_share(std::make_unique<QmlShareSheet>())
+    : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>(nullptr))
 {
     CAlertView::setPresenter(m_alerts.get());
 }
@@ -66,15 +55,18 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     menu->setUI(m_menuModel.get(), this, m_alerts.get(), this);
     menu->viewDidLoad();
 
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    QQmlContext *context = m_engine->rootContext();
-    context->setContextProperty(QStringLiteral("shell"), this);
-    context->setContextProperty(QStringLiteral("menuModel"), m_menuModel.get());
-    context->setContextProperty(QStringLiteral("alerts"), m_alerts.get());
-    context->setContextProperty(QStringLiteral("share"), m_share.get());
-    context->setContextProperty(QStringLiteral("settings"), new QmlSettings(m_engine.get()));
-    context->setContextProperty(QStringLiteral("strings"), new QmlStrings(m_engine.get()));
-    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Ostrel", 1, 0, "Theme");
+    // The module registers its types when first imported; naming the registration keeps
+    // it in the program, which links the module statically.
+    volatile auto registration = &qml_register_types_Ostrel;
+    Q_UNUSED(registration);
+    m_engine = std::make_unique<QQmlApplicationEngine>(this);
+    // The module's qmldir lies at qrc:/Ostrel/qmldir.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+QmlAppShell *QmlAppShell::forEngine(const QQmlEngine *engine)
+{
+    return qobject_cast<QmlAppShell *>(engine->parent());
 }
 
 void QmlAppShell::setNavigationBarColor(int red, int green, int blue)
@@ -85,7 +77,7 @@ void QmlAppShell::setNavigationBarColor(int red, int green, int blue)
 
 void QmlAppShell::showWindow()
 {
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Ostrel/Main.qml")));
     QQuickWindow *shown = window();
     if (!shown)
         return;
@@ -318,4 +310,3 @@ bool QmlAppShell::showPage(const QString &name)
     return true;
 }
 
-#include "QmlAppShell.moc"
