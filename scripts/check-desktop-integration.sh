@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks what `cmake --install` puts on a desktop: the program, a valid launcher entry,
+# Checks what `cmake --install` puts on a desktop: the programs, a valid launcher entry,
 # a valid AppStream description and the icon; and that `ostrel --help` and
 # `ostrel --version` answer without any display.
 # usage: check-desktop-integration.sh BUILD_DIR
@@ -10,7 +10,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
 app_id=app.ostrel.Ostrel
-for file in bin/ostrel share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+for file in bin/ostrel bin/ostrel-cli share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$app_id.svg; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
@@ -20,4 +20,5 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metain
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/ostrel")
 "${no_display[@]}" --help | grep -q -- "--layout"
 "${no_display[@]}" --version | grep -q "Ostrel Pro"
+"$prefix/bin/ostrel-cli" --version >/dev/null
 echo "desktop integration ok"

@@ -11,6 +11,8 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-templates
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
   libqt6svg6 qml6-module-qtquick-shapes
+  # QtQml's own type descriptions (Timer, Connections, Binding), which qmllint reads
+  qml6-module-qtqml qml6-module-qtqml-models
   libsqlitecpp-dev libsqlite3-dev libicu-dev
   libnl-3-dev libnl-route-3-dev libnl-genl-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,5 +1,12 @@
 #include "QmlAlertPresenter.h"
 
+#include "QmlAppShell.h"
+
+QmlAlertPresenter *QmlAlertPresenter::create(QQmlEngine *engine, QJSEngine *)
+{
+    return QmlAppShell::keptByShell(QmlAppShell::forEngine(engine)->alerts());
+}
+
 void QmlAlertPresenter::presentAlert(CAlertView *alert)
 {
     m_alert = alert;

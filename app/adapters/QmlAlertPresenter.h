@@ -5,13 +5,19 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
+
+class QJSEngine;
+class QQmlEngine;
 
 // Presents the queued alert as a modal dialog, and the action sheet as a sheet rising
 // from the bottom; the views read these properties and answer through press/choose.
 class QmlAlertPresenter : public QObject, public CAlertPresenter, public CActionSheetUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Alerts)
+    QML_SINGLETON
     Q_PROPERTY(bool alertVisible READ alertVisible NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
@@ -21,7 +27,10 @@ class QmlAlertPresenter : public QObject, public CAlertPresenter, public CAction
     Q_PROPERTY(QString sheetCancel READ sheetCancel NOTIFY sheetChanged)
     Q_PROPERTY(QStringList sheetButtons READ sheetButtons NOTIFY sheetChanged)
 public:
-    using QObject::QObject;
+    // No default constructor: the engine would make its own presenter with it, where the
+    // views must see the shell's (create()).
+    explicit QmlAlertPresenter(QObject *parent) : QObject(parent) {}
+    static QmlAlertPresenter *create(QQmlEngine *engine, QJSEngine *);
 
     void presentAlert(CAlertView *alert) override;
     void dismissAlert(CAlertView *alert) override;

@@ -2,7 +2,6 @@
 
 #include "AppVersion.h"
 #include "Common/AppPaths.h"
-#include "Common/LocalizedStrings.h"
 #include "Common/Logging.h"
 #include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
@@ -10,8 +9,6 @@
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
 #include "QmlServerMonitorSession.h"
-#include "QmlSettings.h"
-#include "QmlShareSheet.h"
 #include "QmlThemePanel.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
@@ -23,9 +20,11 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
+
+// Generated with the Ostrel QML module.
+void qml_register_types_Ostrel();
 
 namespace {
 
@@ -37,21 +36,11 @@ bool chooseTablet(QmlAppShell::Layout layout)
     return screen && screen->availableGeometry().width() >= QmlAppShell::kTabletMinimumWidth;
 }
 
-// Lets the views look up texts of the strings table: tr_("NavBar_Start_Key").
-class QmlStrings : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    Q_INVOKABLE QString text(const QString &key) const { return LocalizedStrings::text(key); }
-};
-
 } // namespace
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
-    : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>()),
-      m_banner(std::make_unique<QmlBanner>()), m_share(std::make_unique<QmlShareSheet>()),
-      m_themes(std::make_unique<QmlThemePanel>())
+    : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>(nullptr)),
+      m_banner(std::make_unique<QmlBanner>()), m_themes(std::make_unique<QmlThemePanel>())
 {
     CAlertView::setPresenter(m_alerts.get());
     CBanner::setPresenter(m_banner.get());
@@ -77,17 +66,18 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     if (m_tablet)
         m_themes->prepare();
 
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    QQmlContext *context = m_engine->rootContext();
-    context->setContextProperty(QStringLiteral("shell"), this);
-    context->setContextProperty(QStringLiteral("menuModel"), m_menuModel.get());
-    context->setContextProperty(QStringLiteral("alerts"), m_alerts.get());
-    context->setContextProperty(QStringLiteral("banner"), m_banner.get());
-    context->setContextProperty(QStringLiteral("share"), m_share.get());
-    context->setContextProperty(QStringLiteral("themes"), m_themes.get());
-    context->setContextProperty(QStringLiteral("settings"), new QmlSettings(m_engine.get()));
-    context->setContextProperty(QStringLiteral("strings"), new QmlStrings(m_engine.get()));
-    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Ostrel", 1, 0, "Theme");
+    // The module registers its types when first imported; naming the registration keeps
+    // it in the program, which links the module statically.
+    volatile auto registration = &qml_register_types_Ostrel;
+    Q_UNUSED(registration);
+    m_engine = std::make_unique<QQmlApplicationEngine>(this);
+    // The module's qmldir lies at qrc:/Ostrel/qmldir.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+QmlAppShell *QmlAppShell::forEngine(const QQmlEngine *engine)
+{
+    return qobject_cast<QmlAppShell *>(engine->parent());
 }
 
 void QmlAppShell::setNavigationBarColor(int red, int green, int blue)
@@ -98,7 +88,7 @@ void QmlAppShell::setNavigationBarColor(int red, int green, int blue)
 
 void QmlAppShell::showWindow()
 {
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Ostrel/Main.qml")));
     QQuickWindow *shown = window();
     if (!shown)
         return;
@@ -345,4 +335,3 @@ bool QmlAppShell::showPage(const QString &name)
     return true;
 }
 
-#include "QmlAppShell.moc"

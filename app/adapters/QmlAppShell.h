@@ -5,10 +5,12 @@
 #include "platform/ui/CNavigationUI.h"
 
 #include <QColor>
+#include <QJSEngine>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QQmlApplicationEngine>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <vector>
 
@@ -16,16 +18,20 @@ class QQuickWindow;
 class QmlAlertPresenter;
 class QmlBanner;
 class QmlMenuModel;
-class QmlShareSheet;
 class QmlThemePanel;
 
 // The window and its frame in Qt Quick: loads the views, hands them the adapters, and
 // plays the navigation role. Like a navigation stack it holds the screens it shows and
 // tells them when they load, appear and disappear; each screen's page is found by the
 // screen's name and bound to the screen's view adapter.
+//
+// The views reach the shell and its menu and alerts as the singletons AppShell, MenuModel
+// and Alerts of the Ostrel module: each is the object of the shell that made the engine.
 class QmlAppShell : public QObject, public CAppShellUI, public CNavigationUI, public CExternalUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(AppShell)
+    QML_SINGLETON
     Q_PROPERTY(bool tablet READ isTabletLayout NOTIFY layoutChanged)
     Q_PROPERTY(int minimumWidth READ minimumWidth CONSTANT)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY barColorChanged)
@@ -41,6 +47,17 @@ public:
 
     explicit QmlAppShell(Layout layout, QObject *parent = nullptr);
     ~QmlAppShell() override;
+
+    static QmlAppShell *create(QQmlEngine *engine, QJSEngine *) { return keptByShell(forEngine(engine)); }
+    // The shell whose window the engine shows.
+    static QmlAppShell *forEngine(const QQmlEngine *engine);
+    // Hands one of the shell's objects to the views; the engine never deletes it.
+    template <typename T>
+    static T *keptByShell(T *object)
+    {
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    }
 
     bool isTabletLayout() const override { return m_tablet; }
     void buildFrame(CRootViewController *menu) override;
@@ -70,6 +87,9 @@ public:
 
     QQuickWindow *window() const;
     QmlAlertPresenter *alerts() const { return m_alerts.get(); }
+    QmlMenuModel *menuModel() const { return m_menuModel.get(); }
+    QmlBanner *banner() const { return m_banner.get(); }
+    QmlThemePanel *themes() const { return m_themes.get(); }
     // Opens one of the shell's own pages ("menu", "about", "settings"), the recommend
     // sheet ("recommend") or, on a tablet, the theme panel ("theme"); false for an
     // unknown name.
@@ -121,12 +141,13 @@ private:
     std::unique_ptr<QmlMenuModel> m_menuModel;
     std::unique_ptr<QmlAlertPresenter> m_alerts;
     std::unique_ptr<QmlBanner> m_banner;
-    std::unique_ptr<QmlShareSheet> m_share;
     std::unique_ptr<QmlThemePanel> m_themes;
     std::vector<ShownScreen> m_stack;
     ShownScreen m_detail;
     // A screen's adapter lives as long as the screen, and a little longer: it goes when
     // the next adapter is made, so a page being taken down never loses what it binds to.
     std::vector<ScreenView> m_views;
+    // A child of the shell, so that the views' singletons find the shell (forEngine); it
+    // is deleted first all the same, before the objects its views bind to.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

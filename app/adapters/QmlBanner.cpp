@@ -1,5 +1,12 @@
 #include "QmlBanner.h"
 
+#include "QmlAppShell.h"
+
+QmlBanner *QmlBanner::create(QQmlEngine *engine, QJSEngine *)
+{
+    return QmlAppShell::keptByShell(QmlAppShell::forEngine(engine)->banner());
+}
+
 QmlBanner::QmlBanner()
 {
     m_hide.setSingleShot(true);

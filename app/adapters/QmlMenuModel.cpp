@@ -1,10 +1,16 @@
 #include "QmlMenuModel.h"
 
+#include "QmlAppShell.h"
 #include "core/CRootViewController.h"
 
 QmlMenuModel::QmlMenuModel(CRootViewController *menu, QObject *parent)
     : QAbstractListModel(parent), m_menu(menu)
 {
+}
+
+QmlMenuModel *QmlMenuModel::create(QQmlEngine *engine, QJSEngine *)
+{
+    return QmlAppShell::keptByShell(QmlAppShell::forEngine(engine)->menuModel());
 }
 
 int QmlMenuModel::rowCount(const QModelIndex &parent) const

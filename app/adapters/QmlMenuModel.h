@@ -3,6 +3,10 @@
 #include "platform/ui/CListUI.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 class CRootViewController;
 
@@ -10,10 +14,14 @@ class CRootViewController;
 class QmlMenuModel : public QAbstractListModel, public CListUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(MenuModel)
+    QML_SINGLETON
 public:
     enum Role { TitleRole = Qt::UserRole + 1, IconRole, CurrentRole, EnabledRole, FeatureRole };
 
     QmlMenuModel(CRootViewController *menu, QObject *parent = nullptr);
+    // The menu of the shell that made the engine.
+    static QmlMenuModel *create(QQmlEngine *engine, QJSEngine *);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -10,6 +10,8 @@ class CPortScanViewController;
 class QmlPortScanSession : public QmlToolSession, public CPortScanUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PortScanSession)
+    QML_UNCREATABLE("the shell makes one for each Port scan screen")
     Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY portTextChanged)
     Q_PROPERTY(QString portPlaceholder READ portPlaceholder CONSTANT)
     Q_PROPERTY(QString currentPortLabel READ currentPortLabel CONSTANT)

@@ -13,6 +13,8 @@ class CSMonitorSettingViewController;
 class QmlMonitorSettings : public QObject, public CSMonitorSettingUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(MonitorSettings)
+    QML_UNCREATABLE("each monitor screen has its settings")
     Q_PROPERTY(QString intervalText READ intervalText WRITE setIntervalText NOTIFY fieldsChanged)
     Q_PROPERTY(QString timeoutText READ timeoutText WRITE setTimeoutText NOTIFY fieldsChanged)
     Q_PROPERTY(int choice MEMBER m_choice NOTIFY stateChanged)
@@ -75,6 +77,8 @@ private:
 class QmlServerMonitorSession : public QmlToolSession, public CServerMonitorUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ServerMonitorSession)
+    QML_UNCREATABLE("the shell makes one for each monitor screen")
     Q_PROPERTY(QmlMonitorSettings *settings READ settings CONSTANT)
 public:
     QmlServerMonitorSession(std::weak_ptr<CServerMonitorViewController> controller, std::function<void()> close,

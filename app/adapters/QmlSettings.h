@@ -2,12 +2,15 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The settings page's view of the user's settings: each one with its name, value and
 // built-in value; a change is checked and stored at once.
 class QmlSettings : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Settings)
+    QML_SINGLETON
 public:
     using QObject::QObject;
 

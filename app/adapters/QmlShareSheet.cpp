@@ -1,6 +1,7 @@
 #include "QmlShareSheet.h"
 
 #include "Common/LocalizedStrings.h"
+#include "Common/Logging.h"
 #include "core/CAlertViewManager.h"
 
 #include <QClipboard>
@@ -16,6 +17,7 @@ namespace {
 
 bool fail(const char *messageKey, const QString &file)
 {
+    qCDebug(lcUi) << "share:" << messageKey << file;
     auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Warning_Key"), QString(),
                                       QStringLiteral("Alert_Button_Confirm_Key"));
     alert->message = LocalizedStrings::format(QString::fromLatin1(messageKey), file);

@@ -2,12 +2,15 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 // The share sheet's actions for one file: save a copy where the user chooses, put its
 // text on the clipboard, or hand it to the desktop's application for it.
 class QmlShareSheet : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Share)
+    QML_SINGLETON
 public:
     using QObject::QObject;
 

@@ -1,10 +1,17 @@
 #include "QmlThemePanel.h"
 
+#include "QmlAppShell.h"
+
 #include "shell/HLVDImage.h"
 
 #include <QImageReader>
 
 QmlThemePanel::QmlThemePanel(QObject *parent) : QObject(parent) {}
+
+QmlThemePanel *QmlThemePanel::create(QQmlEngine *engine, QJSEngine *)
+{
+    return QmlAppShell::keptByShell(QmlAppShell::forEngine(engine)->themes());
+}
 
 void QmlThemePanel::prepare()
 {

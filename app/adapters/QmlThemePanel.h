@@ -7,12 +7,18 @@
 #include <QSize>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 // The tablet's background picture and its theme panel in Qt Quick. The views bind to
 // these properties and answer through the invokables; the panel's logic is the shell's.
 class QmlThemePanel : public QObject, public CThemePanelUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(BackgroundThemes)
+    QML_SINGLETON
     Q_PROPERTY(QUrl background READ background NOTIFY backgroundChanged)
     Q_PROPERTY(bool backgroundAnimated READ backgroundAnimated NOTIFY backgroundChanged)
     Q_PROPERTY(QSize backgroundSize READ backgroundSize NOTIFY backgroundChanged)
@@ -22,6 +28,8 @@ class QmlThemePanel : public QObject, public CThemePanelUI
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
     explicit QmlThemePanel(QObject *parent = nullptr);
+    // The views see the shell's themes.
+    static QmlThemePanel *create(QQmlEngine *engine, QJSEngine *);
 
     // Start-up of the tablet frame: earlier versions' pictures, the presets, and the
     // current picture behind the frame. Safe to call again.

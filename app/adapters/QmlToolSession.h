@@ -5,6 +5,7 @@
 #include "platform/ui/CToolSessionUI.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,8 @@ class CToolViewController;
 class QmlToolSession : public QObject, public CToolSessionUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ToolSession)
+    QML_UNCREATABLE("the shell makes one for each tool screen")
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString hostLabel READ hostLabel NOTIFY textsChanged)
     Q_PROPERTY(QString hostPlaceholder READ hostPlaceholder NOTIFY textsChanged)

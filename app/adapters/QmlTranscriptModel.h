@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 // A transcript as rows of text for a list view: only the rows on screen are laid out,
 // so adding text costs the same at the 100,000th line as at the first. Text is split at
@@ -12,6 +13,8 @@
 class QmlTranscriptModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(TranscriptModel)
+    QML_UNCREATABLE("each tool session has its transcript")
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
 public:
     enum Role { SelectionFromRole = Qt::UserRole + 1, SelectionToRole };

@@ -9,6 +9,8 @@ class CWhoisViewController;
 class QmlWhoisSession : public QmlToolSession, public CWhoisServerUI
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(WhoisSession)
+    QML_UNCREATABLE("the shell makes one for each Whois screen")
     Q_PROPERTY(QString serverText READ serverText WRITE setServerText NOTIFY serverTextChanged)
     Q_PROPERTY(QString serverPlaceholder READ serverPlaceholder CONSTANT)
     Q_PROPERTY(QStringList serverList READ serverList NOTIFY serverListChanged)

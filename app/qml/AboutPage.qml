@@ -12,8 +12,8 @@ Item {
     NavBar {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        title: strings.text("Shell_About_Key")
-        leftText: page.showBack ? "\u2039 " + strings.text("Shell_Back_Key") : ""
+        title: Strings.text("Shell_About_Key")
+        leftText: page.showBack ? "\u2039 " + Strings.text("Shell_Back_Key") : ""
         onLeftClicked: page.backRequested()
     }
 
@@ -27,7 +27,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 112; height: 112
             source: "qrc:/images/app_icon.svg"
-            sourceSize: Qt.size(224, 224)
+            sourceSize { width: 224; height: 224 }
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -39,7 +39,7 @@ Item {
         Text {
             objectName: "aboutVersion"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: strings.text("About_Version_Key").arg(shell.version).arg(shell.build)
+            text: Strings.text("About_Version_Key").arg(AppShell.version).arg(AppShell.build)
             color: Theme.secondaryText
             font.pixelSize: 15
         }
@@ -47,7 +47,7 @@ Item {
             width: parent.width
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
-            text: strings.text("About_Description_Key")
+            text: Strings.text("About_Description_Key")
             color: Theme.text
             font.pixelSize: 16
             lineHeight: 1.2

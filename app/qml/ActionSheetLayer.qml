@@ -1,24 +1,24 @@
 import QtQuick
 import Ostrel
 
-// The action sheet the app presents (the recommend sheet), answered through `alerts`.
+// The action sheet the app presents (the recommend sheet), answered through `Alerts`.
 BottomSheet {
     id: layer
     layerName: "actionSheetLayer"
-    title: alerts.sheetTitle
-    choices: alerts.sheetButtons
-    cancelText: alerts.sheetCancel
+    title: Alerts.sheetTitle
+    choices: Alerts.sheetButtons
+    cancelText: Alerts.sheetCancel
 
     function follow() {
-        if (alerts.sheetVisible)
+        if (Alerts.sheetVisible)
             layer.open()
         else
             layer.close()
     }
     Component.onCompleted: follow()
-    Connections { target: alerts; function onSheetChanged() { layer.follow() } }
+    Connections { target: Alerts; function onSheetChanged() { layer.follow() } }
 
-    onChosen: index => alerts.choose(index)
+    onChosen: index => Alerts.choose(index)
     // Escape or a click on the dimmed area.
-    onClosed: if (alerts.sheetVisible) alerts.choose(0)
+    onClosed: if (Alerts.sheetVisible) Alerts.choose(0)
 }

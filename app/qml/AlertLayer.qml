@@ -18,19 +18,18 @@ Popup {
     background: Rectangle { radius: 14; color: Theme.card }
 
     function follow() {
-        if (alerts.alertVisible)
+        if (Alerts.alertVisible)
             layer.open()
         else
             layer.close()
     }
     Component.onCompleted: follow()
-    Connections { target: alerts; function onAlertChanged() { layer.follow() } }
+    Connections { target: Alerts; function onAlertChanged() { layer.follow() } }
 
-    Shortcut { sequence: "Escape"; enabled: layer.opened; onActivated: alerts.cancel() }
-    Shortcut { sequences: ["Return", "Enter"]; enabled: layer.opened; onActivated: alerts.pressDefault() }
+    Shortcut { sequence: "Escape"; enabled: layer.opened; onActivated: Alerts.cancel() }
+    Shortcut { sequences: ["Return", "Enter"]; enabled: layer.opened; onActivated: Alerts.pressDefault() }
 
     contentItem: Column {
-        id: content
         objectName: "alertLayer"
 
         Column {
@@ -42,7 +41,7 @@ Popup {
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: alerts.alertTitle
+                text: Alerts.alertTitle
                 color: Theme.text
                 font.pixelSize: 17
                 font.bold: true
@@ -52,24 +51,24 @@ Popup {
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: alerts.alertMessage
+                text: Alerts.alertMessage
                 color: Theme.text
                 font.pixelSize: 14
             }
         }
 
         Repeater {
-            model: alerts.alertButtons
+            model: Alerts.alertButtons
             delegate: SheetButton {
                 required property int index
                 required property string modelData
                 objectName: "alertButton" + index
-                width: content.width
+                width: parent.width
                 height: 46
                 text: modelData
                 font.pixelSize: 17
                 font.bold: index === 0
-                onClicked: alerts.press(index)
+                onClicked: Alerts.press(index)
             }
         }
     }

@@ -6,7 +6,7 @@ import Ostrel
 Rectangle {
     id: bannerView
     objectName: "banner"
-    readonly property bool shown: banner.shown
+    readonly property bool shown: BannerModel.shown
     anchors { left: parent.left; right: parent.right; margins: 8 }
     y: shown ? 8 : -height - 8
     height: bannerColumn.implicitHeight + 20
@@ -23,7 +23,7 @@ Rectangle {
         Text {
             objectName: "bannerText"
             width: parent.width
-            text: banner.text
+            text: BannerModel.text
             color: "white"
             font.pixelSize: 15
             font.bold: true
@@ -32,7 +32,7 @@ Rectangle {
         Text {
             objectName: "bannerDetail"
             width: parent.width
-            text: banner.detail
+            text: BannerModel.detail
             color: "#E2E8F0"
             font.pixelSize: 14
             wrapMode: Text.WordWrap

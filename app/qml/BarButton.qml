@@ -6,11 +6,12 @@ import Ostrel
 Item {
     id: button
     property string text
-    property url icon
+    // The glyph's image; none when empty.
+    property string icon
     signal clicked()
 
-    visible: text !== "" || icon.toString() !== ""
-    width: icon.toString() !== "" ? 36 : label.implicitWidth + 16
+    visible: text !== "" || icon !== ""
+    width: icon !== "" ? 36 : label.implicitWidth + 16
     height: 36
     activeFocusOnTab: visible
 
@@ -21,19 +22,19 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        visible: button.icon.toString() !== ""
+        visible: button.icon !== ""
         color: area.pressed ? Qt.darker(Theme.accent, 1.2) : Theme.accent
         Image {
             anchors.centerIn: parent
             source: button.icon
-            sourceSize: Qt.size(22, 22)
+            sourceSize { width: 22; height: 22 }
         }
     }
 
     Text {
         id: label
         anchors.centerIn: parent
-        visible: button.icon.toString() === ""
+        visible: button.icon === ""
         text: button.text
         color: area.pressed ? Qt.darker(Theme.accent, 1.4) : Theme.accent
         font.pixelSize: 17

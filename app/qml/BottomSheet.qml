@@ -33,11 +33,10 @@ Popup {
 
         Rectangle {
             width: parent.width
-            height: choiceColumn.implicitHeight
+            height: childrenRect.height
             radius: 14
             color: Theme.card
             Column {
-                id: choiceColumn
                 width: parent.width
                 Text {
                     width: parent.width
@@ -49,15 +48,17 @@ Popup {
                     font.pixelSize: 13
                     elide: Text.ElideMiddle
                 }
+                // Qt 6.4's linter cannot see this file's ids from inside a delegate; such
+                // lines turn its unqualified check off.
                 Repeater {
                     model: sheet.choices
                     delegate: SheetButton {
                         required property int index
                         required property string modelData
-                        objectName: sheet.choiceNames.length > index ? sheet.choiceNames[index] : "sheetButton" + (index + 1)
-                        width: choiceColumn.width
+                        objectName: sheet.choiceNames.length > index ? sheet.choiceNames[index] : "sheetButton" + (index + 1) // qmllint disable unqualified
+                        width: parent.width
                         text: modelData
-                        onClicked: sheet.chosen(index + 1)
+                        onClicked: sheet.chosen(index + 1) // qmllint disable unqualified
                     }
                 }
             }

@@ -7,9 +7,9 @@ Rectangle {
     id: bar
     property string title
     property string leftText
-    property url leftIcon
+    property string leftIcon
     property string rightText
-    property url rightIcon
+    property string rightIcon
     readonly property alias leftButton: leftButton
     readonly property alias rightButton: rightButton
     // Where Tab goes from the right button, when not in the window's order.
@@ -18,7 +18,7 @@ Rectangle {
     signal rightClicked()
 
     height: Theme.barHeight
-    color: shell.barColor
+    color: AppShell.barColor
 
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Ostrel
 
-// Phone: one navigation stack with the tool menu at its root.
+// Phone: one navigation stack with the tool menu at its root. Escape stops the run on
+// show or goes back, and so do Alt+Left and the mouse's back button.
 StackView {
     id: stack
     objectName: "phoneStack"
@@ -10,8 +11,8 @@ StackView {
 
     initialItem: ToolMenuPage {
         phone: true
-        onAboutRequested: shell.showPage("about")
-        onSettingsRequested: shell.showPage("settings")
+        onAboutRequested: AppShell.showPage("about")
+        onSettingsRequested: AppShell.showPage("settings")
     }
 
     function openPage(name) {
@@ -23,22 +24,30 @@ StackView {
             stack.push(settingsPage)
         }
     }
-    // Escape stops the run on show, else goes back like the back button.
     function handleEscape() {
-        const page = stack.currentItem
-        if (!(page.stopRun && page.stopRun()))
-            handleBack()
+        const page = stack.currentItem as ToolSessionPage
+        if (!(page && page.stopRun()))
+            stack.handleBack()
     }
     function handleBack() {
         if (stack.depth > 1)
-            shell.goBack()
+            AppShell.goBack()
+    }
+    Shortcut { sequence: "Escape"; onActivated: stack.handleEscape() }
+    Shortcut { sequences: ["Alt+Left", "Back"]; onActivated: stack.handleBack() }
+    // Over the pages; it takes the back button only.
+    MouseArea {
+        anchors.fill: parent
+        z: 1
+        acceptedButtons: Qt.BackButton
+        onClicked: stack.handleBack()
     }
 
-    Component { id: aboutPage; AboutPage { onBackRequested: shell.goBack() } }
-    Component { id: settingsPage; SettingsPage { onBackRequested: shell.goBack() } }
+    Component { id: aboutPage; AboutPage { onBackRequested: AppShell.goBack() } }
+    Component { id: settingsPage; SettingsPage { onBackRequested: AppShell.goBack() } }
 
     Connections {
-        target: shell
+        target: AppShell
         function onScreenPushed(screen, view, animated) {
             stack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view },
                        animated ? StackView.Transition : StackView.Immediate)
@@ -46,5 +55,5 @@ StackView {
         function onScreenPopped() { stack.pop() }
         function onPageRequested(page) { stack.openPage(page) }
     }
-    Component.onCompleted: shell.restoreFrame()
+    Component.onCompleted: AppShell.restoreFrame()
 }

@@ -14,12 +14,13 @@ Item {
     NavBar {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        title: strings.text("Shell_Settings_Key")
-        leftText: page.showBack ? "\u2039 " + strings.text("Shell_Back_Key") : ""
+        title: Strings.text("Shell_Settings_Key")
+        leftText: page.showBack ? "\u2039 " + Strings.text("Shell_Back_Key") : ""
         onLeftClicked: page.backRequested()
     }
 
     component Card: Rectangle {
+        id: card
         default property alias content: cardColumn.data
         property string label
         width: parent.width
@@ -31,7 +32,7 @@ Item {
             id: cardColumn
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
             spacing: 6
-            Text { width: parent.width; text: label; color: Theme.secondaryText; font.pixelSize: 13; wrapMode: Text.WordWrap }
+            Text { width: parent.width; text: card.label; color: Theme.secondaryText; font.pixelSize: 13; wrapMode: Text.WordWrap }
         }
     }
 
@@ -48,10 +49,10 @@ Item {
             spacing: 10
 
             Card {
-                label: strings.text("Settings_Data_Folder_Key")
+                label: Strings.text("Settings_Data_Folder_Key")
                 Text {
                     width: parent.width
-                    text: shell.dataFolder
+                    text: AppShell.dataFolder
                     color: Theme.text
                     font.family: Theme.monoFont
                     font.pixelSize: 14
@@ -60,7 +61,7 @@ Item {
             }
 
             Repeater {
-                model: settings.entries()
+                model: Settings.entries()
                 delegate: Card {
                     id: card
                     required property var modelData
@@ -75,9 +76,9 @@ Item {
                         font.pixelSize: 14
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                         onEditingFinished: {
-                            problem.text = settings.change(card.modelData.key, text)
+                            problem.text = Settings.change(card.modelData.key, text)
                             if (problem.text === "")
-                                text = settings.value(card.modelData.key)
+                                text = Settings.value(card.modelData.key)
                         }
                     }
                     Text {
@@ -95,7 +96,7 @@ Item {
             Text {
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: strings.text("Settings_Server_List_Hint_Key")
+                text: Strings.text("Settings_Server_List_Hint_Key")
                 color: Theme.secondaryText
                 font.pixelSize: 13
             }

@@ -7,11 +7,11 @@ BottomSheet {
     id: panel
     property string file
     layerName: "sharePanel"
-    title: share.fileName(file)
-    choices: [strings.text("Share_Save_Copy_Key"), strings.text("Share_Copy_Text_Key"),
-              strings.text("Share_Open_With_Key")]
+    title: Share.fileName(file)
+    choices: [Strings.text("Share_Save_Copy_Key"), Strings.text("Share_Copy_Text_Key"),
+              Strings.text("Share_Open_With_Key")]
     choiceNames: ["share_save", "share_copy", "share_open"]
-    cancelText: strings.text("Alert_Button_Cancel_Key")
+    cancelText: Strings.text("Alert_Button_Cancel_Key")
 
     function present(path) {
         file = path
@@ -21,12 +21,12 @@ BottomSheet {
     onChosen: index => {
         close()
         if (index === 1) {
-            saveDialog.selectedFile = share.suggestedCopy(file)
+            saveDialog.selectedFile = Share.suggestedCopy(file)
             saveDialog.open()
         } else if (index === 2) {
-            share.copyText(file)
+            Share.copyText(file)
         } else if (index === 3) {
-            share.openWith(file)
+            Share.openWith(file)
         }
     }
 
@@ -34,7 +34,7 @@ BottomSheet {
         id: saveDialog
         objectName: "saveDialog"
         fileMode: FileDialog.SaveFile
-        acceptLabel: strings.text("Share_Save_Button_Key")
-        onAccepted: share.saveCopy(panel.file, selectedFile)
+        acceptLabel: Strings.text("Share_Save_Button_Key")
+        onAccepted: Share.saveCopy(panel.file, selectedFile)
     }
 }

@@ -10,12 +10,19 @@ RowLayout {
     spacing: 0
 
     // Escape stops the run on show; the tablet has no back.
-    function handleEscape() {
-        const page = detail.currentItem
-        if (page && page.stopRun)
-            page.stopRun()
+    Shortcut {
+        sequence: "Escape"
+        onActivated: {
+            const page = detail.currentItem as ToolSessionPage
+            if (page)
+                page.stopRun()
+        }
     }
-    function handleBack() {}
+    // Where Tab goes after a tool screen: the menu's list, when the menu is on show.
+    function menuList() {
+        const menu = menuStack.currentItem as ToolMenuPage
+        return menu ? menu.list : null
+    }
 
     function openPage(name) {
         if (name === "menu") {
@@ -43,7 +50,7 @@ RowLayout {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 44; height: 44
                 source: "qrc:/images/app_icon.svg"
-                sourceSize: Qt.size(88, 88)
+                sourceSize { width: 88; height: 88 }
             }
             Item { width: 1; height: 14 }
 
@@ -56,8 +63,9 @@ RowLayout {
                     { name: "about", icon: "tb_about", key: "Shell_About_Key" }
                 ]
                 delegate: Rectangle {
+                    id: tool
                     required property var modelData
-                    objectName: "toolbar_" + modelData.name
+                    objectName: "toolbar_" + tool.modelData.name
                     width: 68; height: 64
                     radius: 12
                     color: area.pressed ? Theme.toolbarActive : "transparent"
@@ -66,17 +74,17 @@ RowLayout {
                         spacing: 4
                         Image {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            source: "qrc:/images/" + modelData.icon + ".svg"
-                            sourceSize: Qt.size(28, 28)
+                            source: "qrc:/images/" + tool.modelData.icon + ".svg"
+                            sourceSize { width: 28; height: 28 }
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: strings.text(modelData.key)
+                            text: Strings.text(tool.modelData.key)
                             color: "#CBD5E1"
                             font.pixelSize: 11
                         }
                     }
-                    MouseArea { id: area; anchors.fill: parent; onClicked: shell.showPage(modelData.name) }
+                    MouseArea { id: area; anchors.fill: parent; onClicked: AppShell.showPage(tool.modelData.name) }
                 }
             }
         }
@@ -110,11 +118,11 @@ RowLayout {
                 width: 120; height: 120
                 opacity: 0.35
                 source: "qrc:/images/app_icon.svg"
-                sourceSize: Qt.size(240, 240)
+                sourceSize { width: 240; height: 240 }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: strings.text("Shell_Empty_Detail_Key")
+                text: Strings.text("Shell_Empty_Detail_Key")
                 color: Theme.secondaryText
                 font.pixelSize: 17
             }
@@ -133,7 +141,7 @@ RowLayout {
     Component { id: settingsPage; SettingsPage { showBack: false } }
 
     Connections {
-        target: shell
+        target: AppShell
         function onScreenPushed(screen, view, animated) {
             menuStack.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view },
                            animated ? StackView.Transition : StackView.Immediate)
@@ -143,11 +151,11 @@ RowLayout {
                 detail.clear()
             else
                 detail.replace(null, Qt.resolvedUrl("screens/" + screen + ".qml"),
-                               { session: view, nextTabItem: menuStack.currentItem.list },
+                               { session: view, nextTabItem: frame.menuList() },
                                StackView.Immediate)
         }
         function onScreenPopped() { menuStack.pop() }
         function onPageRequested(page) { frame.openPage(page) }
     }
-    Component.onCompleted: shell.restoreFrame()
+    Component.onCompleted: AppShell.restoreFrame()
 }

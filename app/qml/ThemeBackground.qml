@@ -8,15 +8,15 @@ Item {
     Image {
         objectName: "themePicture"
         anchors.fill: parent
-        visible: !themes.backgroundAnimated
-        source: themes.backgroundAnimated ? "" : themes.background
-        sourceSize: themes.backgroundSize
+        visible: !BackgroundThemes.backgroundAnimated
+        source: BackgroundThemes.backgroundAnimated ? "" : BackgroundThemes.background
+        sourceSize: BackgroundThemes.backgroundSize
         fillMode: Image.PreserveAspectCrop
     }
     AnimatedImage {
         anchors.fill: parent
-        visible: themes.backgroundAnimated
-        source: themes.backgroundAnimated ? themes.background : ""
+        visible: BackgroundThemes.backgroundAnimated
+        source: BackgroundThemes.backgroundAnimated ? BackgroundThemes.background : ""
         fillMode: Image.PreserveAspectCrop
     }
 }

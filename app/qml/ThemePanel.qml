@@ -20,14 +20,14 @@ Popup {
     readonly property real tileHeight: 140
 
     function follow() {
-        if (themes.panelOpen)
+        if (BackgroundThemes.panelOpen)
             panel.open()
         else
             panel.close()
     }
     Component.onCompleted: follow()
-    Connections { target: themes; function onPanelOpenChanged() { panel.follow() } }
-    onClosed: if (themes.panelOpen) themes.close()
+    Connections { target: BackgroundThemes; function onPanelOpenChanged() { panel.follow() } }
+    onClosed: if (BackgroundThemes.panelOpen) BackgroundThemes.close()
 
     enter: Transition { NumberAnimation { property: "y"; from: panel.parent.height; duration: 500; easing.type: Easing.OutCubic } }
     exit: Transition { NumberAnimation { property: "y"; to: panel.parent.height; duration: 500; easing.type: Easing.InCubic } }
@@ -37,7 +37,7 @@ Popup {
 
         Text {
             x: 20; y: 12
-            text: strings.text("Theme_Panel_Title_Key")
+            text: Strings.text("Theme_Panel_Title_Key")
             color: "white"
             font.pixelSize: 17
             font.bold: true
@@ -45,10 +45,10 @@ Popup {
         Text {
             objectName: "themePanelClose"
             anchors { right: parent.right; rightMargin: 20; top: parent.top; topMargin: 12 }
-            text: strings.text("Alert_Button_Confirm_Key")
+            text: Strings.text("Alert_Button_Confirm_Key")
             color: "white"
             font.pixelSize: 17
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: themes.close() }
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: BackgroundThemes.close() }
         }
 
         ListView {
@@ -58,7 +58,7 @@ Popup {
             orientation: ListView.Horizontal
             spacing: 14
             clip: true
-            model: themes.tiles
+            model: BackgroundThemes.tiles
             delegate: Rectangle {
                 id: tile
                 required property var modelData
@@ -84,7 +84,7 @@ Popup {
                     running: picture.status === Image.Loading
                     visible: running
                 }
-                MouseArea { anchors.fill: parent; onClicked: themes.select(tile.index) }
+                MouseArea { anchors.fill: parent; onClicked: BackgroundThemes.select(tile.index) }
                 Image {
                     objectName: "themeDelete_" + tile.index
                     visible: tile.modelData.deletable
@@ -92,7 +92,7 @@ Popup {
                     width: 30; height: 30
                     source: "qrc:/images/theme_delete.svg"
                     sourceSize: Qt.size(60, 60)
-                    MouseArea { anchors.fill: parent; onClicked: themes.remove(tile.index) }
+                    MouseArea { anchors.fill: parent; onClicked: BackgroundThemes.remove(tile.index) }
                 }
             }
         }
@@ -100,9 +100,9 @@ Popup {
         // A picked picture being checked and saved.
         Rectangle {
             anchors.fill: parent
-            visible: themes.saving
+            visible: BackgroundThemes.saving
             color: Qt.rgba(0.5, 0.5, 0.5, 0.9)
-            BusyIndicator { anchors.centerIn: parent; running: themes.saving }
+            BusyIndicator { anchors.centerIn: parent; running: BackgroundThemes.saving }
             MouseArea { anchors.fill: parent }
         }
     }
@@ -110,15 +110,15 @@ Popup {
     FileDialog {
         id: picker
         objectName: "themePicker"
-        title: strings.text("Theme_Picker_Title_Key")
+        title: Strings.text("Theme_Picker_Title_Key")
         nameFilters: ["Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp)", "All files (*)"]
-        onAccepted: themes.picked(selectedFile)
-        onRejected: themes.pickerCancelled()
+        onAccepted: BackgroundThemes.picked(selectedFile)
+        onRejected: BackgroundThemes.pickerCancelled()
     }
     Connections {
-        target: themes
+        target: BackgroundThemes
         function onPickerOpenChanged() {
-            if (themes.pickerOpen)
+            if (BackgroundThemes.pickerOpen)
                 picker.open()
             else
                 picker.close()

@@ -1,5 +1,4 @@
 import QtQuick
-import Ostrel
 
 // A short notice near the bottom of the window that goes away by itself.
 Rectangle {

@@ -18,35 +18,37 @@ Item {
         title: "Ostrel Pro"
         leftIcon: page.phone ? "qrc:/images/tb_recommend.svg" : ""
         rightIcon: page.phone ? "qrc:/images/tb_about.svg" : ""
-        onLeftClicked: menuModel.recommend()
+        onLeftClicked: MenuModel.recommend()
         onRightClicked: page.aboutRequested()
     }
 
+    // Qt 6.4's linter cannot see this file's ids from inside a delegate; such lines turn its
+    // unqualified check off.
     ListView {
         id: list
         objectName: "toolMenuList"
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
-        model: menuModel
+        model: MenuModel
         boundsBehavior: Flickable.StopAtBounds
         // The keyboard moves through the rows with the arrows and opens one with Enter.
         activeFocusOnTab: true
         currentIndex: -1
         onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
-        Keys.onReturnPressed: menuModel.choose(currentIndex)
-        Keys.onEnterPressed: menuModel.choose(currentIndex)
+        Keys.onReturnPressed: MenuModel.choose(currentIndex)
+        Keys.onEnterPressed: MenuModel.choose(currentIndex)
         highlightFollowsCurrentItem: true
         highlight: Rectangle {
             z: 2
             color: "transparent"
-            visible: list.activeFocus
+            visible: list.activeFocus // qmllint disable unqualified
             border { color: Theme.accent; width: 2 }
         }
         // The phone reaches its settings from the end of the menu.
         footer: Item {
             width: ListView.view.width
-            height: page.phone ? Theme.rowHeight + 24 : 0
-            visible: page.phone
+            height: page.phone ? Theme.rowHeight + 24 : 0 // qmllint disable unqualified
+            visible: page.phone // qmllint disable unqualified
             Rectangle {
                 objectName: "menuSettingsRow"
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -54,7 +56,7 @@ Item {
                 color: settingsArea.pressed ? "#ECECEC" : Theme.card
                 Text {
                     anchors { left: parent.left; leftMargin: 70; verticalCenter: parent.verticalCenter }
-                    text: strings.text("Shell_Settings_Key")
+                    text: Strings.text("Shell_Settings_Key")
                     color: Theme.text
                     font.pixelSize: 17
                 }
@@ -64,7 +66,7 @@ Item {
                     color: Theme.secondaryText
                     font.pixelSize: 26
                 }
-                MouseArea { id: settingsArea; anchors.fill: parent; onClicked: page.settingsRequested() }
+                MouseArea { id: settingsArea; anchors.fill: parent; onClicked: page.settingsRequested() } // qmllint disable unqualified
             }
         }
         delegate: Item {
@@ -97,7 +99,7 @@ Item {
                 Image {
                     width: 40; height: 40
                     source: row.icon
-                    sourceSize: Qt.size(80, 80)
+                    sourceSize { width: 80; height: 80 }
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
@@ -126,7 +128,7 @@ Item {
 
             MouseArea {
                 anchors.fill: parent
-                onClicked: menuModel.choose(row.index)
+                onClicked: MenuModel.choose(row.index)
             }
         }
     }

@@ -8,7 +8,7 @@ import Ostrel
 Item {
     id: page
     objectName: "toolPage"
-    property QtObject session
+    property ToolSession session
     default property alias extraInputs: extra.data
     property Item firstExtraInput: null
     readonly property Item afterExtraInputs: addToServerBox
@@ -39,9 +39,10 @@ Item {
         else
             startItem().forceActiveFocus()
     }
-    function startItem() { return shell.tablet ? startStop : bar.rightButton }
+    function startItem() { return AppShell.tablet ? startStop : bar.rightButton }
 
-    Component.onCompleted: Qt.callLater(focusFirstInput)
+    // Qt 6.4's linter does not know Qt.callLater as a function.
+    Component.onCompleted: Qt.callLater(focusFirstInput) // qmllint disable type
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
@@ -51,11 +52,11 @@ Item {
         title: page.session.title
         // Phone: back on the left, Start/Stop on the right. Tablet: Close on the right,
         // Start/Stop in the page.
-        leftText: shell.tablet ? "" : strings.text("Shell_Back_Key")
-        rightText: shell.tablet ? strings.text("NavBar_Close_Key") : page.session.startStopTitle
-        onLeftClicked: shell.goBack()
-        onRightClicked: shell.tablet ? page.session.close() : page.session.startStop()
-        rightTabTarget: shell.tablet ? null : transcriptArea
+        leftText: AppShell.tablet ? "" : Strings.text("Shell_Back_Key")
+        rightText: AppShell.tablet ? Strings.text("NavBar_Close_Key") : page.session.startStopTitle
+        onLeftClicked: AppShell.goBack()
+        onRightClicked: AppShell.tablet ? page.session.close() : page.session.startStop()
+        rightTabTarget: AppShell.tablet ? null : transcriptArea
     }
 
     Column {
@@ -106,7 +107,7 @@ Item {
             Rectangle {
                 id: startStop
                 objectName: "startStopButton"
-                visible: shell.tablet
+                visible: AppShell.tablet
                 enabled: page.session.startStopEnabled
                 opacity: enabled ? 1.0 : 0.5
                 width: 110; height: 44
@@ -196,7 +197,7 @@ Item {
                 visible: page.session.exportVisible
                 width: 28; height: 28
                 source: exportArea.pressed ? "qrc:/images/icon7_blue_share_c.svg" : "qrc:/images/icon7_gray_share.svg"
-                sourceSize: Qt.size(56, 56)
+                sourceSize { width: 56; height: 56 }
                 MouseArea { id: exportArea; anchors { fill: parent; margins: -8 } onClicked: page.session.exportLog() }
             }
         }

@@ -9,8 +9,8 @@ import Ostrel
 FocusScope {
     id: area
     objectName: "transcriptArea"
-    property QtObject session
-    readonly property QtObject transcript: session.transcript
+    property ToolSession session
+    readonly property TranscriptModel transcript: area.session.transcript
     activeFocusOnTab: true
 
     function selectAll() {
@@ -43,8 +43,9 @@ FocusScope {
         model: area.transcript
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-        // 120 points of empty space below the text.
-        footer: Item { width: 1; height: transcriptView.footerSpace }
+        // 120 points of empty space below the text. Qt 6.4's linter cannot see this file's
+        // ids from inside a delegate; the line turns its unqualified check off.
+        footer: Item { width: 1; height: transcriptView.footerSpace } // qmllint disable unqualified
         readonly property int footerSpace: 120
 
         delegate: TextEdit {
@@ -133,13 +134,13 @@ FocusScope {
         objectName: "transcriptMenu"
         MenuItem {
             objectName: "transcriptMenuCopy"
-            text: strings.text("Transcript_Copy_Key")
+            text: Strings.text("Transcript_Copy_Key")
             enabled: area.transcript.hasSelection
             onTriggered: area.transcript.copySelection()
         }
         MenuItem {
             objectName: "transcriptMenuSelectAll"
-            text: strings.text("Transcript_Select_All_Key")
+            text: Strings.text("Transcript_Select_All_Key")
             enabled: area.session.transcriptSelectable && transcriptView.count > 0
             onTriggered: area.selectAll()
         }

@@ -13,5 +13,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPing)        // ostrel.ping
 Q_DECLARE_LOGGING_CATEGORY(lcTraceRoute)  // ostrel.traceroute
 Q_DECLARE_LOGGING_CATEGORY(lcDns)         // ostrel.dns
 Q_DECLARE_LOGGING_CATEGORY(lcWhois)       // ostrel.whois
+Q_DECLARE_LOGGING_CATEGORY(lcPortScan)    // ostrel.portscan
 Q_DECLARE_LOGGING_CATEGORY(lcScreens)     // ostrel.screens: tool sessions
-Q_DECLARE_LOGGING_CATEGORY(lcUi)          // ostrel.ui: the window and its views
+Q_DECLARE_LOGGING_CATEGORY(lcUi)          // ostrel.ui: the window, its views and their adapters

@@ -1,5 +1,7 @@
 #include "CPortScanWrapper.h"
 
+#include "Common/Logging.h"
+
 #include <QTcpSocket>
 #include <iterator>
 
@@ -40,6 +42,7 @@ bool CPortScanWrapper::scanHost(const QString &host, uint16_t port)
         deliver(false, QStringLiteral("no host"), false);
         return false;
     }
+    qCDebug(lcPortScan) << "probing" << host << "port" << port;
     scanSocket = std::make_unique<QTcpSocket>();
     QTcpSocket *socket = scanSocket.get();
     connect(socket, &QAbstractSocket::hostFound, &m_timeout, qOverload<>(&QTimer::start));
@@ -74,6 +77,7 @@ void CPortScanWrapper::deliver(bool opened, const QString &error, bool closeSock
         return;
     m_reported = true;
     m_timeout.stop();
+    qCDebug(lcPortScan) << (opened ? QStringLiteral("open") : error);
     if (scanSocket) {
         scanSocket->disconnect();
         if (closeSocket)

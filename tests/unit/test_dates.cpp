@@ -1,4 +1,5 @@
 #include "Common/CustomDate.h"
+#include "Common/Logging.h"
 #include "Common/TextCoding.h"
 
 #include <QStringList>
@@ -178,4 +179,21 @@ TEST(TextCoding, Base64AndDigest)
     EXPECT_EQ(TextCoding::md5String(QString()), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(TextCoding::md5String(QStringLiteral("The quick brown fox jumps over the lazy dog")),
               "9e107d9d372bb6826bd81d3542a419d6");
+}
+
+// Each subsystem logs under its own name, silent until QT_LOGGING_RULES switches it on;
+// its warnings always show.
+TEST(Logging, EachSubsystemHasASilentCategory)
+{
+    const std::pair<const QLoggingCategory &(*)(), const char *> categories[] = {
+        {lcCore, "ostrel.core"},         {lcStore, "ostrel.store"},     {lcSync, "ostrel.sync"},
+        {lcSettings, "ostrel.settings"}, {lcPing, "ostrel.ping"},       {lcTraceRoute, "ostrel.traceroute"},
+        {lcDns, "ostrel.dns"},           {lcWhois, "ostrel.whois"},     {lcPortScan, "ostrel.portscan"},
+        {lcScreens, "ostrel.screens"},   {lcUi, "ostrel.ui"}};
+    for (const auto &[category, name] : categories) {
+        EXPECT_STREQ(category().categoryName(), name);
+        EXPECT_FALSE(category().isDebugEnabled()) << name;
+        EXPECT_FALSE(category().isInfoEnabled()) << name;
+        EXPECT_TRUE(category().isWarningEnabled()) << name;
+    }
 }

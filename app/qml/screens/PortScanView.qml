@@ -1,26 +1,27 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import ".."
 import Ostrel
 
 // The port scan page: the tool page with the port field, the port being probed, and an
 // overlay that covers the page while a stopped scan waits for its last probe.
 ToolSessionPage {
     id: portPage
+    // This page's session, with its own inputs.
+    readonly property PortScanSession portScan: session as PortScanSession
 
     TextField {
         id: portField
         objectName: "portField"
         width: parent.width
         height: 44
-        placeholderText: portPage.session.portPlaceholder
-        enabled: portPage.session.portEnabled
-        text: portPage.session.portText
+        placeholderText: portPage.portScan.portPlaceholder
+        enabled: portPage.portScan.portEnabled
+        text: portPage.portScan.portText
         font.pixelSize: 17
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferNumbers
         rightPadding: 36
-        onTextEdited: portPage.session.portText = text
-        onAccepted: portPage.session.startStop()
+        onTextEdited: portPage.portScan.portText = text
+        onAccepted: portPage.portScan.startStop()
         // Always shown: clears the field.
         Text {
             anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
@@ -30,7 +31,7 @@ ToolSessionPage {
             font.pixelSize: 16
             MouseArea {
                 anchors { fill: parent; margins: -8 }
-                onClicked: { portField.clear(); portPage.session.portText = "" }
+                onClicked: { portField.clear(); portPage.portScan.portText = "" }
             }
         }
     }
@@ -38,21 +39,21 @@ ToolSessionPage {
     Row {
         spacing: 8
         Text {
-            text: portPage.session.currentPortLabel
+            text: portPage.portScan.currentPortLabel
             color: Theme.text
             font.pixelSize: 15
             font.bold: true
         }
         Text {
             objectName: "currentPort"
-            text: portPage.session.currentPort
+            text: portPage.portScan.currentPort
             color: Theme.text
             font.pixelSize: 15
         }
     }
 
     Text {
-        text: portPage.session.openPortLabel
+        text: portPage.portScan.openPortLabel
         color: Theme.secondaryText
         font.pixelSize: 13
     }
@@ -63,7 +64,7 @@ ToolSessionPage {
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.NoAutoClose
-        visible: portPage.session.progressShown
+        visible: portPage.portScan.progressShown
         padding: 20
         background: Rectangle { color: "#CC1E293B"; radius: 10 }
         contentItem: Row {
@@ -71,7 +72,7 @@ ToolSessionPage {
             BusyIndicator { width: 32; height: 32; running: true }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: portPage.session.progressText
+                text: portPage.portScan.progressText
                 color: "white"
                 font.pixelSize: 16
             }
@@ -79,7 +80,7 @@ ToolSessionPage {
     }
 
     Connections {
-        target: portPage.session
+        target: portPage.portScan
         function onKeyboardHideRequested() { portField.focus = false }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import ".."
 import Ostrel
 
 // The server monitor page: the tool page with a settings button (not during a run) and
@@ -10,6 +9,8 @@ import Ostrel
 ToolSessionPage {
     id: monitorPage
     firstExtraInput: settingsButton
+    // This page's session, with its settings sheet.
+    readonly property ServerMonitorSession monitor: session as ServerMonitorSession
 
     // A button with a caption; `selected` fills it with the accent colour.
     component PlainButton: Rectangle {
@@ -61,28 +62,28 @@ ToolSessionPage {
         objectName: "monitorSettingsButton"
         width: parent.width
         enabled: !monitorPage.session.running
-        text: strings.text("Setting_Monitor_Server_Title_Key") + " \u2026"
+        text: Strings.text("Setting_Monitor_Server_Title_Key") + " \u2026"
         KeyNavigation.tab: monitorPage.afterExtraInputs
-        onClicked: monitorPage.session.openSettings()
+        onClicked: monitorPage.monitor.openSettings()
     }
 
     Popup {
         id: sheet
-        readonly property QtObject form: monitorPage.session.settings
+        readonly property MonitorSettings form: monitorPage.monitor.settings
         parent: T.Overlay.overlay
         modal: true
         focus: true
         closePolicy: Popup.NoAutoClose
         padding: 0
-        width: shell.tablet ? Math.min(parent.width - 80, 540) : parent.width
-        height: shell.tablet ? Math.min(parent.height - 80, 600) : parent.height
+        width: AppShell.tablet ? Math.min(parent.width - 80, 540) : parent.width
+        height: AppShell.tablet ? Math.min(parent.height - 80, 600) : parent.height
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
         T.Overlay.modal: Rectangle { color: Theme.dim }
-        background: Rectangle { color: Theme.background; radius: shell.tablet ? 12 : 0 }
+        background: Rectangle { color: Theme.background; radius: AppShell.tablet ? 12 : 0 }
 
         Connections {
-            target: monitorPage.session
+            target: monitorPage.monitor
             function onSettingsRequested() { sheet.open() }
         }
         Connections {
@@ -103,8 +104,8 @@ ToolSessionPage {
             NavBar {
                 id: sheetBar
                 anchors { left: parent.left; right: parent.right; top: parent.top }
-                title: strings.text("Setting_Monitor_Server_Title_Key")
-                rightText: strings.text("NavBar_Done_Key")
+                title: Strings.text("Setting_Monitor_Server_Title_Key")
+                rightText: Strings.text("NavBar_Done_Key")
                 onRightClicked: sheet.form.done()
             }
 
@@ -115,19 +116,19 @@ ToolSessionPage {
                 NumberField {
                     id: intervalField
                     fieldName: "intervalField"
-                    label: strings.text("Setting_Monitor_Server_Interval_Label_Key")
+                    label: Strings.text("Setting_Monitor_Server_Interval_Label_Key")
                     field.text: sheet.form.intervalText
                     onEdited: (text) => sheet.form.intervalText = text
                 }
                 NumberField {
                     id: timeoutField
                     fieldName: "timeoutField"
-                    label: strings.text("Setting_Monitor_Server_Timeout_Label_Key")
+                    label: Strings.text("Setting_Monitor_Server_Timeout_Label_Key")
                     field.text: sheet.form.timeoutText
                     onEdited: (text) => sheet.form.timeoutText = text
                 }
                 Text {
-                    text: strings.text("Setting_Monitor_Server_Response_Label_Key")
+                    text: Strings.text("Setting_Monitor_Server_Response_Label_Key")
                     color: Theme.text
                     font.pixelSize: 15
                     font.bold: true
@@ -137,14 +138,14 @@ ToolSessionPage {
                     PlainButton {
                         objectName: "monitorAnyAnswer"
                         width: 160
-                        text: strings.text("Setting_Monitor_Server_Response_Any_Key")
+                        text: Strings.text("Setting_Monitor_Server_Response_Any_Key")
                         selected: sheet.form.choice === 0
                         onClicked: sheet.form.choose(0)
                     }
                     PlainButton {
                         objectName: "monitorCurrentContent"
                         width: 160
-                        text: strings.text("Setting_Monitor_Server_Response_Current_Key")
+                        text: Strings.text("Setting_Monitor_Server_Response_Current_Key")
                         selected: sheet.form.choice === 1
                         onClicked: sheet.form.choose(1)
                     }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import ".."
 import Ostrel
 
 // The whois page: the tool page with the server field and its drop-down of servers.
 ToolSessionPage {
     id: whoisPage
+    // This page's session, with its own inputs.
+    readonly property WhoisSession whois: session as WhoisSession
     firstExtraInput: serverField
-    onHostEditingStarted: session.editingStarted()
+    onHostEditingStarted: whoisPage.whois.editingStarted()
 
     Item {
         width: parent.width
@@ -18,14 +19,14 @@ ToolSessionPage {
             objectName: "whoisServerField"
             anchors { left: parent.left; right: selectButton.left; rightMargin: 8 }
             height: 44
-            placeholderText: whoisPage.session.serverPlaceholder
-            text: whoisPage.session.serverText
+            placeholderText: whoisPage.whois.serverPlaceholder
+            text: whoisPage.whois.serverText
             font.pixelSize: 17
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
-            onTextEdited: whoisPage.session.serverText = text
+            onTextEdited: whoisPage.whois.serverText = text
             onAccepted: whoisPage.startFromKeyboard()
             KeyNavigation.tab: selectButton
-            onActiveFocusChanged: if (activeFocus) whoisPage.session.editingStarted()
+            onActiveFocusChanged: if (activeFocus) whoisPage.whois.editingStarted()
         }
         Rectangle {
             id: selectButton
@@ -37,53 +38,56 @@ ToolSessionPage {
             border.color: Theme.separator
             activeFocusOnTab: true
             KeyNavigation.tab: whoisPage.afterExtraInputs
-            Keys.onSpacePressed: whoisPage.session.toggleServerList()
-            Keys.onReturnPressed: whoisPage.session.toggleServerList()
+            Keys.onSpacePressed: whoisPage.whois.toggleServerList()
+            Keys.onReturnPressed: whoisPage.whois.toggleServerList()
             FocusRing { target: selectButton }
             Text {
                 anchors.centerIn: parent
-                text: whoisPage.session.serverListShown ? "\u25B4" : "\u25BE"
+                text: whoisPage.whois.serverListShown ? "\u25B4" : "\u25BE"
                 color: Theme.text
                 font.pixelSize: 18
             }
-            MouseArea { id: selectArea; anchors.fill: parent; onClicked: whoisPage.session.toggleServerList() }
+            MouseArea { id: selectArea; anchors.fill: parent; onClicked: whoisPage.whois.toggleServerList() }
         }
 
         // The drop-down: as wide as the field, 200 points tall, a 40-point row per server.
         Rectangle {
             objectName: "whoisServerList"
-            visible: whoisPage.session.serverListShown
+            visible: whoisPage.whois.serverListShown
             anchors { left: serverField.left; top: serverField.bottom }
             width: serverField.width
             height: 200
             color: "#CC1E293B"
             radius: 6
             clip: true
+            // Qt 6.4's linter cannot see this file's ids from inside a delegate; such lines turn its
+            // unqualified check off.
             ListView {
                 anchors.fill: parent
-                model: whoisPage.session.serverList
+                model: whoisPage.whois.serverList
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: Rectangle {
+                    id: row
                     required property int index
                     required property string modelData
-                    objectName: "whoisServerRow" + index
+                    objectName: "whoisServerRow" + row.index
                     width: ListView.view.width
                     height: 40
                     color: rowArea.pressed ? "#33FFFFFF" : "transparent"
                     Text {
                         anchors.centerIn: parent
-                        text: modelData
+                        text: row.modelData
                         color: "white"
                         font.pixelSize: 16
                     }
-                    MouseArea { id: rowArea; anchors.fill: parent; onClicked: whoisPage.session.chooseServer(index) }
+                    MouseArea { id: rowArea; anchors.fill: parent; onClicked: whoisPage.whois.chooseServer(row.index) } // qmllint disable unqualified
                 }
             }
         }
     }
 
     Connections {
-        target: whoisPage.session
+        target: whoisPage.whois
         function onEditingEndRequested() {
             serverField.focus = false
             whoisPage.endEditing()
