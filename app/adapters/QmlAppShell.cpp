@@ -40,7 +40,7 @@ bool chooseTablet(QmlAppShell::Layout layout)
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
     : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>(nullptr)),
-      m_banner(std::make_unique<QmlBanner>()), m_themes(std::make_unique<QmlThemePanel>())
+      m_banner(std::make_unique<QmlBanner>(nullptr)), m_themes(std::make_unique<QmlThemePanel>(nullptr))
 {
     CAlertView::setPresenter(m_alerts.get());
     CBanner::setPresenter(m_banner.get());

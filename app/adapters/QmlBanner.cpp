@@ -7,7 +7,7 @@ QmlBanner *QmlBanner::create(QQmlEngine *engine, QJSEngine *)
     return QmlAppShell::keptByShell(QmlAppShell::forEngine(engine)->banner());
 }
 
-QmlBanner::QmlBanner()
+QmlBanner::QmlBanner(QObject *parent) : QObject(parent)
 {
     m_hide.setSingleShot(true);
     connect(&m_hide, &QTimer::timeout, this, [this] {

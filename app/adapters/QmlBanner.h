@@ -20,7 +20,9 @@ class QmlBanner : public QObject, public CBannerPresenter
     Q_PROPERTY(QString detail MEMBER m_detail NOTIFY changed)
     Q_PROPERTY(bool shown MEMBER m_shown NOTIFY changed)
 public:
-    QmlBanner();
+    // No default constructor: Qt 6.4 would make a second banner with it instead of
+    // asking create() for the shell's.
+    explicit QmlBanner(QObject *parent);
     // The views see the shell's banner.
     static QmlBanner *create(QQmlEngine *engine, QJSEngine *);
     void showBanner(const QString &text, const QString &detail, std::chrono::milliseconds duration) override;

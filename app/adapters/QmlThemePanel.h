@@ -27,7 +27,9 @@ class QmlThemePanel : public QObject, public CThemePanelUI
     Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerOpenChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
-    explicit QmlThemePanel(QObject *parent = nullptr);
+    // No default constructor: Qt 6.4 would make a second panel with it instead of
+    // asking create() for the shell's.
+    explicit QmlThemePanel(QObject *parent);
     // The views see the shell's themes.
     static QmlThemePanel *create(QQmlEngine *engine, QJSEngine *);
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrel
 
 // The tablet frame's background picture: the current theme, an animated GIF moving at
 // its own pace, any other picture decoded within the 2048-pixel limit.

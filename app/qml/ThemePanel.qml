@@ -32,7 +32,7 @@ Popup {
     enter: Transition { NumberAnimation { property: "y"; from: panel.parent.height; duration: 500; easing.type: Easing.OutCubic } }
     exit: Transition { NumberAnimation { property: "y"; to: panel.parent.height; duration: 500; easing.type: Easing.InCubic } }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         objectName: "themePanel"
 
         Text {
@@ -65,8 +65,8 @@ Popup {
                 required property int index
                 objectName: "themeTile_" + index
                 property bool current: modelData.current
-                width: panel.tileWidth
-                height: panel.tileHeight
+                width: panel.tileWidth // qmllint disable unqualified
+                height: panel.tileHeight // qmllint disable unqualified
                 color: modelData.add ? "#33FFFFFF" : "#334155"
                 border { color: current ? "#E53935" : "white"; width: 3 }
 
@@ -74,7 +74,7 @@ Popup {
                     id: picture
                     anchors { fill: parent; margins: tile.modelData.add ? 36 : 3 }
                     source: tile.modelData.source
-                    sourceSize: Qt.size(tile.width * 2, tile.height * 2)
+                    sourceSize { width: tile.width * 2; height: tile.height * 2 }
                     fillMode: tile.modelData.add ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     asynchronous: true
                     clip: true
@@ -91,7 +91,7 @@ Popup {
                     anchors { right: parent.right; top: parent.top; margins: 4 }
                     width: 30; height: 30
                     source: "qrc:/images/theme_delete.svg"
-                    sourceSize: Qt.size(60, 60)
+                    sourceSize { width: 60; height: 60 }
                     MouseArea { anchors.fill: parent; onClicked: BackgroundThemes.remove(tile.index) }
                 }
             }

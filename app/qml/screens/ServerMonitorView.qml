@@ -40,6 +40,7 @@ ToolSessionPage {
     component NumberField: Column {
         property alias label: fieldLabel.text
         property alias field: input
+        property alias text: input.text
         property alias fieldName: input.objectName
         signal edited(string text)
         width: parent.width
@@ -95,7 +96,7 @@ ToolSessionPage {
             }
         }
 
-        contentItem: Item {
+        contentItem: Item { // qmllint disable deferred-property-id
             id: sheetContent
             objectName: "monitorSettingsSheet"
             // A tap outside the fields ends editing.
@@ -117,14 +118,14 @@ ToolSessionPage {
                     id: intervalField
                     fieldName: "intervalField"
                     label: Strings.text("Setting_Monitor_Server_Interval_Label_Key")
-                    field.text: sheet.form.intervalText
+                    text: sheet.form.intervalText
                     onEdited: (text) => sheet.form.intervalText = text
                 }
                 NumberField {
                     id: timeoutField
                     fieldName: "timeoutField"
                     label: Strings.text("Setting_Monitor_Server_Timeout_Label_Key")
-                    field.text: sheet.form.timeoutText
+                    text: sheet.form.timeoutText
                     onEdited: (text) => sheet.form.timeoutText = text
                 }
                 Text {
