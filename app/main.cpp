@@ -44,7 +44,7 @@ struct Options
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
                               QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
-                                             "traceroute, dns or whois (default menu)."),
+                                             "traceroute, dns, whois or lan (default menu)."),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };
 
@@ -76,7 +76,8 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
                                                                {"traceroute", FeatureTypeTraceRoute},
                                                                {"dns", FeatureTypeDNSLookup},
                                                                {"portscan", FeatureTypePortScan},
-                                                               {"whois", FeatureTypeWhois}};
+                                                               {"whois", FeatureTypeWhois},
+                                                               {"lan", FeatureTypeLanScan}};
     for (const auto &[toolName, feature] : kTools) {
         if (name != QLatin1String(toolName))
             continue;

@@ -6,6 +6,7 @@
 #include "Common/Logging.h"
 #include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
+#include "QmlLanScanView.h"
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
 #include "QmlSettings.h"
@@ -14,6 +15,7 @@
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
+#include "screens/CLanScanViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
@@ -66,6 +68,7 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     m_menuModel = std::make_unique<QmlMenuModel>(menu);
     menu->setUI(m_menuModel.get(), this, m_alerts.get(), this);
     menu->viewDidLoad();
+    menu->viewDidAppear();
     // Only the tablet frame has a background picture.
     if (m_tablet)
         m_themes->prepare();
@@ -190,6 +193,10 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         portScan->setUI(session.get());
         portScan->setPortScanUI(session.get());
         view = std::move(session);
+    } else if (auto lan = std::dynamic_pointer_cast<CLanScanViewController>(screen)) {
+        auto scanView = std::make_unique<QmlLanScanView>(lan, close);
+        lan->setUI(scanView.get());
+        view = std::move(scanView);
     } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
         auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);
         tool->setUI(session.get());
@@ -268,6 +275,8 @@ void QmlAppShell::popViewController()
     m_stack.pop_back();
     retire(top);
     emit screenPopped();
+    if (m_stack.empty() && m_menu)
+        m_menu->viewDidAppear();
 }
 
 void QmlAppShell::detailViewShowViewController(const std::shared_ptr<CViewController> &screen)
@@ -327,6 +336,8 @@ bool QmlAppShell::showPage(const QString &name)
         retireDetail();
     } else if (name == u"menu") {
         retireStack();
+        if (m_menu)
+            m_menu->viewDidAppear();
     }
     emit pageRequested(name);
     return true;

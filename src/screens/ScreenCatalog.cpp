@@ -1,6 +1,7 @@
 #include "ScreenCatalog.h"
 
 #include "CDNSLookupViewController.h"
+#include "CLanScanViewController.h"
 #include "CPingViewController.h"
 #include "CPortScanViewController.h"
 #include "CTraceRouteViewController.h"
@@ -31,6 +32,8 @@ constexpr Entry kScreens[] = {
     {FeatureTypeDNSLookup, make<CDNSLookupViewController>},
     {FeatureTypePortScan, make<CPortScanViewController>},
     {FeatureTypeWhois, make<CWhoisViewController>},
+    // The LAN row may open nothing (an alert instead) or the list of networks.
+    {FeatureTypeLanScan, CLanScanViewController::lanEntryScreen},
 };
 
 const Entry *entryFor(uint64_t featureType)
