@@ -6,6 +6,7 @@
 #include "Common/Logging.h"
 #include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
+#include "QmlLanNetworkList.h"
 #include "QmlLanScanView.h"
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
@@ -15,6 +16,7 @@
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
+#include "screens/CLanNetworkViewController.h"
 #include "screens/CLanScanViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CToolViewController.h"
@@ -197,6 +199,10 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         auto scanView = std::make_unique<QmlLanScanView>(lan, close);
         lan->setUI(scanView.get());
         view = std::move(scanView);
+    } else if (auto networks = std::dynamic_pointer_cast<CLanNetworkViewController>(screen)) {
+        auto list = std::make_unique<QmlLanNetworkList>(networks);
+        networks->setUI(list.get(), this);
+        view = std::move(list);
     } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
         auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);
         tool->setUI(session.get());

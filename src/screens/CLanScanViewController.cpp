@@ -1,5 +1,6 @@
 #include "CLanScanViewController.h"
 
+#include "CLanNetworkViewController.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CAppDelegate.h"
@@ -80,7 +81,7 @@ std::shared_ptr<CViewController> CLanScanViewController::lanEntryScreen()
         return nullptr;
     const QString fileName = CNetworkNode::archiveFileName(engine()->currentNetworkNode()->bSSID);
     if (hasOtherSavedNetworks(fileName))
-        return nullptr;   // the network list comes with its screen
+        return std::make_shared<CLanNetworkViewController>();
     return std::make_shared<CLanScanViewController>();
 }
 

@@ -3,9 +3,15 @@
 #include "core/CAppDelegate.h"
 #include "lan/CLanScanWrapper.h"
 #include "net/LanNetns.h"
+#include "platform/ui/CListUI.h"
+#include "platform/ui/CNavigationUI.h"
+#include "screens/CLanNetworkViewController.h"
+#include "support/RecordingAlerts.h"
 #include "support/RecordingLanScanUI.h"
 
-#include <QSignalSpy>
+#include <QDir>
+#include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -89,6 +95,87 @@ TEST_F(LanScreensNetns, EntryOpensTheScanScreenOnlyWithoutOtherSavedNetworks)
     other.ssid = "elsewhere";
     ASSERT_TRUE(other.coverSaveToFile());
     EXPECT_FALSE(std::dynamic_pointer_cast<CLanScanViewController>(CLanScanViewController::lanEntryScreen()));
+}
+
+// The navigation of a screen as a recording of the screens pushed.
+struct RecordingNavigation : CNavigationUI, CListUI
+{
+    void pushViewController(const std::shared_ptr<CViewController> &screen) override { pushed.push_back(screen); }
+    void popViewController() override {}
+    void detailViewShowViewController(const std::shared_ptr<CViewController> &) override {}
+    void reloadData() override { ++reloads; }
+    void reloadRow(int) override {}
+
+    std::vector<std::shared_ptr<CViewController>> pushed;
+    int reloads = 0;
+};
+
+QStringList namesOf(const QList<NetworkNodePtr> &networks)
+{
+    QStringList names;
+    for (const NetworkNodePtr &network : networks)
+        names << network->ssid;
+    return names;
+}
+
+TEST_F(LanScreensNetns, NetworkListOpensSavedNetworksAndRemovesAfterConfirmation)
+{
+    CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    ASSERT_TRUE(engine->currentNetworkNode()->coverSaveToFile());
+    CNetworkNode other;
+    other.bSSID = "02:00:5e:10:00:01";
+    other.ssid = "elsewhere";
+    other.reloadTime = QDateTime::currentDateTimeUtc().addDays(-2);
+    ASSERT_TRUE(other.coverSaveToFile());
+    QFile junk(QDir(CNetworkNode::archiveFolder()).filePath("junk"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an archive");
+    junk.close();
+
+    auto list = std::dynamic_pointer_cast<CLanNetworkViewController>(CLanScanViewController::lanEntryScreen());
+    ASSERT_TRUE(list) << "other networks were saved";
+    RecordingNavigation ui;
+    list->setUI(&ui, &ui);
+    list->viewDidAppear();
+    EXPECT_EQ(namesOf(list->scannedNetworks), QStringList({"eth0", "elsewhere"}));
+
+    // A saved network opens without a scan.
+    list->didSelectRowAtIndex(1);
+    ASSERT_EQ(ui.pushed.size(), 1u);
+    auto opened = std::dynamic_pointer_cast<CLanScanViewController>(ui.pushed[0]);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->networkNode->ssid, "elsewhere");
+    EXPECT_EQ(list->selectedNetworkBSSID, "02:00:5e:10:00:01");
+    opened->viewDidLoad();
+    opened->viewDidAppear();
+    EXPECT_FALSE(opened->isScanning());
+    list->viewWillDisappear();
+    EXPECT_TRUE(list->scannedNetworks.isEmpty());
+    list->viewDidAppear();
+    EXPECT_TRUE(list->scannedNetworks.at(1)->isSelected());
+
+    // Removing the current network empties the engine's record (until the refresh answers
+    // with a new one).
+    const NetworkNodePtr current = engine->currentNetworkNode();
+    RecordingAlerts alerts;
+    alerts.answer = 1;
+    CAlertView::setPresenter(&alerts);
+    list->removeRowAtIndex(0);
+    ASSERT_TRUE(waitFor([&] { return list->scannedNetworks.size() == 1; }));
+    EXPECT_EQ(alerts.messages, QStringList({"Remove this network and its scan results?"}));
+    EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath(kGatewayMac)));
+    EXPECT_TRUE(current->bSSID.isEmpty());
+
+    // Cancel keeps a network; Remove deletes its archive.
+    alerts.answer = 0;
+    list->removeRowAtIndex(0);
+    QTest::qWait(50);
+    EXPECT_TRUE(QFile::exists(CNetworkNode::archivePath("02:00:5e:10:00:01")));
+    alerts.answer = 1;
+    list->removeRowAtIndex(0);
+    ASSERT_TRUE(waitFor([&] { return list->scannedNetworks.isEmpty(); }));
+    EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath("02:00:5e:10:00:01")));
+    CAlertView::setPresenter(nullptr);
 }
 
 } // namespace
