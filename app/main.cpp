@@ -3,8 +3,10 @@
 #include "adapters/QmlScreenshot.h"
 #include "core/CAppDelegate.h"
 #include "core/CRootViewController.h"
+#include "lan/CLanScanWrapper.h"
 
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -117,8 +119,20 @@ bool parseLayout(const QString &name, QmlAppShell::Layout *layout)
     return true;
 }
 
+// The LAN row needs the permission answer and the current network, which arrive a moment
+// after start-up; a screenshot of it waits for them (3 s at most).
+void awaitLanEntry(const CAppDelegate &delegate)
+{
+    QDeadlineTimer deadline(3000);
+    while ((!delegate.isLocationEnabled() || !CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork())
+           && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &screen, const QString &file)
 {
+    if (screen == u"lan")
+        awaitLanEntry(delegate);
     if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
         std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
         return 2;

@@ -139,9 +139,10 @@ Item {
         function onScrollRequested(row) { devices.positionViewAtIndex(row, ListView.Beginning) }
     }
 
+    // Modal: the whole window behind it takes no input while it is shown.
     Popup {
         objectName: "lanProgressOverlay"
-        parent: Overlay.overlay
+        parent: page
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.NoAutoClose
