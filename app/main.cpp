@@ -3,8 +3,10 @@
 #include "adapters/QmlScreenshot.h"
 #include "core/CAppDelegate.h"
 #include "core/CRootViewController.h"
+#include "lan/CLanScanWrapper.h"
 
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -44,7 +46,7 @@ struct Options
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
                               QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
-                                             "traceroute, dns, whois, portscan or monitor (default menu)."),
+                                             "traceroute, dns, whois, portscan, monitor or lan (default menu)."),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };
 
@@ -77,7 +79,8 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
                                                                {"dns", FeatureTypeDNSLookup},
                                                                {"portscan", FeatureTypePortScan},
                                                                {"whois", FeatureTypeWhois},
-                                                               {"monitor", FeatureTypeServerMonitor}};
+                                                               {"monitor", FeatureTypeServerMonitor},
+                                                               {"lan", FeatureTypeLanScan}};
     for (const auto &[toolName, feature] : kTools) {
         if (name != QLatin1String(toolName))
             continue;
@@ -117,8 +120,20 @@ bool parseLayout(const QString &name, QmlAppShell::Layout *layout)
     return true;
 }
 
+// The LAN row needs the permission answer and the current network, which arrive a moment
+// after start-up; a screenshot of it waits for them (3 s at most).
+void awaitLanEntry(const CAppDelegate &delegate)
+{
+    QDeadlineTimer deadline(3000);
+    while ((!delegate.isLocationEnabled() || !CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork())
+           && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &screen, const QString &file)
 {
+    if (screen == u"lan")
+        awaitLanEntry(delegate);
     if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
         std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
         return 2;

@@ -6,6 +6,8 @@
 #include "core/CRootViewController.h"
 #include "QmlAlertPresenter.h"
 #include "QmlBanner.h"
+#include "QmlLanNetworkList.h"
+#include "QmlLanScanView.h"
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
 #include "QmlServerMonitorSession.h"
@@ -13,6 +15,8 @@
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
+#include "screens/CLanNetworkViewController.h"
+#include "screens/CLanScanViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"
 #include "screens/CToolViewController.h"
@@ -62,6 +66,7 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
     m_menuModel = std::make_unique<QmlMenuModel>(menu);
     menu->setUI(m_menuModel.get(), this, m_alerts.get(), this);
     menu->viewDidLoad();
+    menu->viewDidAppear();
     // Only the tablet frame has a background picture.
     if (m_tablet)
         m_themes->prepare();
@@ -193,6 +198,14 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         monitor->setUI(session.get());
         monitor->setMonitorUI(session.get());
         view = std::move(session);
+    } else if (auto lan = std::dynamic_pointer_cast<CLanScanViewController>(screen)) {
+        auto scanView = std::make_unique<QmlLanScanView>(lan, close);
+        lan->setUI(scanView.get());
+        view = std::move(scanView);
+    } else if (auto networks = std::dynamic_pointer_cast<CLanNetworkViewController>(screen)) {
+        auto list = std::make_unique<QmlLanNetworkList>(networks);
+        networks->setUI(list.get(), this);
+        view = std::move(list);
     } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
         auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);
         tool->setUI(session.get());
@@ -271,6 +284,8 @@ void QmlAppShell::popViewController()
     m_stack.pop_back();
     retire(top);
     emit screenPopped();
+    if (m_stack.empty() && m_menu)
+        m_menu->viewDidAppear();
 }
 
 void QmlAppShell::detailViewShowViewController(const std::shared_ptr<CViewController> &screen)
@@ -330,6 +345,8 @@ bool QmlAppShell::showPage(const QString &name)
         retireDetail();
     } else if (name == u"menu") {
         retireStack();
+        if (m_menu)
+            m_menu->viewDidAppear();
     }
     emit pageRequested(name);
     return true;

@@ -3,6 +3,7 @@
 #include "CAlertViewManager.h"
 #include "CAppDelegate.h"
 #include "Common/LocalizedStrings.h"
+#include "lan/CLanScanWrapper.h"
 #include "platform/CUserDefaults.h"
 
 #include <QUrlQuery>
@@ -80,6 +81,11 @@ QString CRootViewController::iconForFeature(uint64_t featureType)
 void CRootViewController::viewDidLoad()
 {
     reloadFeatures();
+}
+
+void CRootViewController::viewDidAppear()
+{
+    CLanScanWrapper::sharedLanScanAgent()->updateCurrentNetwork();
 }
 
 void CRootViewController::reloadFeatures()

@@ -49,6 +49,9 @@ public:
     static constexpr int kRowHeight = 60;
 
     void viewDidLoad();
+    // Each time the menu comes on screen: the LAN engine refreshes the current network,
+    // so that its name and hardware address are current when LAN scan is chosen.
+    void viewDidAppear();
     void reloadFeatures();
     bool canOpenFeature(uint64_t featureType) const;
     void didSelectRowAtIndex(int row);

@@ -81,6 +81,9 @@ bool nl80211Request(uint8_t command, int flags, unsigned interfaceIndex,
 // One empty datagram to the gateway makes the kernel resolve its hardware address.
 void nudgeNeighbour(const QString &gateway)
 {
+    // The one packet of the query: a test never sends it onto the machine's network.
+    if (CLanTestGuard::refuses())
+        return;
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return;

@@ -1,6 +1,7 @@
 #include "ScreenCatalog.h"
 
 #include "CDNSLookupViewController.h"
+#include "CLanScanViewController.h"
 #include "CPingViewController.h"
 #include "CPortScanViewController.h"
 #include "CServerMonitorViewController.h"
@@ -33,6 +34,8 @@ constexpr Entry kScreens[] = {
     {FeatureTypePortScan, make<CPortScanViewController>},
     {FeatureTypeWhois, make<CWhoisViewController>},
     {FeatureTypeServerMonitor, make<CServerMonitorViewController>},
+    // The LAN row may open nothing (an alert instead) or the list of networks.
+    {FeatureTypeLanScan, CLanScanViewController::lanEntryScreen},
 };
 
 const Entry *entryFor(uint64_t featureType)

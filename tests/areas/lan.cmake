@@ -4,7 +4,17 @@ ostrel_add_test(unit_lan unit unit/test_lan_records.cpp unit/test_lan_engine.cpp
 target_compile_definitions(unit_lan PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>")
 add_dependencies(unit_lan ostrel-cli)
 
-ostrel_add_test(net_lan net net/test_lan_netns.cpp support/LanFixtures.h)
+ostrel_add_test(net_lan net net/test_lan_netns.cpp net/LanNetns.h support/LanFixtures.h)
 target_compile_definitions(net_lan PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
     OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh")
 add_dependencies(net_lan ostrel-cli)
+
+# The LAN screens: their logic alone, then against the real engine on the namespace LAN.
+ostrel_add_test(unit_lan_screens unit unit/test_lan_screens.cpp support/RecordingLanScanUI.h)
+ostrel_add_test(net_lan_screens net net/test_lan_screens_netns.cpp net/LanNetns.h support/RecordingLanScanUI.h)
+target_compile_definitions(net_lan_screens PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
+    OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh")
+ostrel_add_test(gui_lan_screen gui gui/test_lan_screen.cpp net/LanNetns.h)
+target_link_libraries(gui_lan_screen PRIVATE ostrel_gui)
+target_compile_definitions(gui_lan_screen PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
+    OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh")

@@ -16,9 +16,9 @@ TEST_F(ShellTest, PhoneMenuShowsNineRowsAndOpensPages)
     EXPECT_LT(window->width(), QmlAppShell::kTabletMinimumWidth);
 
     // A row whose screen the app does not have is marked but opens nothing.
-    tap(item("toolMenuRow6"));
+    tap(item("toolMenuRow7"));
     CRootViewController *menu = delegate.rootViewController();
-    EXPECT_TRUE(menu->featureArray[6]->isCurrentItem);
+    EXPECT_TRUE(menu->featureArray[7]->isCurrentItem);
     EXPECT_EQ(item("phoneStack")->property("depth").toInt(), 1);
 
     // The title bar's right button opens the about page with the version.

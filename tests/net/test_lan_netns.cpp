@@ -4,7 +4,7 @@
 // client's namespace only, through `ip netns exec` for the CLI (which also puts the
 // namespace's resolv.conf in place) or with the test's main thread moved there.
 #include "lan/CLanTestGuard.h"
-#include "net/NetNamespace.h"
+#include "net/LanNetns.h"
 #include "support/CliProcess.h"
 #include "support/LanFixtures.h"
 #include "support/TempHome.h"
@@ -19,58 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString kGatewayMac = QStringLiteral("02:4F:53:00:00:01");
-
-class LanNetns : public TempHomeTest
-{
-protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "network namespaces need root";
-        m_tag = QStringLiteral("olan%1").arg(::getpid());
-        ASSERT_EQ(script({"setup", m_tag}), 0);
-        m_madeLan = true;
-    }
-    void TearDown() override
-    {
-        m_home.goBack();
-        if (m_madeLan)
-            script({"teardown", m_tag});
-        TempHomeTest::TearDown();
-    }
-
-    static int script(const QStringList &arguments)
-    {
-        return QProcess::execute(QStringLiteral(OSTREL_NETNS_LAN), arguments);
-    }
-    QString ns(const char *member) const { return m_tag + u'-' + QLatin1String(member); }
-    int ip(const QStringList &arguments) const { return QProcess::execute(QStringLiteral("ip"), arguments); }
-
-    // ostrel-cli inside the client's namespace, with the guard on.
-    CliResult cliInClient(const QStringList &arguments) const
-    {
-        QProcess cli;
-        cli.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns("c"), "env", "OSTREL_TEST_GUARD=1",
-                                                    QStringLiteral(OSTREL_CLI)} + arguments);
-        EXPECT_TRUE(cli.waitForFinished(60000));
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
-    }
-
-    // Moves the test's main thread into the client's namespace until the test ends.
-    void enterClient()
-    {
-        ASSERT_TRUE(m_home.remember());
-        ASSERT_TRUE(enterNamespace(ns("c")));
-    }
-
-    QString m_tag;
-    bool m_madeLan = false;
-    NamespaceReturn m_home;
-};
 
 TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
 {

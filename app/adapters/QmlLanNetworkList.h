@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ui/CListUI.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class CLanNetworkViewController;
+
+// The network list's rows for the views, and its actions: open and remove.
+class QmlLanNetworkList : public QAbstractListModel, public CListUI
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LanNetworkListModel)
+    QML_UNCREATABLE("the shell makes one for each network list")
+    Q_PROPERTY(QString title READ title CONSTANT)
+public:
+    enum Role { NameRole = Qt::UserRole + 1, SelectedRole };
+
+    explicit QmlLanNetworkList(std::weak_ptr<CLanNetworkViewController> controller);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    QString title() const;
+
+    void reloadData() override;
+    void reloadRow(int row) override;
+
+    Q_INVOKABLE void choose(int row);
+    Q_INVOKABLE void remove(int row);
+
+private:
+    std::weak_ptr<CLanNetworkViewController> m_controller;
+};

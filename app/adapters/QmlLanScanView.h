@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ui/CLanScanUI.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+
+class CLanScanViewController;
+
+// The LAN scan screen's view role: the device rows as a list model, the header texts
+// and the progress overlay, read back from the screen on every reload.
+class QmlLanScanView : public QAbstractListModel, public CLanScanUI
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LanScanModel)
+    QML_UNCREATABLE("the shell makes one for each LAN scan screen")
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString networkName READ networkName NOTIFY headerChanged)
+    Q_PROPERTY(QString networkKind READ networkKind NOTIFY headerChanged)
+    Q_PROPERTY(QString resultCount READ resultCount NOTIFY headerChanged)
+    Q_PROPERTY(QString age READ age NOTIFY headerChanged)
+    Q_PROPERTY(bool progressShown MEMBER m_progressShown NOTIFY progressChanged)
+    Q_PROPERTY(QString progressText MEMBER m_progressText NOTIFY progressChanged)
+    Q_PROPERTY(double progress MEMBER m_progress NOTIFY progressChanged)
+public:
+    enum Role { AddressRole = Qt::UserRole + 1, HardwareRole, NameRole, VendorRole, ActiveRole, IconRole, HighlightRole };
+
+    QmlLanScanView(std::weak_ptr<CLanScanViewController> controller, std::function<void()> close);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString title() const;
+    QString networkName() const;
+    QString networkKind() const;
+    QString resultCount() const;
+    QString age() const;
+
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void close();
+
+    // CLanScanUI
+    void reloadData() override;
+    void scrollToRow(int row) override { emit scrollRequested(row); }
+    void showProgress(const QString &label) override;
+    void setProgress(float progress) override;
+    void hideProgress() override;
+
+signals:
+    void headerChanged();
+    void progressChanged();
+    void scrollRequested(int row);
+
+private:
+    std::weak_ptr<CLanScanViewController> m_controller;
+    std::function<void()> m_close;
+    bool m_progressShown = false;
+    QString m_progressText;
+    double m_progress = 0;
+};

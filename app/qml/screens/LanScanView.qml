@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ostrel
+
+// The LAN scan page: the network's header, its devices, a refresh button, and an
+// overlay with the scan's progress that blocks every control of the window.
+Item {
+    id: page
+    objectName: "lanScanPage"
+    property LanScanModel session
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    NavBar {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: page.session.title
+        leftText: Strings.text("Shell_Back_Key")
+        rightText: "\u21bb"
+        onLeftClicked: AppShell.goBack()
+        onRightClicked: page.session.refresh()
+    }
+
+    Rectangle {
+        id: header
+        objectName: "lanHeader"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom }
+        height: 76
+        color: Theme.card
+        Column {
+            anchors { left: parent.left; right: ageLabel.left; leftMargin: 16; rightMargin: 8
+                      verticalCenter: parent.verticalCenter }
+            spacing: 4
+            Text {
+                objectName: "lanNetworkName"
+                width: parent.width
+                text: page.session.networkName
+                color: Theme.text
+                font.pixelSize: 18
+                font.bold: true
+                elide: Text.ElideMiddle
+            }
+            Row {
+                spacing: 12
+                Text {
+                    objectName: "lanNetworkKind"
+                    text: page.session.networkKind
+                    color: Theme.secondaryText
+                    font.pixelSize: 14
+                }
+                Text {
+                    objectName: "lanResultCount"
+                    text: page.session.resultCount
+                    color: Theme.secondaryText
+                    font.pixelSize: 14
+                }
+            }
+        }
+        Text {
+            id: ageLabel
+            objectName: "lanAge"
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            text: page.session.age
+            color: Theme.secondaryText
+            font.pixelSize: 13
+        }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 1
+            color: Theme.separator
+        }
+    }
+
+    ListView {
+        id: devices
+        objectName: "lanDevices"
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        clip: true
+        model: page.session
+        delegate: Rectangle {
+            id: device
+            required property string address
+            required property string hardwareAddress
+            required property string name
+            required property string vendor
+            required property bool active
+            required property string icon
+            required property bool highlighted
+            objectName: "lanDevice_" + address
+            width: ListView.view.width
+            height: 60
+            color: device.highlighted ? "#DDE7F7" : Theme.card
+            readonly property color labelColor: device.active ? Qt.rgba(60 / 255, 60 / 255, 60 / 255, 1)
+                                                             : Qt.rgba(200 / 255, 200 / 255, 200 / 255, 1)
+            Text {
+                id: iconGlyph
+                anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+                width: 28
+                horizontalAlignment: Text.AlignHCenter
+                text: device.icon === "local" ? "\u2302" : device.icon === "router" ? "\u2637" : "\u25a3"
+                color: Theme.accent
+                font.pixelSize: 22
+            }
+            Text {
+                anchors { left: iconGlyph.right; leftMargin: 10; top: parent.top; topMargin: 8 }
+                text: device.address
+                color: device.labelColor
+                font.pixelSize: 16
+                font.bold: true
+            }
+            Text {
+                anchors { right: parent.right; rightMargin: 14; top: parent.top; topMargin: 8 }
+                text: device.hardwareAddress
+                color: Theme.secondaryText
+                font.pixelSize: 13
+                font.family: Theme.monoFont
+            }
+            Text {
+                id: nameLabel
+                anchors { left: iconGlyph.right; leftMargin: 10; top: parent.top; topMargin: 30 }
+                text: device.name
+                color: device.labelColor
+                font.pixelSize: 14
+            }
+            // Lower when the row has a name, else in the row's middle.
+            Text {
+                anchors { right: parent.right; rightMargin: 14 }
+                y: (nameLabel.text.length > 0 ? 36 : parent.height / 2) - height / 2
+                width: parent.width / 2
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
+                text: device.vendor
+                color: Theme.secondaryText
+                font.pixelSize: 13
+            }
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
+                height: 1
+                color: Theme.separator
+            }
+        }
+    }
+
+    Connections {
+        target: page.session
+        function onScrollRequested(row) { devices.positionViewAtIndex(row, ListView.Beginning) }
+    }
+
+    // Modal: the whole window behind it takes no input while it is shown.
+    Popup {
+        objectName: "lanProgressOverlay"
+        parent: page
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: page.session.progressShown
+        padding: 20
+        background: Rectangle { color: "#CC1E293B"; radius: 10 }
+        contentItem: Column {
+            spacing: 10
+            Text {
+                text: page.session.progressText
+                color: "white"
+                font.pixelSize: 16
+            }
+            ProgressBar {
+                objectName: "lanProgressBar"
+                width: 180
+                from: 0
+                to: 1
+                value: page.session.progress
+            }
+        }
+    }
+}

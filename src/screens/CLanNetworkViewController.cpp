@@ -1,0 +1,112 @@
+#include "CLanNetworkViewController.h"
+
+#include "CLanScanViewController.h"
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+#include "lan/CLanScanWrapper.h"
+#include "platform/ui/CListUI.h"
+#include "platform/ui/CNavigationUI.h"
+
+#include <QDir>
+
+void CLanNetworkViewController::setUI(CListUI *list, CNavigationUI *navigation)
+{
+    m_list = list;
+    m_navigation = navigation;
+}
+
+QString CLanNetworkViewController::title() const
+{
+    return LocalizedStrings::text(QStringLiteral("Lan_List_View_Title_Key"));
+}
+
+void CLanNetworkViewController::viewDidAppear()
+{
+    reloadNetworkList();
+    reloadData();
+}
+
+void CLanNetworkViewController::viewWillDisappear()
+{
+    scannedNetworks.clear();
+}
+
+void CLanNetworkViewController::reloadData()
+{
+    if (m_list)
+        m_list->reloadData();
+}
+
+void CLanNetworkViewController::reloadNetworkList()
+{
+    scannedNetworks.clear();
+    CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    engine->updateCurrentNetwork();
+    // The record before the refresh has answered.
+    const NetworkNodePtr current = engine->currentNetworkNode();
+    const QString currentFileName = CNetworkNode::archiveFileName(current->bSSID);
+    const QDir folder(CNetworkNode::archiveFolder());
+    for (const QString &fileName : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (fileName == currentFileName)
+            continue;
+        QFile file(folder.filePath(fileName));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const NetworkNodePtr network = CNetworkNode::initWithCoder(file.readAll());
+        if (!network)
+            continue;
+        network->selected = network->bSSID == selectedNetworkBSSID;
+        scannedNetworks.append(network);
+    }
+    if (!scannedNetworks.isEmpty() && scannedNetworks.constFirst()->bSSID != current->bSSID)
+        scannedNetworks.prepend(current);
+}
+
+void CLanNetworkViewController::didSelectRowAtIndex(int row)
+{
+    if (row < 0 || row >= scannedNetworks.size())
+        return;
+    for (const NetworkNodePtr &network : std::as_const(scannedNetworks))
+        network->selected = false;
+    const NetworkNodePtr chosen = scannedNetworks.at(row);
+    chosen->selected = true;
+    selectedNetworkBSSID = chosen->bSSID;
+    lanScanVC = std::make_shared<CLanScanViewController>(chosen);
+    if (m_navigation)
+        m_navigation->pushViewController(lanScanVC);
+    reloadData();
+}
+
+void CLanNetworkViewController::removeRowAtIndex(int row)
+{
+    if (row < 0 || row >= scannedNetworks.size())
+        return;
+    auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Confirm_Key"),
+                                      QStringLiteral("Alert_Msg_Remove_Network_Key"),
+                                      QStringLiteral("Alert_Button_Cancel_Key"),
+                                      {QStringLiteral("Toolbar_Button_Remove_Key")}, this);
+    alert->tag = kAlertTagRemoveNetwork;
+    CAlertViewManager::sharedInstance()->registration(std::move(alert), scannedNetworks.at(row));
+}
+
+void CLanNetworkViewController::alertViewClickedButtonAtIndex(CAlertView *alert, int index)
+{
+    if (index != 1)
+        return;
+    const std::any *object = CAlertViewManager::sharedInstance()->getUserObjectByAlert(alert);
+    if (const NetworkNodePtr *network = object ? std::any_cast<NetworkNodePtr>(object) : nullptr)
+        removeNetwork(*network);
+}
+
+void CLanNetworkViewController::removeNetwork(const NetworkNodePtr &network)
+{
+    scannedNetworks.removeOne(network);
+    network->deleteSavedFile();
+    CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    if (network->bSSID == engine->currentNetworkNode()->bSSID) {
+        engine->currentNetworkNode()->cleanup();
+        engine->updateCurrentNetwork();
+    }
+    network->cleanup();
+    reloadData();
+}

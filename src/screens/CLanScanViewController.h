@@ -1,0 +1,80 @@
+#pragma once
+
+#include "lan/CLanScanDelegate.h"
+#include "lan/CNetworkNode.h"
+#include "platform/ui/CViewController.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+class CLanScanUI;
+
+// The LAN scan screen: one network record with its devices, the scans of the current
+// network and the overlay that follows them. The record and its archive are the result;
+// no task is recorded.
+class CLanScanViewController : public CViewController, public CLanScanDelegate
+{
+public:
+    static constexpr int kRowHeight = 60;
+    static constexpr int kAlertTagNoWifi = 2013031101;
+
+    // Shows network, or the engine's current record when none is given.
+    explicit CLanScanViewController(NetworkNodePtr network = nullptr);
+
+    // The menu's LAN row: an alert and no screen without permission or Wi-Fi; else the
+    // scan screen of the current network when no other network was saved, otherwise the
+    // network list.
+    static std::shared_ptr<CViewController> lanEntryScreen();
+    // Whether a scan may start; shows the alert that says why not.
+    static bool checkScanAllowed();
+
+    // The age of a past time: "1 hour ago", "3 days ago" …; empty under a minute or for
+    // a time in the future.
+    static QString ageText(const QDateTime &time, const QDateTime &now);
+
+    QString screenName() const override { return QStringLiteral("LanScanView"); }
+    void setUI(CLanScanUI *ui) { m_ui = ui; }
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void refreshButtonClick();
+
+    // The header.
+    QString title() const;
+    QString networkNameText() const;
+    QString networkKindText() const;
+    QString resultCountText() const;
+    QString ageLabelText(const QDateTime &now) const;
+
+    enum class DeviceIcon { Local, Router, Device };
+    struct DeviceRow
+    {
+        QString address;
+        QString hardwareAddress;
+        QString name;
+        QString vendor;
+        bool active = false;
+        bool highlighted = false;
+        DeviceIcon icon = DeviceIcon::Device;
+    };
+    int deviceCount() const { return networkNode ? int(networkNode->nodeArr.size()) : 0; }
+    DeviceRow deviceRow(int row) const;
+    bool isScanning() const { return m_scanning; }
+
+    void CLanScanBeginning(CLanScanWrapper *engine) override;
+    void CLanScanProgress(CLanScanWrapper *engine, float progress) override;
+    void CLanScanGetNode(CLanScanWrapper *engine, CNetDeviceNode *node) override;
+    void CLanScanFinished(CLanScanWrapper *engine) override;
+
+    NetworkNodePtr networkNode;
+
+private:
+    void showCurrentNetwork();
+    void startScan();
+    void reloadData();
+    void clearHighlights();
+
+    CLanScanUI *m_ui = nullptr;
+    bool m_scanning = false;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+// A LAN of namespaces for the LAN tests (scripts/netns-lan.sh): a gateway with a bridge
+// and a DNS server, answering hosts, a silent host, and the client that scans.
+#include "net/NetNamespace.h"
+#include "support/CliProcess.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+inline const QString kGatewayMac = QStringLiteral("02:4F:53:00:00:01");
+
+// The fixture over any test base that makes a fresh home (the plain one, or the app's).
+template <typename Base = TempHomeTest>
+class LanNetnsOn : public Base
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "network namespaces need root";
+        m_tag = QStringLiteral("olan%1").arg(::getpid());
+        ASSERT_EQ(script({"setup", m_tag}), 0);
+        m_madeLan = true;
+    }
+    void TearDown() override
+    {
+        m_home.goBack();
+        if (m_madeLan)
+            script({"teardown", m_tag});
+        Base::TearDown();
+    }
+
+    static int script(const QStringList &arguments)
+    {
+        return QProcess::execute(QStringLiteral(OSTREL_NETNS_LAN), arguments);
+    }
+    QString ns(const char *member) const { return m_tag + u'-' + QLatin1String(member); }
+    int ip(const QStringList &arguments) const { return QProcess::execute(QStringLiteral("ip"), arguments); }
+
+    // ostrel-cli inside the client's namespace, with the guard on.
+    CliResult cliInClient(const QStringList &arguments) const
+    {
+        QProcess cli;
+        cli.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns("c"), "env", "OSTREL_TEST_GUARD=1",
+                                                    QStringLiteral(OSTREL_CLI)} + arguments);
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                QString::fromUtf8(cli.readAllStandardError())};
+    }
+
+    // Moves the test's main thread into the client's namespace until the test ends.
+    void enterClient()
+    {
+        ASSERT_TRUE(m_home.remember());
+        ASSERT_TRUE(enterNamespace(ns("c")));
+    }
+
+    // The process keeps the machine's resolver settings: in the client, its name servers
+    // become unreachable, so the scan's reverse lookups fail at once instead of waiting
+    // while the default route (which names the network) stays.
+    void blockMachineNameServers() const
+    {
+        QFile settings(QStringLiteral("/etc/resolv.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : settings.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            const QHostAddress server(QString::fromLatin1(words.value(1)));
+            if (words.value(0) != "nameserver" || server.isNull() || server.isLoopback())
+                continue;
+            ASSERT_EQ(ip({"-n", ns("c"), server.protocol() == QAbstractSocket::IPv6Protocol ? "-6" : "-4", "route",
+                          "add", "unreachable", server.toString()}),
+                      0);
+        }
+    }
+
+    QString m_tag;
+    bool m_madeLan = false;
+    NamespaceReturn m_home;
+};
+
+using LanNetns = LanNetnsOn<>;
