@@ -51,14 +51,14 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: page.session.choose(network.index)
+                onClicked: page.session.choose(network.index) // qmllint disable unqualified
             }
             Button {
                 id: removeButton
                 objectName: "lanNetworkRemove" + network.index
                 anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
                 text: Strings.text("Toolbar_Button_Remove_Key")
-                onClicked: page.session.remove(network.index)
+                onClicked: page.session.remove(network.index) // qmllint disable unqualified
             }
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
