@@ -5,6 +5,7 @@
 #include "CPingViewController.h"
 #include "CPortScanViewController.h"
 #include "CServerMonitorViewController.h"
+#include "CToolViewController.h"
 #include "CTraceRouteViewController.h"
 #include "CWhoisViewController.h"
 #include "core/CRootViewController.h"
@@ -58,6 +59,32 @@ std::shared_ptr<CViewController> makeScreen(uint64_t featureType)
 bool hasScreen(uint64_t featureType)
 {
     return entryFor(featureType) != nullptr;
+}
+
+uint64_t featureOfTask(int32_t taskType)
+{
+    switch (taskType) {
+    case TaskTypePing: return FeatureTypePing;
+    case TaskTypeTraceRoute: return FeatureTypeTraceRoute;
+    case TaskTypeDNSLookup: return FeatureTypeDNSLookup;
+    case TaskTypePortScan: return FeatureTypePortScan;
+    case TaskTypeWhois: return FeatureTypeWhois;
+    case TaskTypeServerMonitor: return FeatureTypeServerMonitor;
+    default: return 0;
+    }
+}
+
+std::shared_ptr<CViewController> makeTaskScreen(std::shared_ptr<CTaskItem> task)
+{
+    if (!task)
+        return nullptr;
+    std::shared_ptr<CViewController> screen = makeScreen(featureOfTask(task->nTaskType));
+    auto *tool = dynamic_cast<CToolViewController *>(screen.get());
+    if (!tool)
+        return nullptr;
+    tool->setViewControlType(CToolViewController::StoredTask);
+    tool->setTaskItem(std::move(task));
+    return screen;
 }
 
 } // namespace ScreenCatalog
