@@ -4,6 +4,7 @@
 #include "core/CAppDelegate.h"
 #include "core/CRootViewController.h"
 #include "lan/CLanScanWrapper.h"
+#include "screens/CLanScanViewController.h"
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -46,7 +47,7 @@ struct Options
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
                               QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
-                                             "traceroute, dns, whois, portscan, monitor or lan (default menu)."),
+                                             "traceroute, dns, whois, portscan, monitor, lan or landetail (default menu)."),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };
 
@@ -130,11 +131,31 @@ void awaitLanEntry(const CAppDelegate &delegate)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// The first saved network on its scan screen, with the detail of its first device (of the
+// network itself when it has none) opened from there. No scan: a saved network has one.
+bool openSavedLanDetail(QmlAppShell &shell)
+{
+    const QList<NetworkNodePtr> saved = CNetworkNode::savedNetworks();
+    if (saved.isEmpty())
+        return false;
+    auto scan = std::make_shared<CLanScanViewController>(saved.constFirst());
+    shell.pushViewController(scan);
+    if (scan->deviceCount() > 0)
+        scan->didSelectRowAtIndex(0);
+    else
+        scan->headerClick();
+    return true;
+}
+
 int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &screen, const QString &file)
 {
     if (screen == u"lan")
         awaitLanEntry(delegate);
-    if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
+    if (screen == u"landetail" && !openSavedLanDetail(shell)) {
+        std::fprintf(stderr, "ostrel: no saved network to show\n");
+        return 2;
+    }
+    if (screen != u"landetail" && !shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
         std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
         return 2;
     }

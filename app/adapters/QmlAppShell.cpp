@@ -7,6 +7,7 @@
 #include "QmlAlertPresenter.h"
 #include "QmlBanner.h"
 #include "QmlLanNetworkList.h"
+#include "QmlLanScanDetail.h"
 #include "QmlLanScanView.h"
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
@@ -16,6 +17,7 @@
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
 #include "screens/CLanNetworkViewController.h"
+#include "screens/CLanScanDetailViewController.h"
 #include "screens/CLanScanViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"
@@ -199,11 +201,17 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         monitor->setMonitorUI(session.get());
         view = std::move(session);
     } else if (auto lan = std::dynamic_pointer_cast<CLanScanViewController>(screen)) {
-        auto scanView = std::make_unique<QmlLanScanView>(lan, close);
+        const auto showDetail = [this](const std::shared_ptr<CViewController> &detail) { showBeside(detail); };
+        const auto closeOne = [this](const CViewController *shown) { closeScreen(shown); };
+        auto scanView = std::make_unique<QmlLanScanView>(lan, QmlLanScanView::Places{showDetail, closeOne});
         lan->setUI(scanView.get());
         view = std::move(scanView);
+    } else if (auto detail = std::dynamic_pointer_cast<CLanScanDetailViewController>(screen)) {
+        auto detailView = std::make_unique<QmlLanScanDetail>(detail, close);
+        detail->setUI(detailView.get());
+        view = std::move(detailView);
     } else if (auto networks = std::dynamic_pointer_cast<CLanNetworkViewController>(screen)) {
-        auto list = std::make_unique<QmlLanNetworkList>(networks);
+        auto list = std::make_unique<QmlLanNetworkList>(networks, close);
         networks->setUI(list.get(), this);
         view = std::move(list);
     } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
@@ -299,6 +307,14 @@ void QmlAppShell::detailViewShowViewController(const std::shared_ptr<CViewContro
     m_detail = {screen, viewFor(screen)};
     emit detailShown(screen->screenName(), m_detail.view);
     present(m_detail);
+}
+
+void QmlAppShell::showBeside(const std::shared_ptr<CViewController> &screen)
+{
+    if (m_tablet)
+        detailViewShowViewController(screen);
+    else
+        pushViewController(screen);
 }
 
 QObject *QmlAppShell::currentScreenView() const

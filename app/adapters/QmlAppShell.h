@@ -68,6 +68,9 @@ public:
     void pushViewController(const std::shared_ptr<CViewController> &screen) override;
     void popViewController() override;
     void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) override;
+    // A screen that goes beside the one on show: pushed on a phone, in the detail area on
+    // a tablet.
+    void showBeside(const std::shared_ptr<CViewController> &screen);
 
     bool openURL(const QUrl &url) override;
 

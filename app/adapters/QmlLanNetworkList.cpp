@@ -2,8 +2,9 @@
 
 #include "screens/CLanNetworkViewController.h"
 
-QmlLanNetworkList::QmlLanNetworkList(std::weak_ptr<CLanNetworkViewController> controller)
-    : m_controller(std::move(controller))
+QmlLanNetworkList::QmlLanNetworkList(std::weak_ptr<CLanNetworkViewController> controller,
+                                     std::function<void()> close)
+    : m_controller(std::move(controller)), m_close(std::move(close))
 {
 }
 

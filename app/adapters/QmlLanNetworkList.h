@@ -1,15 +1,16 @@
 #pragma once
 
-#include "platform/ui/CListUI.h"
+#include "platform/ui/CLanNetworkUI.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 class CLanNetworkViewController;
 
 // The network list's rows for the views, and its actions: open and remove.
-class QmlLanNetworkList : public QAbstractListModel, public CListUI
+class QmlLanNetworkList : public QAbstractListModel, public CLanNetworkUI
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LanNetworkListModel)
@@ -18,7 +19,7 @@ class QmlLanNetworkList : public QAbstractListModel, public CListUI
 public:
     enum Role { NameRole = Qt::UserRole + 1, SelectedRole };
 
-    explicit QmlLanNetworkList(std::weak_ptr<CLanNetworkViewController> controller);
+    QmlLanNetworkList(std::weak_ptr<CLanNetworkViewController> controller, std::function<void()> close);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -27,10 +28,12 @@ public:
 
     void reloadData() override;
     void reloadRow(int row) override;
+    void closeScreen() override { m_close(); }
 
     Q_INVOKABLE void choose(int row);
     Q_INVOKABLE void remove(int row);
 
 private:
     std::weak_ptr<CLanNetworkViewController> m_controller;
+    std::function<void()> m_close;
 };

@@ -18,8 +18,8 @@ QString iconName(CLanScanViewController::DeviceIcon icon)
 
 } // namespace
 
-QmlLanScanView::QmlLanScanView(std::weak_ptr<CLanScanViewController> controller, std::function<void()> close)
-    : m_controller(std::move(controller)), m_close(std::move(close))
+QmlLanScanView::QmlLanScanView(std::weak_ptr<CLanScanViewController> controller, Places places)
+    : m_controller(std::move(controller)), m_places(std::move(places))
 {
 }
 
@@ -91,10 +91,16 @@ void QmlLanScanView::refresh()
         controller->refreshButtonClick();
 }
 
-void QmlLanScanView::close()
+void QmlLanScanView::openDevice(int row)
 {
-    if (m_close)
-        m_close();
+    if (const auto controller = m_controller.lock())
+        controller->didSelectRowAtIndex(row);
+}
+
+void QmlLanScanView::openNetwork()
+{
+    if (const auto controller = m_controller.lock())
+        controller->headerClick();
 }
 
 void QmlLanScanView::reloadData()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CLanScanViewController;
+class CViewController;
 
 // The LAN scan screen's view role: the device rows as a list model, the header texts
 // and the progress overlay, read back from the screen on every reload.
@@ -27,7 +28,13 @@ class QmlLanScanView : public QAbstractListModel, public CLanScanUI
 public:
     enum Role { AddressRole = Qt::UserRole + 1, HardwareRole, NameRole, VendorRole, ActiveRole, IconRole, HighlightRole };
 
-    QmlLanScanView(std::weak_ptr<CLanScanViewController> controller, std::function<void()> close);
+    // Where the screen's detail goes and how a screen on show leaves.
+    struct Places
+    {
+        std::function<void(const std::shared_ptr<CViewController> &)> showDetail;
+        std::function<void(const CViewController *)> close;
+    };
+    QmlLanScanView(std::weak_ptr<CLanScanViewController> controller, Places places);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -40,7 +47,8 @@ public:
     QString age() const;
 
     Q_INVOKABLE void refresh();
-    Q_INVOKABLE void close();
+    Q_INVOKABLE void openDevice(int row);
+    Q_INVOKABLE void openNetwork();
 
     // CLanScanUI
     void reloadData() override;
@@ -48,6 +56,8 @@ public:
     void showProgress(const QString &label) override;
     void setProgress(float progress) override;
     void hideProgress() override;
+    void showDetailScreen(const std::shared_ptr<CViewController> &screen) override { m_places.showDetail(screen); }
+    void closeDetailScreen(const CViewController *screen) override { m_places.close(screen); }
 
 signals:
     void headerChanged();
@@ -56,7 +66,7 @@ signals:
 
 private:
     std::weak_ptr<CLanScanViewController> m_controller;
-    std::function<void()> m_close;
+    Places m_places;
     bool m_progressShown = false;
     QString m_progressText;
     double m_progress = 0;

@@ -74,34 +74,18 @@ Item {
         Row {
             width: parent.width
             spacing: 12
-            TextField {
+            ClearableField {
                 id: hostField
                 objectName: "hostField"
                 width: parent.width - (startStop.visible ? startStop.width + parent.spacing : 0)
-                height: 44
                 placeholderText: page.session.hostPlaceholder
                 enabled: page.session.hostEnabled
                 text: page.session.hostText
-                font.pixelSize: 17
-                inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
-                rightPadding: clearButton.visible ? 36 : padding
                 KeyNavigation.tab: page.firstExtraInput ? page.firstExtraInput : addToServerBox
                 onTextEdited: page.session.hostText = text
+                onCleared: page.session.hostText = ""
                 onAccepted: page.startFromKeyboard()
                 onActiveFocusChanged: if (activeFocus) page.hostEditingStarted()
-                // Clears the field.
-                Text {
-                    id: clearButton
-                    anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                    visible: hostField.enabled && hostField.text !== ""
-                    text: "\u2715"
-                    color: Theme.secondaryText
-                    font.pixelSize: 16
-                    MouseArea {
-                        anchors { fill: parent; margins: -8 }
-                        onClicked: { hostField.clear(); page.session.hostText = "" }
-                    }
-                }
             }
             // Tablet: Start/Stop in the page.
             Rectangle {

@@ -164,6 +164,7 @@ void CAppDelegate::applicationWillEnterForeground()
 {
     m_inBackground = false;
     sendStartupRequest();
+    emit willEnterForeground();
 }
 
 void CAppDelegate::sendStartupRequest()

@@ -68,6 +68,8 @@ signals:
     // The application went to the background: the tool screens listen for it and end
     // their runs as when they leave the screen.
     void didEnterBackground();
+    // The application came back from the background.
+    void willEnterForeground();
 
 private:
     void watchApplicationState();

@@ -58,8 +58,7 @@ QString CNetDeviceNode::description() const
     QString text = labelled("LanScan_Detail_View_Option_IPAddress_Key", ipAddress);
     for (const QString &address : multiIPAddressArr.value_or(QStringList()))
         text += QStringLiteral("\t\t%1\n").arg(address);
-    text += labelled("LanScan_Detail_View_Option_MACAddress_Key",
-                     macAddress == kPlaceholderMACAddress ? QString() : macAddress);
+    text += labelled("LanScan_Detail_View_Option_MACAddress_Key", shownMACAddress());
     text += labelled("LanScan_Detail_View_Option_Vendor_Key", vendor);
     if (!netbiosName.isEmpty())
         text += labelled("LanScan_Detail_View_Option_Netbios_Key", netbiosName);

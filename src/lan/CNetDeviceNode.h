@@ -30,6 +30,8 @@ public:
     qint64 ip3rdOctet = 0;                         // cached sort key, 0 = not computed; not archived
 
     bool isActive() const { return active; }
+    // The hardware address as shown and exported: the empty text for the placeholder.
+    QString shownMACAddress() const { return macAddress == kPlaceholderMACAddress ? QString() : macAddress; }
     void deactive() { active = false; }
     void reactive() { active = true; }
 

@@ -271,12 +271,18 @@ void CNetworkNode::deActiveAllNodes()
         node->deactive();
 }
 
+QString CNetworkNode::networkBlockText() const
+{
+    const qsizetype dot = networkCurrentLocalIP.lastIndexOf(u'.');
+    return dot < 0 ? QString() : networkCurrentLocalIP.left(dot) + QStringLiteral(".0/24");
+}
+
 QString CNetworkNode::description() const
 {
     QString text;
-    const qsizetype dot = networkCurrentLocalIP.lastIndexOf(u'.');
-    if (dot >= 0)
-        text += labelled("LanScan_Detail_View_Option_Network_Key", networkCurrentLocalIP.left(dot) + QStringLiteral(".0/24"));
+    const QString block = networkBlockText();
+    if (!block.isEmpty())
+        text += labelled("LanScan_Detail_View_Option_Network_Key", block);
     text += labelled("LanScan_Detail_View_Option_Name_Key", ssid);
     text += labelled("LanScan_Detail_View_Option_BSSID_Key", bSSID);
     text += labelled("LanScan_Detail_View_Option_Discovered_Key", discoveredTime);

@@ -78,6 +78,8 @@ public:
     static int sortbyIPFunctionBetween(CNetDeviceNode &a, CNetDeviceNode &b);
     void deActiveAllNodes();
 
+    // The /24 block of the local address ("192.168.1.0/24"); empty without a dotted address.
+    QString networkBlockText() const;
     // The export text of the network and all its devices.
     QString description() const;
 };

@@ -3,13 +3,23 @@
 #include "CLanScanViewController.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
+#include "core/CAppDelegate.h"
 #include "lan/CLanScanWrapper.h"
-#include "platform/ui/CListUI.h"
+#include "platform/ui/CLanNetworkUI.h"
 #include "platform/ui/CNavigationUI.h"
 
 #include <QDir>
 
-void CLanNetworkViewController::setUI(CListUI *list, CNavigationUI *navigation)
+CLanNetworkViewController::CLanNetworkViewController() : m_receiver(std::make_unique<QObject>())
+{
+    if (CAppDelegate *app = CAppDelegate::sharedDelegate())
+        QObject::connect(app, &CAppDelegate::willEnterForeground, m_receiver.get(),
+                         [this] { applicationWillEnterForeground(); });
+}
+
+CLanNetworkViewController::~CLanNetworkViewController() = default;
+
+void CLanNetworkViewController::setUI(CLanNetworkUI *list, CNavigationUI *navigation)
 {
     m_list = list;
     m_navigation = navigation;
@@ -22,12 +32,27 @@ QString CLanNetworkViewController::title() const
 
 void CLanNetworkViewController::viewDidAppear()
 {
+    m_shown = true;
     reloadNetworkList();
+    reloadData();
+}
+
+void CLanNetworkViewController::applicationWillEnterForeground()
+{
+    if (!m_shown)
+        return;
+    reloadNetworkList();
+    if (scannedNetworks.size() <= 1) {
+        if (m_list)
+            m_list->closeScreen();
+        return;
+    }
     reloadData();
 }
 
 void CLanNetworkViewController::viewWillDisappear()
 {
+    m_shown = false;
     scannedNetworks.clear();
 }
 

@@ -8,8 +8,9 @@
 #include <QString>
 #include <memory>
 
-class CListUI;
+class CLanNetworkUI;
 class CNavigationUI;
+class QObject;
 
 // The list of networks: the current one first, then the others whose archives are
 // saved, rebuilt from the archive folder each time it comes on screen. A network opens
@@ -20,8 +21,11 @@ public:
     static constexpr int kRowHeight = 50;
     static constexpr int kAlertTagRemoveNetwork = 2013082201;
 
+    CLanNetworkViewController();
+    ~CLanNetworkViewController() override;
+
     QString screenName() const override { return QStringLiteral("LanNetworkView"); }
-    void setUI(CListUI *list, CNavigationUI *navigation);
+    void setUI(CLanNetworkUI *list, CNavigationUI *navigation);
     void viewDidAppear() override;
     void viewWillDisappear() override;
 
@@ -31,6 +35,9 @@ public:
     // Asks for a confirmation; the network goes when Remove is pressed.
     void removeRowAtIndex(int row);
     void alertViewClickedButtonAtIndex(CAlertView *alert, int index) override;
+    // Back from the background: the list is built again, and the screen closes when one
+    // network or none is left.
+    void applicationWillEnterForeground();
 
     QList<NetworkNodePtr> scannedNetworks;
     QString selectedNetworkBSSID;
@@ -40,6 +47,9 @@ private:
     void removeNetwork(const NetworkNodePtr &network);
     void reloadData();
 
-    CListUI *m_list = nullptr;
+    CLanNetworkUI *m_list = nullptr;
     CNavigationUI *m_navigation = nullptr;
+    bool m_shown = false;
+    // Hears the application's return to the foreground; goes with the screen.
+    std::unique_ptr<QObject> m_receiver;
 };

@@ -1,10 +1,12 @@
 #include "CLanScanViewController.h"
 
 #include "CLanNetworkViewController.h"
+#include "CLanScanDetailViewController.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CAppDelegate.h"
 #include "lan/CLanScanWrapper.h"
+#include "platform/CNotificationCenter.h"
 #include "platform/ui/CLanScanUI.h"
 
 #include <QDir>
@@ -53,7 +55,16 @@ bool hasOtherSavedNetworks(const QString &currentFileName)
 
 } // namespace
 
-CLanScanViewController::CLanScanViewController(NetworkNodePtr network) : networkNode(std::move(network)) {}
+CLanScanViewController::CLanScanViewController(NetworkNodePtr network)
+    : networkNode(std::move(network)), m_receiver(std::make_unique<QObject>())
+{
+    // A detail beside this screen (the tablet's detail area) or above it (the phone's
+    // stack, which does not tell a screen that it shows again) changed the records.
+    CNotificationCenter::defaultCenter()->addObserver(
+        m_receiver.get(), CLanScanDetailViewController::kDetailChangedNotification, [this] { reloadData(); });
+}
+
+CLanScanViewController::~CLanScanViewController() = default;
 
 bool CLanScanViewController::checkScanAllowed()
 {
@@ -137,6 +148,33 @@ void CLanScanViewController::viewDidAppear()
 void CLanScanViewController::viewWillDisappear()
 {
     clearHighlights();
+    if (scanDetailVC && m_ui)
+        m_ui->closeDetailScreen(scanDetailVC.get());
+}
+
+void CLanScanViewController::didSelectRowAtIndex(int row)
+{
+    if (row < 0 || row >= deviceCount())
+        return;
+    clearHighlights();
+    const DeviceNodePtr device = networkNode->nodeArr.at(row);
+    device->highlight = true;
+    openDetail(device);
+    reloadData();
+}
+
+void CLanScanViewController::headerClick()
+{
+    clearHighlights();
+    reloadData();
+    openDetail(nullptr);
+}
+
+void CLanScanViewController::openDetail(const DeviceNodePtr &device)
+{
+    scanDetailVC = std::make_shared<CLanScanDetailViewController>(networkNode, device);
+    if (m_ui)
+        m_ui->showDetailScreen(scanDetailVC);
 }
 
 void CLanScanViewController::refreshButtonClick()
@@ -201,7 +239,7 @@ CLanScanViewController::DeviceRow CLanScanViewController::deviceRow(int row) con
     const CNetDeviceNode &node = *networkNode->nodeArr.at(row);
     DeviceRow shown;
     shown.address = node.ipAddress;
-    shown.hardwareAddress = node.macAddress == CNetDeviceNode::kPlaceholderMACAddress ? QString() : node.macAddress;
+    shown.hardwareAddress = node.shownMACAddress();
     shown.name = node.displayName.isEmpty() ? node.netbiosName : node.displayName;
     shown.vendor = node.vendor;
     shown.active = node.isActive();
@@ -244,5 +282,7 @@ void CLanScanViewController::CLanScanFinished(CLanScanWrapper *)
         m_ui->hideProgress();
     reloadData();
     networkNode->coverSaveToFile();
+    if (scanDetailVC)
+        scanDetailVC->refresshData();
     CAppDelegate::askForReview();
 }

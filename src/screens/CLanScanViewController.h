@@ -8,7 +8,9 @@
 #include <QString>
 #include <memory>
 
+class CLanScanDetailViewController;
 class CLanScanUI;
+class QObject;
 
 // The LAN scan screen: one network record with its devices, the scans of the current
 // network and the overlay that follows them. The record and its archive are the result;
@@ -21,6 +23,7 @@ public:
 
     // Shows network, or the engine's current record when none is given.
     explicit CLanScanViewController(NetworkNodePtr network = nullptr);
+    ~CLanScanViewController() override;
 
     // The menu's LAN row: an alert and no screen without permission or Wi-Fi; else the
     // scan screen of the current network when no other network was saved, otherwise the
@@ -39,6 +42,9 @@ public:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void refreshButtonClick();
+    // A device row opens the device's detail, the header the network's.
+    void didSelectRowAtIndex(int row);
+    void headerClick();
 
     // The header.
     QString title() const;
@@ -68,13 +74,18 @@ public:
     void CLanScanFinished(CLanScanWrapper *engine) override;
 
     NetworkNodePtr networkNode;
+    // The detail opened last from this screen, rebuilt at the end of a scan.
+    std::shared_ptr<CLanScanDetailViewController> scanDetailVC;
 
 private:
     void showCurrentNetwork();
     void startScan();
     void reloadData();
     void clearHighlights();
+    void openDetail(const DeviceNodePtr &device);
 
     CLanScanUI *m_ui = nullptr;
     bool m_scanning = false;
+    // Hears the detail's change notices; goes with the screen.
+    std::unique_ptr<QObject> m_receiver;
 };

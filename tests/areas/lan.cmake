@@ -10,8 +10,10 @@ target_compile_definitions(net_lan PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>
 add_dependencies(net_lan ostrel-cli)
 
 # The LAN screens: their logic alone, then against the real engine on the namespace LAN.
-ostrel_add_test(unit_lan_screens unit unit/test_lan_screens.cpp support/RecordingLanScanUI.h)
-ostrel_add_test(net_lan_screens net net/test_lan_screens_netns.cpp net/LanNetns.h support/RecordingLanScanUI.h)
+ostrel_add_test(unit_lan_screens unit unit/test_lan_screens.cpp support/RecordingLanScanUI.h
+    support/RecordingLanScanDetailUI.h)
+ostrel_add_test(net_lan_screens net net/test_lan_screens_netns.cpp net/LanNetns.h support/RecordingLanScanUI.h
+    support/RecordingLanScanDetailUI.h)
 target_compile_definitions(net_lan_screens PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
     OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh")
 ostrel_add_test(gui_lan_screen gui gui/test_lan_screen.cpp net/LanNetns.h)

@@ -1,10 +1,13 @@
 // The LAN scan screen through the real scene offscreen, with the app inside the client's
 // namespace of the test LAN: chosen from the menu, it scans at once behind the overlay
-// and lists the devices found.
+// and lists the devices found; a device's detail wakes it.
+#include "adapters/QmlLanScanDetail.h"
 #include "adapters/QmlLanScanView.h"
 #include "lan/CLanScanWrapper.h"
 #include "net/LanNetns.h"
 #include "support/ShellTest.h"
+
+#include <thread>
 
 namespace {
 
@@ -20,6 +23,16 @@ protected:
         enterClient();
     }
     QmlLanScanView *lanView() const { return qobject_cast<QmlLanScanView *>(shell->currentScreenView()); }
+    // The detail row showing that label.
+    QQuickItem *detailRow(const QString &label) const
+    {
+        auto *detail = qobject_cast<QmlLanScanDetail *>(shell->currentScreenView());
+        for (int row = 0; detail && row < detail->rowCount(); ++row) {
+            if (detail->index(row).data(QmlLanScanDetail::LabelRole).toString() == label)
+                return item(QStringLiteral("lanDetailRow%1").arg(row).toLatin1().constData());
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
@@ -43,6 +56,21 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     EXPECT_EQ(item("lanNetworkName")->property("text").toString(), "eth0");
     EXPECT_EQ(item("lanNetworkKind")->property("text").toString(), "Wired");
     EXPECT_EQ(item("lanAge")->property("text").toString(), "Just now");
+
+    // The device's detail: Wake on LAN sends the magic packet behind its overlay.
+    tap(item("lanDevice_198.18.7.243"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && settled("phoneStack"); }));
+    EXPECT_EQ(item("navTitle")->property("text").toString(), "198.18.7.243");
+    std::atomic<bool> listening = false;
+    Received received;
+    std::thread listener([&] { received = receiveOneWake(ns("a"), listening); });
+    while (!listening)
+        std::this_thread::yield();
+    tap(detailRow("Wake on LAN"));
+    EXPECT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailOverlayText"); }));
+    listener.join();
+    EXPECT_EQ(received.payload, QByteArray(6, char(0xFF)) + QByteArray::fromHex("001a2b000043").repeated(16));
+    EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("lanDetailOverlayText"); }));
 }
 
 } // namespace

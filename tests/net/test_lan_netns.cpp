@@ -161,54 +161,6 @@ TEST_F(LanNetns, ScanReportsInOrderAndCounts)
     EXPECT_FALSE(engine->isScanning());
 }
 
-// One datagram received on UDP port 60000 in a namespace: its bytes and the address it
-// was sent to.
-struct Received
-{
-    QByteArray payload;
-    QString destination;
-};
-
-Received receiveOneWake(const QString &namespaceName, std::atomic<bool> &listening)
-{
-    Received received;
-    if (!enterNamespace(namespaceName)) {
-        listening = true;
-        return received;
-    }
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
-    timeval timeout {3, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(CLanScanWrapper::kWakeOnLanPort);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    listening = true;
-    char buffer[512];
-    char control[256];
-    iovec part {buffer, sizeof buffer};
-    msghdr message {};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t size = ::recvmsg(fd, &message, 0);
-    if (size >= 0) {
-        received.payload = QByteArray(buffer, size);
-        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
-                char text[INET_ADDRSTRLEN] = {};
-                ::inet_ntop(AF_INET, &reinterpret_cast<in_pktinfo *>(CMSG_DATA(header))->ipi_addr, text, sizeof text);
-                received.destination = QString::fromLatin1(text);
-            }
-        }
-    }
-    ::close(fd);
-    return received;
-}
-
 TEST_F(LanNetns, WakeOnLanReachesAPeer)
 {
     enterClient();

@@ -3,10 +3,12 @@
 #include "core/CAppDelegate.h"
 #include "lan/CLanScanWrapper.h"
 #include "net/LanNetns.h"
-#include "platform/ui/CListUI.h"
+#include "platform/ui/CLanNetworkUI.h"
 #include "platform/ui/CNavigationUI.h"
 #include "screens/CLanNetworkViewController.h"
+#include "support/LanFixtures.h"
 #include "support/RecordingAlerts.h"
+#include "support/RecordingLanScanDetailUI.h"
 #include "support/RecordingLanScanUI.h"
 
 #include <QDir>
@@ -98,16 +100,18 @@ TEST_F(LanScreensNetns, EntryOpensTheScanScreenOnlyWithoutOtherSavedNetworks)
 }
 
 // The navigation of a screen as a recording of the screens pushed.
-struct RecordingNavigation : CNavigationUI, CListUI
+struct RecordingNavigation : CNavigationUI, CLanNetworkUI
 {
     void pushViewController(const std::shared_ptr<CViewController> &screen) override { pushed.push_back(screen); }
     void popViewController() override {}
     void detailViewShowViewController(const std::shared_ptr<CViewController> &) override {}
     void reloadData() override { ++reloads; }
     void reloadRow(int) override {}
+    void closeScreen() override { closed = true; }
 
     std::vector<std::shared_ptr<CViewController>> pushed;
     int reloads = 0;
+    bool closed = false;
 };
 
 QStringList namesOf(const QList<NetworkNodePtr> &networks)
@@ -175,6 +179,140 @@ TEST_F(LanScreensNetns, NetworkListOpensSavedNetworksAndRemovesAfterConfirmation
     list->removeRowAtIndex(0);
     ASSERT_TRUE(waitFor([&] { return list->scannedNetworks.isEmpty(); }));
     EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath("02:00:5e:10:00:01")));
+    CAlertView::setPresenter(nullptr);
+}
+
+TEST_F(LanScreensNetns, NetworkListIsRebuiltOnReturnToTheForeground)
+{
+    ASSERT_TRUE(CLanScanWrapper::sharedLanScanAgent()->currentNetworkNode()->coverSaveToFile());
+    for (const char *bssid : {"02:00:5e:10:00:01", "02:00:5e:10:00:02"}) {
+        CNetworkNode other;
+        other.bSSID = bssid;
+        ASSERT_TRUE(other.coverSaveToFile());
+    }
+    auto list = std::make_shared<CLanNetworkViewController>();
+    RecordingNavigation ui;
+    list->setUI(&ui, &ui);
+    list->viewDidAppear();
+    ASSERT_EQ(list->scannedNetworks.size(), 3);
+
+    // Another network went meanwhile: rebuilt and shown again.
+    QFile::remove(CNetworkNode::archivePath("02:00:5e:10:00:02"));
+    const int reloads = ui.reloads;
+    delegate.applicationDidEnterBackground();
+    delegate.applicationWillEnterForeground();
+    EXPECT_EQ(list->scannedNetworks.size(), 2);
+    EXPECT_EQ(ui.reloads, reloads + 1);
+    EXPECT_FALSE(ui.closed);
+
+    // The last other one went too: nothing left to choose from, the list closes.
+    QFile::remove(CNetworkNode::archivePath("02:00:5e:10:00:01"));
+    delegate.applicationWillEnterForeground();
+    EXPECT_TRUE(ui.closed);
+}
+
+// The scan screen with the detail screens it opens, on the records of a real scan.
+class LanDetailNetns : public LanScreensNetns
+{
+protected:
+    void SetUp() override
+    {
+        LanScreensNetns::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        screen = std::dynamic_pointer_cast<CLanScanViewController>(CLanScanViewController::lanEntryScreen());
+        ASSERT_TRUE(screen);
+        scanUI = std::make_unique<RecordingLanScanUI>(*screen);
+        screen->setUI(scanUI.get());
+        screen->viewDidLoad();
+        screen->viewDidAppear();
+        ASSERT_TRUE(scanned(*screen));
+    }
+    // Opens a device's detail (or the network's, for -1) as the scan screen's row or
+    // header tap does, with a recording view.
+    std::unique_ptr<RecordingLanScanDetailUI> open(int row)
+    {
+        if (row < 0)
+            screen->headerClick();
+        else
+            screen->didSelectRowAtIndex(row);
+        auto detail = std::dynamic_pointer_cast<CLanScanDetailViewController>(scanUI->details.back());
+        EXPECT_EQ(detail, screen->scanDetailVC);
+        auto ui = std::make_unique<RecordingLanScanDetailUI>(*detail);
+        detail->setUI(ui.get());
+        detail->viewDidLoad();
+        return ui;
+    }
+    static NetworkNodePtr savedRecord() { return CNetworkNode::loadSavedFile(kGatewayMac); }
+
+    std::shared_ptr<CLanScanViewController> screen;
+    std::unique_ptr<RecordingLanScanUI> scanUI;
+};
+
+TEST_F(LanDetailNetns, NamesAndNotesAreSavedTrimmedAndSurviveARescan)
+{
+    std::unique_ptr<RecordingLanScanDetailUI> printer = open(2);
+    EXPECT_TRUE(screen->networkNode->nodeArr[2]->highlight);
+    // The process keeps the machine's resolver, which the fixture blocks: no names.
+    EXPECT_EQ(printer->screen.title(), "198.18.7.244");
+    EXPECT_EQ(printer->rows.first(), "IP Address=198.18.7.244");
+    EXPECT_TRUE(printer->rows.contains("MAC Address=02:4F:53:00:00:44"));
+    EXPECT_TRUE(printer->rows.contains("Online="));
+    printer->name = "  Printer ";
+    printer->note = " by the door";
+    const int reloads = int(scanUI->counts.size());
+    printer->screen.saveDispalyNameOrNote();
+    EXPECT_EQ(int(scanUI->counts.size()), reloads + 1) << "the scan screen shows the new name";
+    EXPECT_EQ(screen->deviceRow(2).name, "Printer");
+
+    std::unique_ptr<RecordingLanScanDetailUI> network = open(-1);
+    EXPECT_FALSE(screen->networkNode->nodeArr[2]->highlight);
+    EXPECT_EQ(network->rows.first(), "Network=198.18.7.0/24");
+    EXPECT_TRUE(network->rows.contains("BSSID=" + kGatewayMac));
+    network->name = "Lab ";
+    network->screen.viewWillDisappear();   // leaving saves as well
+    EXPECT_EQ(screen->networkNameText(), "Lab");
+
+    // A rescan merges into the same records and rebuilds the open detail.
+    const int detailReloads = network->reloads;
+    screen->refreshButtonClick();
+    ASSERT_TRUE(scanned(*screen));
+    EXPECT_GT(network->reloads, detailReloads);
+    EXPECT_EQ(network->name, "Lab");
+    const NetworkNodePtr saved = savedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->displayName, "Lab");
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.244")->displayName, "Printer");
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.244")->displayNote, "by the door");
+    EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.244")->isActive());
+}
+
+TEST_F(LanDetailNetns, RemovingADeviceAsksThenSavesTheRecordWithoutIt)
+{
+    RecordingAlerts alerts;
+    CAlertView::setPresenter(&alerts);
+    std::unique_ptr<RecordingLanScanDetailUI> device = open(1);
+    const int remove = device->rowLabelled("Remove from List");
+
+    // Cancel keeps it.
+    device->screen.didSelectRowAtIndex(remove);
+    QTest::qWait(50);
+    EXPECT_EQ(alerts.messages, QStringList({"Remove this device from the list?"}));
+    EXPECT_FALSE(device->closed);
+    EXPECT_EQ(savedRecord()->totalNodeCount(), 3u);
+
+    alerts.answer = 1;
+    device->screen.didSelectRowAtIndex(remove);
+    ASSERT_TRUE(waitFor([&] { return device->closed; }));
+    const NetworkNodePtr saved = savedRecord();
+    EXPECT_EQ(addressesOf(*saved), QStringList({"198.18.7.241", "198.18.7.244"}));
+    EXPECT_EQ(saved->reloadNodeCount, 2u);
+    EXPECT_EQ(scanUI->counts.last(), "2/2") << "the scan screen shows the list without it";
+
+    // Leaving the scan screen closes the detail beside it.
+    screen->viewWillDisappear();
+    ASSERT_EQ(scanUI->closedDetails.size(), 1u);
+    EXPECT_EQ(scanUI->closedDetails[0], screen->scanDetailVC.get());
     CAlertView::setPresenter(nullptr);
 }
 

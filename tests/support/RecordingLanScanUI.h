@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The LAN scan screen's view as a recording: the result count at every reload, the
-// overlay's label while shown, the last progress and the rows scrolled to.
+// overlay's label while shown, the last progress, the rows scrolled to and the detail
+// screens opened and closed.
 struct RecordingLanScanUI : CLanScanUI
 {
     explicit RecordingLanScanUI(CLanScanViewController &screen) : screen(screen) {}
@@ -20,6 +21,8 @@ struct RecordingLanScanUI : CLanScanUI
     }
     void setProgress(float value) override { progress = value; }
     void hideProgress() override { overlay.clear(); }
+    void showDetailScreen(const std::shared_ptr<CViewController> &detail) override { details.push_back(detail); }
+    void closeDetailScreen(const CViewController *detail) override { closedDetails.push_back(detail); }
 
     CLanScanViewController &screen;
     QStringList counts;
@@ -27,4 +30,6 @@ struct RecordingLanScanUI : CLanScanUI
     QString overlay;
     int overlaysShown = 0;
     float progress = -1;
+    std::vector<std::shared_ptr<CViewController>> details;
+    std::vector<const CViewController *> closedDetails;
 };

@@ -1,13 +1,19 @@
-// The LAN screens' logic without a network: the age texts, the entry's alerts, and a
-// saved record shown without a scan.
+// The LAN screens' logic without a network: the age texts, the entry's alerts, a saved
+// record shown without a scan, and the detail rows of its network and devices.
 #include "core/CAlertViewManager.h"
 #include "core/CAppDelegate.h"
+#include "core/CTaskItem.h"
+#include "platform/CNotificationCenter.h"
+#include "Common/CustomDate.h"
+#include "screens/CLanScanDetailViewController.h"
 #include "screens/CLanScanViewController.h"
 #include "support/LanFixtures.h"
 #include "support/RecordingAlerts.h"
+#include "support/RecordingLanScanDetailUI.h"
 #include "support/RecordingLanScanUI.h"
 #include "support/TempHome.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +111,116 @@ TEST_F(LanScreens, SavedRecordShowsWithoutAScan)
     EXPECT_EQ(nas.icon, Icon::Device);
     EXPECT_EQ(nas.hardwareAddress, "");
     EXPECT_EQ(nas.name, "nas");
+}
+
+QString shownDate(const QDateTime &date)
+{
+    return CustomDate::stringFromDate(date, CustomDate::kDisplayPattern);
+}
+
+TEST_F(LanScreens, DetailRowsFollowTheRecords)
+{
+    const QDateTime first = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    NetworkNodePtr network = networkWith({"10.0.0.1", "10.0.0.9"});
+    network->ssid = "office";
+    network->bSSID = "02:00:5e:10:00:01";
+    network->networkCurrentLocalIP = "10.0.0.7";
+    network->discoveredTime = first;
+    // Seen once: no LastUpdate row. The placeholder address shows as the empty text.
+    CNetDeviceNode &nas = *network->nodeArr[1];
+    nas.macAddress = CNetDeviceNode::kPlaceholderMACAddress;
+    nas.firstReloadTime = nas.lastReloadTime = first;
+    nas.active = true;
+
+    struct Case
+    {
+        DeviceNodePtr device;
+        QStringList rows;
+    };
+    const QString when = shownDate(first);
+    const Case cases[] = {
+        {nullptr, {"Network=10.0.0.0/24", "BSSID=02:00:5e:10:00:01", "Name=office", "Discovered=" + when}},
+        {network->nodeArr[1],
+         {"IP Address=10.0.0.9", "MAC Address=", "Vendor=", "Online=", "First Seen=" + when, "Wake on LAN=",
+          "Remove from List="}},
+    };
+    for (const Case &c : cases) {
+        CLanScanDetailViewController detail(network, c.device);
+        RecordingLanScanDetailUI ui(detail);
+        detail.setUI(&ui);
+        detail.viewDidLoad();
+        EXPECT_EQ(ui.rows, c.rows);
+    }
+
+    // Seen again more than a second later, now inactive, with a second address, a name and
+    // the file-server mark: the rows that go with them, the Offline age, and its title.
+    nas.multiIPAddressArr = QStringList({"10.0.0.19"});
+    nas.netbiosName = "nas";
+    nas.isFileServer = true;
+    nas.lastReloadTime = first.addSecs(3600);
+    nas.deactive();
+    network->changedTime = first;
+    CLanScanDetailViewController device(network, network->nodeArr[1]);
+    RecordingLanScanDetailUI ui(device);
+    device.setUI(&ui);
+    device.viewDidLoad();
+    EXPECT_EQ(device.title(), "nas");
+    EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "MAC Address=", "Vendor=",
+                                    "NetBIOS Name=nas", "File Server=Yes", "Offline=1 hour ago",
+                                    "First Seen=" + when, "Last Updated=" + shownDate(nas.lastReloadTime),
+                                    "Wake on LAN=", "Remove from List="}));
+    const int online = ui.rowLabelled("Offline");
+    EXPECT_EQ(device.row(online).height, 40);
+    EXPECT_FALSE(device.row(online).labelEmphasised);
+    EXPECT_FALSE(device.row(0).separator) << "only the last row of a group has the line";
+    EXPECT_TRUE(device.row(ui.rowLabelled("Last Updated")).separator);
+    EXPECT_TRUE(device.row(ui.rowLabelled("Wake on LAN")).action);
+
+    // Copy takes the value as shown: the empty text for the placeholder address; the
+    // action rows copy nothing.
+    device.copyRowAtIndex(ui.rowLabelled("MAC Address"));
+    EXPECT_EQ(ui.pasteboard, QString(""));
+    device.copyRowAtIndex(1);
+    EXPECT_EQ(ui.pasteboard, "10.0.0.19");
+    device.copyRowAtIndex(ui.rowLabelled("Remove from List"));
+    EXPECT_EQ(ui.pasteboard, "10.0.0.19");
+
+    CLanScanDetailViewController changed(network, nullptr);
+    RecordingLanScanDetailUI networkUI(changed);
+    changed.setUI(&networkUI);
+    changed.viewDidLoad();
+    EXPECT_EQ(networkUI.rows.last(), "Changed=" + when);
+}
+
+TEST_F(LanScreens, NameAndNoteAreSavedTrimmedAndTheShareFileHoldsTheDescription)
+{
+    NetworkNodePtr network = networkWith({"10.0.0.1"});
+    network->bSSID = "02:00:5e:10:00:01";
+    network->nodeArr[0]->netbiosName = "gw";
+    CLanScanDetailViewController detail(network, network->nodeArr[0]);
+    RecordingLanScanDetailUI ui(detail);
+    detail.setUI(&ui);
+    detail.viewDidLoad();
+    EXPECT_EQ(ui.name, "");
+
+    int notices = 0;
+    QObject observer;
+    CNotificationCenter::defaultCenter()->addObserver(&observer, CLanScanDetailViewController::kDetailChangedNotification,
+                                                      [&] { ++notices; });
+    ui.name = "  Gateway \t";
+    ui.note = "   ";
+    detail.saveDispalyNameOrNote();
+    EXPECT_EQ(notices, 1);
+    const NetworkNodePtr saved = CNetworkNode::loadSavedFile(network->bSSID);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->nodeArr[0]->displayName, "Gateway");
+    EXPECT_EQ(saved->nodeArr[0]->displayNote, "");
+
+    detail.shareButtonClick();
+    ASSERT_FALSE(ui.sharedFile.isEmpty());
+    EXPECT_TRUE(QFileInfo(ui.sharedFile).fileName().startsWith("LanScan_Log_"));
+    EXPECT_EQ(QString::fromUtf8(readFile(ui.sharedFile)),
+              QString::fromUtf8(CTaskItem::logHeaderText()) + network->nodeArr[0]->description());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Ostrel
 
 // The networks scanned before: the current one first; a row opens its scan, its Remove
@@ -24,7 +25,9 @@ Item {
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
         model: page.session
-        delegate: Rectangle {
+        // A swipe to the left shows Delete (touch); the Remove button does the same with
+        // a mouse.
+        delegate: SwipeDelegate {
             id: network
             required property int index
             required property string name
@@ -32,38 +35,58 @@ Item {
             objectName: "lanNetworkRow" + index
             width: ListView.view.width
             height: 50
-            color: network.selected ? "#DDE7F7" : Theme.card
-            Image {
-                id: icon
-                anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
-                width: 30
-                height: 30
-                source: "qrc:/images/f_lan_scan.svg"
-                sourceSize { width: 60; height: 60 }
+            padding: 0
+            onClicked: page.session.choose(network.index) // qmllint disable unqualified
+            background: Rectangle {
+                color: network.selected ? "#DDE7F7" : Theme.card
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
+                    height: 1
+                    color: Theme.separator
+                }
             }
-            Text {
-                anchors { left: icon.right; leftMargin: 12; right: removeButton.left; rightMargin: 8
-                          verticalCenter: parent.verticalCenter }
-                text: network.name
-                color: Theme.text
-                font.pixelSize: 17
-                elide: Text.ElideMiddle
+            contentItem: RowLayout {
+                spacing: 12
+                Image {
+                    Layout.leftMargin: 14
+                    Layout.preferredWidth: 30
+                    Layout.preferredHeight: 30
+                    source: "qrc:/images/f_lan_scan.svg"
+                    sourceSize { width: 60; height: 60 }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: network.name
+                    color: Theme.text
+                    font.pixelSize: 17
+                    elide: Text.ElideMiddle
+                }
+                Button {
+                    objectName: "lanNetworkRemove" + network.index
+                    Layout.rightMargin: 10
+                    text: Strings.text("Toolbar_Button_Remove_Key")
+                    onClicked: page.session.remove(network.index) // qmllint disable unqualified
+                }
             }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: page.session.choose(network.index) // qmllint disable unqualified
-            }
-            Button {
-                id: removeButton
-                objectName: "lanNetworkRemove" + network.index
-                anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                text: Strings.text("Toolbar_Button_Remove_Key")
-                onClicked: page.session.remove(network.index) // qmllint disable unqualified
-            }
-            Rectangle {
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
-                height: 1
-                color: Theme.separator
+            swipe.right: Rectangle {
+                objectName: "lanNetworkSwipeRemove" + network.index // qmllint disable unqualified
+                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                width: 96
+                color: swipeArea.pressed ? "#B91C1C" : "#DC2626"
+                Text {
+                    anchors.centerIn: parent
+                    text: Strings.text("Toolbar_Button_Remove_Key")
+                    color: "white"
+                    font.pixelSize: 16
+                }
+                MouseArea {
+                    id: swipeArea
+                    anchors.fill: parent
+                    onClicked: {
+                        network.swipe.close() // qmllint disable unqualified
+                        page.session.remove(network.index) // qmllint disable unqualified
+                    }
+                }
             }
         }
     }

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Ostrel
 
 // The LAN scan page: the network's header, its devices, a refresh button, and an
-// overlay with the scan's progress that blocks every control of the window.
+// overlay with the scan's progress that blocks every control of the window. The header
+// opens the network's detail, a device row the device's.
 Item {
     id: page
     objectName: "lanScanPage"
@@ -26,7 +27,8 @@ Item {
         objectName: "lanHeader"
         anchors { left: parent.left; right: parent.right; top: bar.bottom }
         height: 76
-        color: Theme.card
+        color: headerArea.pressed ? "#DDE7F7" : Theme.card
+        MouseArea { id: headerArea; anchors.fill: parent; onClicked: page.session.openNetwork() }
         Column {
             anchors { left: parent.left; right: ageLabel.left; leftMargin: 16; rightMargin: 8
                       verticalCenter: parent.verticalCenter }
@@ -79,6 +81,7 @@ Item {
         model: page.session
         delegate: Rectangle {
             id: device
+            required property int index
             required property string address
             required property string hardwareAddress
             required property string name
@@ -137,6 +140,10 @@ Item {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
                 height: 1
                 color: Theme.separator
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: page.session.openDevice(device.index) // qmllint disable unqualified
             }
         }
     }

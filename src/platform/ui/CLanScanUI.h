@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+class CViewController;
 
 // The LAN scan screen's view: the header and device list (read back from the screen
-// when reloaded), and the progress overlay that covers every control during a scan.
+// when reloaded), the progress overlay that covers every control during a scan, and the
+// place of the detail screen (pushed on a phone, the detail area on a tablet).
 class CLanScanUI
 {
 public:
@@ -15,4 +19,7 @@ public:
     // progress: 0 to 1.
     virtual void setProgress(float progress) = 0;
     virtual void hideProgress() = 0;
+    virtual void showDetailScreen(const std::shared_ptr<CViewController> &screen) = 0;
+    // Closes screen where it is on show; nothing when it is not.
+    virtual void closeDetailScreen(const CViewController *screen) = 0;
 };

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ostrel
+
+// A one-line field without autocorrection and with a clear button while it holds text.
+TextField {
+    id: field
+    // The clear button emptied the field.
+    signal cleared()
+
+    height: 44
+    font.pixelSize: 17
+    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
+    rightPadding: clearButton.visible ? 36 : padding
+
+    Text {
+        id: clearButton
+        anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        visible: field.enabled && field.text !== ""
+        text: "\u2715"
+        color: Theme.secondaryText
+        font.pixelSize: 16
+        MouseArea {
+            anchors { fill: parent; margins: -8 }
+            onClicked: {
+                field.clear()
+                field.cleared()
+            }
+        }
+    }
+}

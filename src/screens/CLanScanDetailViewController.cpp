@@ -1,0 +1,314 @@
+#include "CLanScanDetailViewController.h"
+
+#include "CLanScanViewController.h"
+#include "Common/CustomDate.h"
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+#include "core/CTaskItem.h"
+#include "platform/CNotificationCenter.h"
+#include "platform/ui/CLanScanDetailUI.h"
+
+#include <QObject>
+#include <QThread>
+
+namespace {
+
+QString text(const char *key)
+{
+    return LocalizedStrings::text(QLatin1String(key));
+}
+
+QString dateText(const QDateTime &date)
+{
+    return CustomDate::stringFromDate(date, CustomDate::kDisplayPattern);
+}
+
+// The label key and value of a row that shows a value, by row identifier.
+struct ValueRow
+{
+    const char *identifier;
+    const char *labelKey;
+};
+
+constexpr ValueRow kNetworkRows[] = {
+    {"NetWork", "LanScan_Detail_View_Option_Network_Key"},
+    {"BSSID", "LanScan_Detail_View_Option_BSSID_Key"},
+    {"Name", "LanScan_Detail_View_Option_Name_Key"},
+    {"Discovered", "LanScan_Detail_View_Option_Discovered_Key"},
+    {"Changed", "LanScan_Detail_View_Option_Changed_Key"},
+};
+
+constexpr ValueRow kDeviceRows[] = {
+    {"IP", "LanScan_Detail_View_Option_IPAddress_Key"},
+    {"AddtiomalIPs", nullptr},
+    {"MAC", "LanScan_Detail_View_Option_MACAddress_Key"},
+    {"Vendor", "LanScan_Detail_View_Option_Vendor_Key"},
+    {"Netbios", "LanScan_Detail_View_Option_Netbios_Key"},
+    {"FileServer", "LanScan_Detail_View_Option_FileServer_Key"},
+    {"FirstSeen", "LanScan_Detail_View_Option_First_Seen_Key"},
+    {"LastUpdate", "LanScan_Detail_View_Option_Last_Update_Key"},
+    {"WOL", "LanScan_Detail_View_Option_WOL_Key"},
+    {"Remove", "LanScan_Detail_View_Option_Remove_Key"},
+};
+
+const char *labelKeyOf(const QString &identifier)
+{
+    for (const ValueRow &row : kNetworkRows) {
+        if (identifier == QLatin1String(row.identifier))
+            return row.labelKey;
+    }
+    for (const ValueRow &row : kDeviceRows) {
+        if (identifier == QLatin1String(row.identifier))
+            return row.labelKey;
+    }
+    return nullptr;
+}
+
+bool isActionRow(const QString &identifier)
+{
+    return identifier == u"WOL" || identifier == u"Remove";
+}
+
+} // namespace
+
+CLanScanDetailViewController::CLanScanDetailViewController(NetworkNodePtr network, DeviceNodePtr device)
+    : networkNode(std::move(network)), deviceNode(std::move(device)), networkInfo(!deviceNode),
+      m_receiver(std::make_unique<QObject>())
+{
+}
+
+CLanScanDetailViewController::~CLanScanDetailViewController() = default;
+
+void CLanScanDetailViewController::viewDidLoad()
+{
+    reloadDataSource();
+    showRows();
+}
+
+void CLanScanDetailViewController::refresshData()
+{
+    reloadDataSource();
+    showRows();
+}
+
+void CLanScanDetailViewController::showRows()
+{
+    if (!m_ui)
+        return;
+    m_ui->reloadData();
+    const QString &name = networkInfo ? networkNode->displayName : deviceNode->displayName;
+    const QString &note = networkInfo ? networkNode->displayNote : deviceNode->displayNote;
+    m_ui->setNameAndNote(name, note);
+}
+
+void CLanScanDetailViewController::reloadDataSource()
+{
+    dataInfoArr.clear();
+    if (networkInfo) {
+        QStringList rows = {"NetWork", "BSSID", "Name", "Discovered"};
+        if (networkNode->changedTime.isValid())
+            rows << "Changed";
+        dataInfoArr << rows;
+        return;
+    }
+    const CNetDeviceNode &device = *deviceNode;
+    QStringList rows = {"IP"};
+    for (qsizetype i = 0; i < device.multiIPAddressArr.value_or(QStringList()).size(); ++i)
+        rows << "AddtiomalIPs";
+    rows << "MAC" << "Vendor";
+    if (!device.netbiosName.isEmpty())
+        rows << "Netbios";
+    if (device.isFileServer)
+        rows << "FileServer";
+    rows << "NodeIsUp" << "FirstSeen";
+    // Seen again a second or more after the first sighting.
+    if (qAbs(device.firstReloadTime.msecsTo(device.lastReloadTime)) >= 1000)
+        rows << "LastUpdate";
+    dataInfoArr << rows << QStringList({"WOL", "Remove"});
+}
+
+QString CLanScanDetailViewController::title() const
+{
+    if (networkInfo)
+        return networkNode->ssid;
+    return deviceNode->netbiosName.isEmpty() ? deviceNode->ipAddress : deviceNode->netbiosName;
+}
+
+int CLanScanDetailViewController::rowCount() const
+{
+    int count = 0;
+    for (const QStringList &group : dataInfoArr)
+        count += int(group.size());
+    return count;
+}
+
+std::optional<CLanScanDetailViewController::RowPlace> CLanScanDetailViewController::rowAt(int index) const
+{
+    if (index < 0)
+        return std::nullopt;
+    for (const QStringList &group : dataInfoArr) {
+        if (index < group.size())
+            return RowPlace{group.at(index), index, int(group.size())};
+        index -= int(group.size());
+    }
+    return std::nullopt;
+}
+
+CLanScanDetailViewController::DetailRow CLanScanDetailViewController::row(int index) const
+{
+    const std::optional<RowPlace> place = rowAt(index);
+    if (!place)
+        return {};
+    DetailRow shown = rowFor(place->identifier, place->position);
+    shown.separator = shown.action || place->position == place->groupSize - 1;
+    return shown;
+}
+
+CLanScanDetailViewController::DetailRow CLanScanDetailViewController::rowFor(const QString &identifier,
+                                                                            int position) const
+{
+    DetailRow shown;
+    if (isActionRow(identifier)) {
+        shown.label = text(labelKeyOf(identifier));
+        shown.action = true;
+        shown.height = 44;
+        return shown;
+    }
+    if (identifier == u"NodeIsUp") {
+        shown.height = 40;
+        shown.labelEmphasised = deviceNode->isActive();
+        shown.label = text(shown.labelEmphasised ? "LanScan_Detail_View_Option_Node_UP_Key"
+                                                 : "LanScan_Detail_View_Option_Node_Down_Key");
+        if (!shown.labelEmphasised && deviceNode->lastReloadTime.isValid())
+            shown.value = CLanScanViewController::ageText(deviceNode->lastReloadTime, QDateTime::currentDateTimeUtc());
+        return shown;
+    }
+    if (const char *key = labelKeyOf(identifier))
+        shown.label = text(key);
+    if (networkInfo) {
+        const CNetworkNode &network = *networkNode;
+        if (identifier == u"NetWork")
+            shown.value = network.networkBlockText();
+        else if (identifier == u"BSSID")
+            shown.value = network.bSSID;
+        else if (identifier == u"Name")
+            shown.value = network.ssid;
+        else if (identifier == u"Discovered")
+            shown.value = dateText(network.discoveredTime);
+        else if (identifier == u"Changed")
+            shown.value = dateText(network.changedTime);
+        return shown;
+    }
+    const CNetDeviceNode &device = *deviceNode;
+    if (identifier == u"IP")
+        shown.value = device.ipAddress;
+    else if (identifier == u"AddtiomalIPs")
+        shown.value = device.multiIPAddressArr.value_or(QStringList()).value(position - 1);
+    else if (identifier == u"MAC")
+        shown.value = device.shownMACAddress();
+    else if (identifier == u"Vendor")
+        shown.value = device.vendor;
+    else if (identifier == u"Netbios")
+        shown.value = device.netbiosName;
+    else if (identifier == u"FileServer")
+        shown.value = text("Alert_Button_Yes_Key");
+    else if (identifier == u"FirstSeen")
+        shown.value = dateText(device.firstReloadTime);
+    else if (identifier == u"LastUpdate")
+        shown.value = dateText(device.lastReloadTime);
+    return shown;
+}
+
+void CLanScanDetailViewController::copyRowAtIndex(int index)
+{
+    const std::optional<RowPlace> place = rowAt(index);
+    if (!place || isActionRow(place->identifier) || !m_ui)
+        return;
+    m_ui->setPasteboardText(rowFor(place->identifier, place->position).value);
+}
+
+void CLanScanDetailViewController::didSelectRowAtIndex(int index)
+{
+    const std::optional<RowPlace> place = rowAt(index);
+    if (!place || networkInfo)
+        return;
+    if (place->identifier == u"WOL")
+        sendWakeOnLan();
+    else if (place->identifier == u"Remove")
+        askToRemove();
+}
+
+// The send sleeps a second before and after the packet: on a thread of its own, made
+// from this one so that it sends from the same network namespace.
+void CLanScanDetailViewController::sendWakeOnLan()
+{
+    if (m_ui)
+        m_ui->showProgress(text("HUD_Title_Sending_Key"));
+    const CNetDeviceNode device = *deviceNode;
+    QThread *thread = QThread::create([device] { device.sendWakeOnLanPacket(); });
+    QObject::connect(thread, &QThread::finished, m_receiver.get(), [this] {
+        if (m_ui)
+            m_ui->hideProgress();
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void CLanScanDetailViewController::askToRemove()
+{
+    auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Confirm_Key"),
+                                      QStringLiteral("Alert_Msg_Remove_Node_From_List_Key"),
+                                      QStringLiteral("Alert_Button_Cancel_Key"),
+                                      {QStringLiteral("Toolbar_Button_Remove_Key")}, this);
+    alert->tag = kAlertTagRemoveNode;
+    CAlertViewManager::sharedInstance()->registration(std::move(alert));
+}
+
+void CLanScanDetailViewController::alertViewClickedButtonAtIndex(CAlertView *alert, int index)
+{
+    if (alert->tag == kAlertTagRemoveNode && index == 1)
+        removeDevice();
+}
+
+void CLanScanDetailViewController::removeDevice()
+{
+    networkNode->removeNode(*deviceNode);
+    networkNode->coverSaveToFile();
+    CNotificationCenter::defaultCenter()->postNotificationName(kDetailChangedNotification);
+    if (m_ui)
+        m_ui->closeScreen();
+}
+
+void CLanScanDetailViewController::saveDispalyNameOrNote()
+{
+    if (!m_ui)
+        return;
+    const QString name = m_ui->nameText().trimmed();
+    const QString note = m_ui->noteText().trimmed();
+    if (networkInfo) {
+        networkNode->displayName = name;
+        networkNode->displayNote = note;
+    } else {
+        deviceNode->displayName = name;
+        deviceNode->displayNote = note;
+    }
+    networkNode->coverSaveToFile();
+    CNotificationCenter::defaultCenter()->postNotificationName(kDetailChangedNotification);
+}
+
+void CLanScanDetailViewController::viewWillDisappear()
+{
+    saveDispalyNameOrNote();
+}
+
+void CLanScanDetailViewController::shareButtonClick()
+{
+    const QByteArray description = (networkInfo ? networkNode->description() : deviceNode->description()).toUtf8();
+    // A task of no tool kind: its log is named as a LAN scan export and never stored.
+    CTaskItem task;
+    task.nTaskType = TaskTypeLanScan;
+    task.writeLogFile(description);
+    const QString file = task.logfilePath();
+    if (m_ui && !file.isEmpty())
+        m_ui->presentShareSheet(file);
+}
