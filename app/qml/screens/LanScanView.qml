@@ -105,14 +105,20 @@ Item {
                 font.pixelSize: 22
             }
             Text {
+                id: addressLabel
                 anchors { left: iconGlyph.right; leftMargin: 10; top: parent.top; topMargin: 8 }
                 text: device.address
                 color: device.labelColor
                 font.pixelSize: 16
                 font.bold: true
             }
+            // Shrinks rather than running into the address in a narrow column.
             Text {
-                anchors { right: parent.right; rightMargin: 14; top: parent.top; topMargin: 8 }
+                anchors { left: addressLabel.right; leftMargin: 8; right: parent.right; rightMargin: 14
+                          top: parent.top; topMargin: 8 }
+                horizontalAlignment: Text.AlignRight
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
                 text: device.hardwareAddress
                 color: Theme.secondaryText
                 font.pixelSize: 13
