@@ -39,6 +39,8 @@ TEST_P(RecentScreenGui, ListsRemovesAfterConfirmationAndOpensATask)
     start(GetParam());
     tap(item("toolMenuRow8"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("recentTaskPage"); }));
+    // The list is pushed on the menu's own stack in both layouts.
+    ASSERT_TRUE(settled(GetParam() == QmlAppShell::Layout::Phone ? "phoneStack" : "menuStack"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("listRow1"); }));
     EXPECT_EQ(rowTitle("listRow0"), "newer.test");
     EXPECT_EQ(rowTitle("listRow1"), "older.test");
