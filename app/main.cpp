@@ -47,7 +47,8 @@ struct Options
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
                               QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
-                                             "traceroute, dns, whois, portscan, monitor, lan or landetail (default menu)."),
+                                             "traceroute, dns, whois, portscan, monitor, lan, landetail or recent "
+                                             "(default menu)."),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };
 
@@ -81,7 +82,8 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
                                                                {"portscan", FeatureTypePortScan},
                                                                {"whois", FeatureTypeWhois},
                                                                {"monitor", FeatureTypeServerMonitor},
-                                                               {"lan", FeatureTypeLanScan}};
+                                                               {"lan", FeatureTypeLanScan},
+                                                               {"recent", FeatureTypeRecentTask}};
     for (const auto &[toolName, feature] : kTools) {
         if (name != QLatin1String(toolName))
             continue;

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CliHistory.h"
 #include "CliUsage.h"
 #include "CliApp.h"
 #include "TerminalText.h"
@@ -320,7 +321,7 @@ int CliCommands::settings(const QStringList &args)
 int CliCommands::history(const QStringList &args)
 {
     if (!args.isEmpty())
-        return CliUsage::badCall(QStringLiteral("history"));
+        return CliHistory::run(args);
     CliApp::launch();
     std::vector<HistoryEntry> newestFirst;
     if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { newestFirst.emplace_back(task); })) {

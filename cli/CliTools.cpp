@@ -14,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -39,6 +40,48 @@ QString hostOf(const QCommandLineParser &parser)
     return parser.positionalArguments().constFirst();
 }
 
+// How a run ends in an exit status: each judge hears the tool's lines from Start on and
+// gives the status once the run is idle. A command and a rerun of its task share them.
+using Verdict = std::function<int()>;
+
+// 0 when any reply came, 1 when none; limit > 0 stops the run after that many requests.
+Verdict judgePing(CPingViewController &tool, ConsoleToolRun &run, int limit)
+{
+    auto replies = std::make_shared<int>(0);
+    auto requests = std::make_shared<int>(0);
+    // Each reply, time-out or send failure ends one request; the count stops the run.
+    tool.setLineObserver([replies, requests, &run, limit](const QString &, int kind) {
+        if (kind == CPingWrapperOutputStream::Reply)
+            ++*replies;
+        if (kind != CPingWrapperOutputStream::Information && ++*requests == limit)
+            run.stop();
+    });
+    return [replies] { return *replies > 0 ? 0 : 1; };
+}
+
+Verdict judgeTraceroute(CTraceRouteViewController &tool, ConsoleToolRun &run)
+{
+    auto failed = std::make_shared<bool>(false);
+    tool.setLineObserver([failed](const QString &, int kind) {
+        *failed = *failed || kind == CTraceRouteViewController::FailureLine;
+    });
+    return [failed, &run] { return run.wasStopped() || *failed ? 1 : 0; };
+}
+
+Verdict judgeDns(CDNSLookupViewController &tool)
+{
+    auto found = std::make_shared<bool>(false);
+    tool.setLineObserver([found](const QString &block, int) { *found = !block.endsWith(QStringLiteral("No Response.")); });
+    return [found] { return *found ? 0 : 1; };
+}
+
+Verdict judgeWhois(CWhoisViewController &tool)
+{
+    auto answered = std::make_shared<bool>(false);
+    tool.setLineObserver([answered](const QString &text, int) { *answered = !CWhoisWrapper::isFailureText(text); });
+    return [answered] { return *answered ? 0 : 1; };
+}
+
 } // namespace
 
 int CliTools::ping(const QStringList &args)
@@ -54,19 +97,11 @@ int CliTools::ping(const QStringList &args)
 
     auto tool = std::make_shared<CPingViewController>();
     ConsoleToolRun run(tool);
-    int replies = 0;
-    int requests = 0;
-    // Each reply, time-out or send failure ends one request; the count stops the run.
-    tool->setLineObserver([&](const QString &, int kind) {
-        if (kind == CPingWrapperOutputStream::Reply)
-            ++replies;
-        if (kind != CPingWrapperOutputStream::Information && ++requests == limit)
-            run.stop();
-    });
+    const Verdict verdict = judgePing(*tool, run, limit);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return replies > 0 ? 0 : 1;
+    return verdict();
 }
 
 int CliTools::traceroute(const QStringList &args)
@@ -76,14 +111,11 @@ int CliTools::traceroute(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CTraceRouteViewController>();
     ConsoleToolRun run(tool);
-    bool failed = false;
-    tool->setLineObserver([&](const QString &, int kind) {
-        failed = failed || kind == CTraceRouteViewController::FailureLine;
-    });
+    const Verdict verdict = judgeTraceroute(*tool, run);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return run.wasStopped() || failed ? 1 : 0;
+    return verdict();
 }
 
 int CliTools::dns(const QStringList &args)
@@ -93,12 +125,11 @@ int CliTools::dns(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CDNSLookupViewController>();
     ConsoleToolRun run(tool);
-    bool found = false;
-    tool->setLineObserver([&](const QString &block, int) { found = !block.endsWith(QStringLiteral("No Response.")); });
+    const Verdict verdict = judgeDns(*tool);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return found ? 0 : 1;
+    return verdict();
 }
 
 int CliTools::whois(const QStringList &args)
@@ -111,12 +142,11 @@ int CliTools::whois(const QStringList &args)
     ConsoleWhoisServerUI serverField(parser->value(server));
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
-    bool answered = false;
-    tool->setLineObserver([&](const QString &text, int) { answered = !CWhoisWrapper::isFailureText(text); });
+    const Verdict verdict = judgeWhois(*tool);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return answered ? 0 : 1;
+    return verdict();
 }
 
 int CliTools::portscan(const QStringList &args)
@@ -156,4 +186,34 @@ int CliTools::monitor(const QStringList &args)
         return refused ? refused : 2;
     run.waitUntilIdle();
     return 0;
+}
+
+int CliTools::rerun(const std::shared_ptr<CToolViewController> &tool)
+{
+    const std::shared_ptr<CTaskItem> task = tool->taskItem;
+    // The parts of a screen that a command takes from its options come from the task.
+    ConsoleWhoisServerUI serverField(task->strWhoisServer);
+    ConsoleMonitorUI monitorUI;
+    std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
+    ConsoleToolRun run(tool);
+    Verdict verdict = [] { return 0; };
+    if (auto *ping = dynamic_cast<CPingViewController *>(tool.get())) {
+        verdict = judgePing(*ping, run, 0);
+    } else if (auto *trace = dynamic_cast<CTraceRouteViewController *>(tool.get())) {
+        verdict = judgeTraceroute(*trace, run);
+    } else if (auto *dnsTool = dynamic_cast<CDNSLookupViewController *>(tool.get())) {
+        verdict = judgeDns(*dnsTool);
+    } else if (auto *whoisTool = dynamic_cast<CWhoisViewController *>(tool.get())) {
+        whoisTool->setServerUI(&serverField);
+        verdict = judgeWhois(*whoisTool);
+    } else if (auto *portScan = dynamic_cast<CPortScanViewController *>(tool.get())) {
+        ports = std::make_unique<ConsolePortScanUI>(run.session(), task->strTaskPort);
+        portScan->setPortScanUI(ports.get());
+    } else if (auto *monitorTool = dynamic_cast<CServerMonitorViewController *>(tool.get())) {
+        monitorTool->setMonitorUI(&monitorUI);
+    }
+    if (!run.start(task->strTaskURL, false))
+        return 2;
+    run.waitUntilIdle();
+    return verdict();
 }

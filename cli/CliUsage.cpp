@@ -13,7 +13,14 @@ struct CommandUsage
 };
 
 const CommandUsage kCommands[] = {
-    {"history", "history", "list the stored tasks, newest first"},
+    {"history",
+     "history\n"
+     "history show ID\n"
+     "history rerun ID\n"
+     "history remove ID...",
+     "list the stored tasks, newest first; show prints a task's log; rerun runs the task\n"
+     "again on its own record and log (exit status as its tool's command); remove deletes\n"
+     "tasks with their logs after a confirmation (--yes, or asked on a terminal)"},
     {"servers",
      "servers list\n"
      "servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"

@@ -3,8 +3,8 @@
 #include "platform/CAlertView.h"
 
 // Alerts on a terminal: the title and message go to standard error and the alert is
-// answered at once. A confirmation (more than one button) is accepted only when the
-// user gave --yes; otherwise its cancel button is pressed.
+// answered at once. A confirmation (more than one button) is accepted when the user gave
+// --yes or answers y on the terminal; without a terminal its cancel button is pressed.
 class ConsoleAlertPresenter : public CAlertPresenter
 {
 public:

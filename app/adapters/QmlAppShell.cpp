@@ -13,6 +13,7 @@
 #include "QmlPortScanSession.h"
 #include "QmlServerMonitorSession.h"
 #include "QmlThemePanel.h"
+#include "QmlTickedList.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
@@ -21,6 +22,7 @@
 #include "screens/CLanScanViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"
+#include "screens/CTickedListViewController.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
 
@@ -213,6 +215,10 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
     } else if (auto networks = std::dynamic_pointer_cast<CLanNetworkViewController>(screen)) {
         auto list = std::make_unique<QmlLanNetworkList>(networks, close);
         networks->setUI(list.get(), this);
+        view = std::move(list);
+    } else if (auto ticked = std::dynamic_pointer_cast<CTickedListViewController>(screen)) {
+        auto list = std::make_unique<QmlTickedList>(ticked);
+        ticked->setUI(list.get(), this);
         view = std::move(list);
     } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
         auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);

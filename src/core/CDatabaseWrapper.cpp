@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -422,12 +423,23 @@ TaskList CDatabaseWrapper::readTaskRows(SQLite::Database &db)
 
 bool CDatabaseWrapper::removeTaskItemWithID(int64_t taskID)
 {
-    if (taskID <= 0)
+    return removeTaskItemsWithIDs({taskID});
+}
+
+bool CDatabaseWrapper::removeTaskItemsWithIDs(const std::vector<int64_t> &taskIDs)
+{
+    if (std::any_of(taskIDs.begin(), taskIDs.end(), [](int64_t id) { return id <= 0; }))
         return false;
     return withDatabase(databasePath(), [&](SQLite::Database &db) {
-        SQLite::Statement remove(db, kDeleteTask);
-        remove.bind(1, taskID);
-        remove.exec();
+        // One transaction: a thousand rows go in one write instead of a thousand.
+        runInTransaction(db, [&] {
+            SQLite::Statement remove(db, kDeleteTask);
+            for (int64_t id : taskIDs) {
+                remove.bind(1, id);
+                remove.exec();
+                remove.reset();
+            }
+        });
     });
 }
 

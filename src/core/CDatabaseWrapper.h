@@ -43,5 +43,7 @@ public:
     // Every row of task_tab in db, decoded (throws SQLite::Exception when the query fails).
     static TaskList readTaskRows(SQLite::Database &db);
     static bool removeTaskItemWithID(int64_t taskID);
+    // All the rows at once, or none when an ID is not positive or the write fails.
+    static bool removeTaskItemsWithIDs(const std::vector<int64_t> &taskIDs);
     static bool insertServerItem(CServerItem &item);
 };

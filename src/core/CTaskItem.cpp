@@ -8,6 +8,8 @@
 #include "Common/LocalizedStrings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -117,6 +119,28 @@ QString CTaskItem::logfilePath()
     if (folder.isEmpty() || !isPlainFileName(strLogFileName))
         return {};
     return folder + u'/' + strLogFileName;
+}
+
+QString CTaskItem::storedLogPath() const
+{
+    const QString folder = logFolderLocation();
+    if (folder.isEmpty() || strLogFileName.isEmpty() || !isPlainFileName(strLogFileName))
+        return {};
+    return folder + u'/' + strLogFileName;
+}
+
+void CTaskItem::removeLogFolder() const
+{
+    const QString folder = logFolderLocation();
+    if (folder.isEmpty())
+        return;
+    if (QFileInfo(folder).isSymLink()) {
+        QFile::remove(folder);
+        return;
+    }
+    if (const QString log = storedLogPath(); !log.isEmpty())
+        QFile::remove(log);
+    QDir().rmdir(folder);
 }
 
 qint64 CTaskItem::writeLogFile(const char *bytes, qint64 length)

@@ -67,6 +67,13 @@ public:
     QString logfilePath();
     // The task's log folder, created when missing; empty when the UUID is not a UUID.
     QString logFolderPath() const;
+    // The log file's path, made or not: nothing is created. Empty when the task names no
+    // log or its names could lead outside its own folder.
+    QString storedLogPath() const;
+    // Deletes the log file and then the task's folder when nothing else is left in it.
+    // A folder that is a link elsewhere loses only the link; nothing outside ".log" is
+    // touched, and a UUID that is not a UUID deletes nothing.
+    void removeLogFolder() const;
     qint64 writeLogFile(const char *bytes, qint64 length);
     qint64 writeLogFile(const QByteArray &bytes) { return writeLogFile(bytes.constData(), bytes.size()); }
 

@@ -4,6 +4,7 @@
 #include "CLanScanViewController.h"
 #include "CPingViewController.h"
 #include "CPortScanViewController.h"
+#include "CRecentTaskViewController.h"
 #include "CServerMonitorViewController.h"
 #include "CToolViewController.h"
 #include "CTraceRouteViewController.h"
@@ -37,6 +38,7 @@ constexpr Entry kScreens[] = {
     {FeatureTypeServerMonitor, make<CServerMonitorViewController>},
     // The LAN row may open nothing (an alert instead) or the list of networks.
     {FeatureTypeLanScan, CLanScanViewController::lanEntryScreen},
+    {FeatureTypeRecentTask, make<CRecentTaskViewController>},
 };
 
 const Entry *entryFor(uint64_t featureType)

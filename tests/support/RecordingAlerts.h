@@ -13,6 +13,7 @@ struct RecordingAlerts : CAlertPresenter
     {
         titles << alert->title;
         messages << alert->message;
+        tags << alert->tag;
         QMetaObject::invokeMethod(qApp, [alert, index = answer] { alert->pressButton(index); }, Qt::QueuedConnection);
     }
     void dismissAlert(CAlertView *) override {}
@@ -20,4 +21,5 @@ struct RecordingAlerts : CAlertPresenter
     int answer = 0;
     QStringList titles;
     QStringList messages;
+    QList<int> tags;
 };

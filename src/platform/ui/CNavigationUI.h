@@ -15,4 +15,16 @@ public:
     // Tablet: the screen becomes the root of a new stack in the detail area; nullptr
     // empties the area.
     virtual void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) = 0;
+    // Whether there is a detail area; a plain stack has none.
+    virtual bool isTabletLayout() const { return false; }
+
+    // A tool screen opened from a list: pushed onto the stack on a phone, the root of a
+    // new stack in the detail area on a tablet.
+    void showToolScreen(const std::shared_ptr<CViewController> &screen)
+    {
+        if (isTabletLayout())
+            detailViewShowViewController(screen);
+        else
+            pushViewController(screen);
+    }
 };

@@ -1,0 +1,67 @@
+import QtQuick
+import Ostrel
+
+// A list screen with ticks (TickedListModel): title bar with Back, the rows, the toolbar
+// with Delete and the select toggle, and the progress overlay while a step runs. Delete
+// on the keyboard asks to remove the ticked rows. A page puts its own items (a search
+// field) above the rows through listHeader.
+FocusScope {
+    id: page
+    property TickedListModel session
+    // The picture every row shows.
+    property string rowIcon
+    property alias listHeader: list.header
+    readonly property alias list: list
+
+    focus: true
+    Keys.onDeletePressed: page.session.removeTicked()
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    NavBar {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: page.session.title
+        leftText: Strings.text("Shell_Back_Key")
+        onLeftClicked: AppShell.goBack()
+    }
+
+    ListView {
+        id: list
+        objectName: "tickedList"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: toolbar.top }
+        clip: true
+        focus: true
+        model: page.session
+        delegate: TickListRow {
+            width: ListView.view.width
+            objectName: "listRow" + index
+            rowIcon: page.rowIcon // qmllint disable unqualified
+            onOpened: page.session.open(index) // qmllint disable unqualified
+            onTickClicked: page.session.tick(index) // qmllint disable unqualified
+            onRemoveRequested: page.session.swipeRemove(index) // qmllint disable unqualified
+        }
+    }
+
+    TickListToolbar {
+        id: toolbar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        unselects: page.session.unselects
+        onRemoveClicked: page.session.removeTicked()
+        onToggleClicked: page.session.toggleAll()
+    }
+
+    Rectangle {
+        objectName: "listProgressOverlay"
+        anchors.fill: parent
+        visible: page.session.progressText !== ""
+        color: Theme.dim
+        MouseArea { anchors.fill: parent }
+        Text {
+            anchors.centerIn: parent
+            text: page.session.progressText
+            color: "white"
+            font.pixelSize: 17
+        }
+    }
+}

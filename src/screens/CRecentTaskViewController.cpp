@@ -1,0 +1,113 @@
+#include "CRecentTaskViewController.h"
+
+#include "Common/LocalizedStrings.h"
+#include "ScreenCatalog.h"
+#include "engines/CServerMonitor.h"
+#include "platform/ui/CNavigationUI.h"
+
+#include <algorithm>
+
+void CRecentTaskViewController::viewDidAppear()
+{
+    // Read again each time: ticks and the highlight do not outlive the screen.
+    loadData();
+    updateSelectToggle();
+    reloadData();
+}
+
+void CRecentTaskViewController::viewWillDisappear()
+{
+    // Back on a tablet also empties the detail area.
+    if (m_navigation && m_navigation->isTabletLayout())
+        m_navigation->detailViewShowViewController(nullptr);
+}
+
+QString CRecentTaskViewController::title() const
+{
+    return LocalizedStrings::text(QStringLiteral("RecentTaskView_Title_Key"));
+}
+
+QString CRecentTaskViewController::emptyRowText() const
+{
+    return LocalizedStrings::text(QStringLiteral("RecentTaskView_Cell_Empty_Key"));
+}
+
+TickedRow CRecentTaskViewController::rowAt(int row) const
+{
+    const CTaskItem &task = *taskArray[size_t(row)];
+    const QString typeKey = CTaskItem::titleKey(task.nTaskType);
+    return {task.strTaskURL, task.stringCreateDateTime(),
+            typeKey.isEmpty() ? QString() : LocalizedStrings::text(typeKey), task.isSelected, task.isCurrentItem};
+}
+
+void CRecentTaskViewController::loadData()
+{
+    taskArray = CDatabaseWrapper::taskItemList().value_or(TaskList{});
+    std::stable_sort(taskArray.begin(), taskArray.end(), [](const auto &a, const auto &b) {
+        return a->pTaskDateTime > b->pTaskDateTime;
+    });
+    selectedCellIndexPath.reset();
+}
+
+std::shared_ptr<CViewController> CRecentTaskViewController::taskScreen(std::shared_ptr<CTaskItem> task)
+{
+    if (!task)
+        return nullptr;
+    if (task->nTaskType == TaskTypeServerMonitor)
+        CServerMonitor::runningMonitor()->removeAllMonitor();
+    return ScreenCatalog::makeTaskScreen(std::move(task));
+}
+
+void CRecentTaskViewController::didSelectRowAtIndex(int row)
+{
+    if (row < 0 || row >= itemCount())
+        return;
+    markCurrentRow(row);
+    selectedCellIndexPath = row;
+    const std::shared_ptr<CTaskItem> &task = taskArray[size_t(row)];
+    std::shared_ptr<CViewController> screen = taskScreen(task);
+    if (!screen)
+        return;
+    toolViewControllers[task->nTaskType] = screen;
+    if (m_navigation)
+        m_navigation->showToolScreen(screen);
+}
+
+CTickedListViewController::RemovalAlerts CRecentTaskViewController::removalAlerts() const
+{
+    return {QStringLiteral("RecentTaskView_DeleteServer_Info1_Key"), kAlertTagRemoveTicked,
+            QStringLiteral("RecentTaskView_DeleteServer_Info2_Key"), kAlertTagNothingTicked,
+            QStringLiteral("ServerListView_DeleteServer_Info1_Key"), kAlertTagRemoveSwiped};
+}
+
+bool CRecentTaskViewController::removeTasks(const TaskList &tasks)
+{
+    for (const auto &task : tasks)
+        task->removeLogFolder();
+    std::vector<int64_t> ids;
+    ids.reserve(tasks.size());
+    for (const auto &task : tasks)
+        ids.push_back(task->nTaskID);
+    return CDatabaseWrapper::removeTaskItemsWithIDs(ids);
+}
+
+void CRecentTaskViewController::removeData()
+{
+    TaskList ticked;
+    std::copy_if(taskArray.begin(), taskArray.end(), std::back_inserter(ticked),
+                 [](const auto &task) { return task->isSelected; });
+    removeTasks(ticked);
+    loadData();
+}
+
+int CRecentTaskViewController::removeItemObject(const std::any &item)
+{
+    const auto *task = std::any_cast<std::shared_ptr<CTaskItem>>(&item);
+    const auto it = task ? std::find(taskArray.begin(), taskArray.end(), *task) : taskArray.end();
+    if (it == taskArray.end())
+        return -1;
+    const int row = int(it - taskArray.begin());
+    removeTasks({*it});
+    taskArray.erase(it);
+    return row;
+}

@@ -1,0 +1,129 @@
+#include "CTickedListViewController.h"
+
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+#include "core/CBaseItem.h"
+#include "platform/ui/CTickedListUI.h"
+
+void CTickedListViewController::setUI(CTickedListUI *list, CNavigationUI *navigation)
+{
+    m_list = list;
+    m_navigation = navigation;
+}
+
+bool CTickedListViewController::anyTicked() const
+{
+    for (int row = 0; row < itemCount(); ++row) {
+        if (itemAt(row)->isSelected)
+            return true;
+    }
+    return false;
+}
+
+void CTickedListViewController::cellSelected(int row)
+{
+    if (row < 0 || row >= itemCount())
+        return;
+    CBaseItem *item = itemAt(row);
+    item->isSelected = !item->isSelected;
+    if (m_list)
+        m_list->reloadRow(row);
+    updateSelectToggle();
+}
+
+void CTickedListViewController::didItemClicked(int tag)
+{
+    const RemovalAlerts alerts = removalAlerts();
+    if (tag == kItemTagSelectToggle) {
+        const bool tick = !anyTicked();
+        for (int row = 0; row < itemCount(); ++row)
+            itemAt(row)->isSelected = tick;
+        updateSelectToggle();
+        reloadData();
+    } else if (tag == kItemTagRemove && anyTicked()) {
+        queueAlert(alerts.confirmKey, alerts.confirmTag, true);
+    } else if (tag == kItemTagRemove) {
+        queueAlert(alerts.nothingTickedKey, alerts.nothingTickedTag, false);
+    }
+}
+
+void CTickedListViewController::commitDeleteAtIndex(int row)
+{
+    if (row < 0 || row >= itemCount())
+        return;
+    const RemovalAlerts alerts = removalAlerts();
+    queueAlert(alerts.swipeKey, alerts.swipeTag, true, itemObject(row));
+}
+
+void CTickedListViewController::queueAlert(const QString &messageKey, int tag, bool confirm, std::any item)
+{
+    const QString info = QStringLiteral("Alert_Title_Info_Key");
+    auto alert = confirm ? CAlertView::withKeys(info, messageKey, QStringLiteral("Alert_Button_No_Key"),
+                                                {QStringLiteral("Alert_Button_Yes_Key")}, this)
+                         : CAlertView::withKeys(info, messageKey, QStringLiteral("Alert_Button_Confirm_Key"));
+    alert->tag = tag;
+    if (item.has_value())
+        CAlertViewManager::sharedInstance()->registration(std::move(alert), std::move(item));
+    else
+        CAlertViewManager::sharedInstance()->registration(std::move(alert));
+}
+
+void CTickedListViewController::alertViewClickedButtonAtIndex(CAlertView *alert, int index)
+{
+    if (index != 1)
+        return;
+    const RemovalAlerts alerts = removalAlerts();
+    if (alert->tag == alerts.confirmTag) {
+        if (m_list)
+            m_list->showProgress(LocalizedStrings::text(QStringLiteral("HUD_Title_Key")));
+        removeData();
+        if (m_list)
+            m_list->hideProgress();
+        updateSelectToggle();
+        reloadData();
+    } else if (alert->tag == alerts.swipeTag) {
+        const std::any *item = CAlertViewManager::sharedInstance()->getUserObjectByAlert(alert);
+        if (item)
+            rowRemoved(removeItemObject(*item));
+    }
+}
+
+void CTickedListViewController::rowRemoved(int row)
+{
+    if (row < 0)
+        return;
+    updateSelectToggle();
+    if (!m_list)
+        return;
+    if (itemCount() == 0)
+        m_list->reloadData();
+    else
+        m_list->deleteRow(row, row < itemCount());
+}
+
+void CTickedListViewController::markCurrentRow(int row)
+{
+    for (int other = 0; other < itemCount(); ++other) {
+        CBaseItem *item = itemAt(other);
+        if (item->isCurrentItem && other != row) {
+            item->isCurrentItem = false;
+            if (m_list)
+                m_list->reloadRow(other);
+        }
+    }
+    itemAt(row)->isCurrentItem = true;
+    if (m_list)
+        m_list->reloadRow(row);
+}
+
+void CTickedListViewController::updateSelectToggle()
+{
+    if (m_list)
+        m_list->setSelectToggleUnselects(anyTicked());
+}
+
+void CTickedListViewController::reloadData()
+{
+    if (m_list)
+        m_list->reloadData();
+}
