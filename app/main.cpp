@@ -4,6 +4,8 @@
 #include "core/CAppDelegate.h"
 #include "core/CRootViewController.h"
 #include "lan/CLanScanWrapper.h"
+#include "screens/CPickTaskTypeViewController.h"
+#include "screens/CServerListViewController.h"
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -46,7 +48,8 @@ struct Options
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
                               QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
-                                             "traceroute, dns, whois, portscan, monitor or lan (default menu)."),
+                                             "traceroute, dns, whois, portscan, monitor, lan, servers, or the first saved "
+                                             "server's picker or edit panel (default menu)."),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };
 
@@ -80,7 +83,8 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
                                                                {"portscan", FeatureTypePortScan},
                                                                {"whois", FeatureTypeWhois},
                                                                {"monitor", FeatureTypeServerMonitor},
-                                                               {"lan", FeatureTypeLanScan}};
+                                                               {"lan", FeatureTypeLanScan},
+                                                               {"servers", FeatureTypeServerList}};
     for (const auto &[toolName, feature] : kTools) {
         if (name != QLatin1String(toolName))
             continue;
@@ -92,6 +96,20 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
         }
     }
     return false;
+}
+
+// The tool picker of the first saved server ("picker"), or its edit panel ("edit").
+bool openServerPicker(CRootViewController *menu, const QString &name)
+{
+    if ((name != u"picker" && name != u"edit") || !openToolScreen(menu, QStringLiteral("servers")))
+        return false;
+    const auto list = std::dynamic_pointer_cast<CServerListViewController>(menu->heldScreen(FeatureTypeServerList));
+    if (!list || list->serverArray.empty())
+        return false;
+    list->didSelectRowAtIndex(0);
+    if (name == u"edit")
+        list->pickTaskViewController->editButtonClick();
+    return true;
 }
 
 // Without a GPU, Qt Quick's default OpenGL backend draws through Mesa's software
@@ -134,7 +152,8 @@ int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &sc
 {
     if (screen == u"lan")
         awaitLanEntry(delegate);
-    if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
+    if (!shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)
+        && !openServerPicker(delegate.rootViewController(), screen)) {
         std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
         return 2;
     }

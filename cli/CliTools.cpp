@@ -11,6 +11,7 @@
 #include "screens/CServerMonitorViewController.h"
 #include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
+#include "screens/ScreenCatalog.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -39,6 +40,48 @@ QString hostOf(const QCommandLineParser &parser)
     return parser.positionalArguments().constFirst();
 }
 
+// Watches the lines of a tool's run for its exit status, as each tool command defines it
+// (the port scan and the monitor end with 0); the result tells it once the run is idle.
+// A ping ends after `pingLimit` requests when it is set.
+std::function<int()> watchOutcome(CToolViewController &tool, ConsoleToolRun &run, int32_t taskType, int pingLimit = 0)
+{
+    switch (taskType) {
+    case TaskTypePing: {
+        auto replies = std::make_shared<int>(0);
+        auto requests = std::make_shared<int>(0);
+        // Each reply, time-out or send failure ends one request.
+        tool.setLineObserver([&run, replies, requests, pingLimit](const QString &, int kind) {
+            if (kind == CPingWrapperOutputStream::Reply)
+                ++*replies;
+            if (kind != CPingWrapperOutputStream::Information && ++*requests == pingLimit)
+                run.stop();
+        });
+        return [replies] { return *replies > 0 ? 0 : 1; };
+    }
+    case TaskTypeTraceRoute: {
+        auto failed = std::make_shared<bool>(false);
+        tool.setLineObserver([failed](const QString &, int kind) {
+            *failed = *failed || kind == CTraceRouteViewController::FailureLine;
+        });
+        return [&run, failed] { return run.wasStopped() || *failed ? 1 : 0; };
+    }
+    case TaskTypeDNSLookup: {
+        auto found = std::make_shared<bool>(false);
+        tool.setLineObserver([found](const QString &block, int) {
+            *found = !block.endsWith(QStringLiteral("No Response."));
+        });
+        return [found] { return *found ? 0 : 1; };
+    }
+    case TaskTypeWhois: {
+        auto answered = std::make_shared<bool>(false);
+        tool.setLineObserver([answered](const QString &text, int) { *answered = !CWhoisWrapper::isFailureText(text); });
+        return [answered] { return *answered ? 0 : 1; };
+    }
+    default:
+        return [] { return 0; };
+    }
+}
+
 } // namespace
 
 int CliTools::ping(const QStringList &args)
@@ -54,19 +97,11 @@ int CliTools::ping(const QStringList &args)
 
     auto tool = std::make_shared<CPingViewController>();
     ConsoleToolRun run(tool);
-    int replies = 0;
-    int requests = 0;
-    // Each reply, time-out or send failure ends one request; the count stops the run.
-    tool->setLineObserver([&](const QString &, int kind) {
-        if (kind == CPingWrapperOutputStream::Reply)
-            ++replies;
-        if (kind != CPingWrapperOutputStream::Information && ++requests == limit)
-            run.stop();
-    });
+    const auto status = watchOutcome(*tool, run, TaskTypePing, limit);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return replies > 0 ? 0 : 1;
+    return status();
 }
 
 int CliTools::traceroute(const QStringList &args)
@@ -76,14 +111,11 @@ int CliTools::traceroute(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CTraceRouteViewController>();
     ConsoleToolRun run(tool);
-    bool failed = false;
-    tool->setLineObserver([&](const QString &, int kind) {
-        failed = failed || kind == CTraceRouteViewController::FailureLine;
-    });
+    const auto status = watchOutcome(*tool, run, TaskTypeTraceRoute);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return run.wasStopped() || failed ? 1 : 0;
+    return status();
 }
 
 int CliTools::dns(const QStringList &args)
@@ -93,12 +125,11 @@ int CliTools::dns(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CDNSLookupViewController>();
     ConsoleToolRun run(tool);
-    bool found = false;
-    tool->setLineObserver([&](const QString &block, int) { found = !block.endsWith(QStringLiteral("No Response.")); });
+    const auto status = watchOutcome(*tool, run, TaskTypeDNSLookup);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return found ? 0 : 1;
+    return status();
 }
 
 int CliTools::whois(const QStringList &args)
@@ -111,12 +142,11 @@ int CliTools::whois(const QStringList &args)
     ConsoleWhoisServerUI serverField(parser->value(server));
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
-    bool answered = false;
-    tool->setLineObserver([&](const QString &text, int) { answered = !CWhoisWrapper::isFailureText(text); });
+    const auto status = watchOutcome(*tool, run, TaskTypeWhois);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return answered ? 0 : 1;
+    return status();
 }
 
 int CliTools::portscan(const QStringList &args)
@@ -156,4 +186,32 @@ int CliTools::monitor(const QStringList &args)
         return refused ? refused : 2;
     run.waitUntilIdle();
     return 0;
+}
+
+int CliTools::runTask(const std::shared_ptr<CTaskItem> &task)
+{
+    auto tool = std::dynamic_pointer_cast<CToolViewController>(ScreenCatalog::makeTaskScreen(task));
+    if (!tool) {
+        std::fputs("ostrel-cli: no tool runs this task\n", stderr);
+        return 2;
+    }
+    // The tools' own fields, filled from the task when the screen loads; they outlive
+    // the run, which still uses them when it ends.
+    ConsoleWhoisServerUI serverField{QString()};
+    ConsoleMonitorUI monitorUI;
+    std::unique_ptr<ConsolePortScanUI> ports;
+    if (auto *whois = dynamic_cast<CWhoisViewController *>(tool.get()))
+        whois->setServerUI(&serverField);
+    if (auto *monitor = dynamic_cast<CServerMonitorViewController *>(tool.get()))
+        monitor->setMonitorUI(&monitorUI);
+    ConsoleToolRun run(tool);
+    if (auto *portScan = dynamic_cast<CPortScanViewController *>(tool.get())) {
+        ports = std::make_unique<ConsolePortScanUI>(run.session(), QString());
+        portScan->setPortScanUI(ports.get());
+    }
+    const auto status = watchOutcome(*tool, run, task->nTaskType);
+    if (!run.startStoredTask())
+        return 2;
+    run.waitUntilIdle();
+    return status();
 }

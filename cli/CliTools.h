@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
+
+class CTaskItem;
 
 // The commands of ostrel-cli that run a tool the way its screen does: the task and its
 // log are recorded, the transcript is printed as it grows. Each returns the exit status.
@@ -23,4 +26,7 @@ public:
     // check until Ctrl-C; 0 after that Stop, 2 for bad input or refused settings, 1 when
     // the current content could not be fetched.
     static int monitor(const QStringList &args);
+    // A stored (or prepared) task run in its tool's screen, as the lists open it: a task
+    // without a log starts at once. The exit status is that of the tool's command.
+    static int runTask(const std::shared_ptr<CTaskItem> &task);
 };

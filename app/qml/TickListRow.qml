@@ -15,7 +15,7 @@ SwipeDelegate {
     required property bool ticked
     required property bool current
     required property bool empty
-    property string icon
+    property string iconSource
     // The width kept for the note at the row's end.
     property int noteWidth: 110
     signal opened()
@@ -88,11 +88,11 @@ SwipeDelegate {
                 }
             }
             Image {
-                visible: row.icon !== ""
+                visible: row.iconSource !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 width: 26
                 height: 26
-                source: row.icon
+                source: row.iconSource
                 sourceSize { width: 52; height: 52 }
             }
             Column {

@@ -36,7 +36,7 @@ FocusScope {
         delegate: TickListRow {
             width: ListView.view.width
             objectName: "listRow" + index
-            icon: page.rowIcon // qmllint disable unqualified
+            iconSource: page.rowIcon // qmllint disable unqualified
             onOpened: page.session.open(index) // qmllint disable unqualified
             onTickClicked: page.session.tick(index) // qmllint disable unqualified
             onRemoveRequested: page.session.swipeRemove(index) // qmllint disable unqualified

@@ -1,0 +1,7 @@
+#include "CNotificationCenter.h"
+
+CNotificationCenter *CNotificationCenter::defaultCenter()
+{
+    static CNotificationCenter center;
+    return &center;
+}
