@@ -5,6 +5,8 @@
 #include "core/CRootViewController.h"
 #include "lan/CLanScanWrapper.h"
 #include "screens/CLanScanViewController.h"
+#include "screens/CPickTaskTypeViewController.h"
+#include "screens/CServerListViewController.h"
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -47,8 +49,8 @@ struct Options
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
                               QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
-                                             "traceroute, dns, whois, portscan, monitor, lan, landetail or recent "
-                                             "(default menu)."),
+                                             "traceroute, dns, whois, portscan, monitor, lan, landetail, recent, "
+                                             "servers, or the first saved server's picker or edit panel (default menu)."),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };
 
@@ -83,7 +85,8 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
                                                                {"whois", FeatureTypeWhois},
                                                                {"monitor", FeatureTypeServerMonitor},
                                                                {"lan", FeatureTypeLanScan},
-                                                               {"recent", FeatureTypeRecentTask}};
+                                                               {"recent", FeatureTypeRecentTask},
+                                                               {"servers", FeatureTypeServerList}};
     for (const auto &[toolName, feature] : kTools) {
         if (name != QLatin1String(toolName))
             continue;
@@ -95,6 +98,20 @@ bool openToolScreen(CRootViewController *menu, const QString &name)
         }
     }
     return false;
+}
+
+// The tool picker of the first saved server ("picker"), or its edit panel ("edit").
+bool openServerPicker(CRootViewController *menu, const QString &name)
+{
+    if ((name != u"picker" && name != u"edit") || !openToolScreen(menu, QStringLiteral("servers")))
+        return false;
+    const auto list = std::dynamic_pointer_cast<CServerListViewController>(menu->heldScreen(FeatureTypeServerList));
+    if (!list || list->serverArray.empty())
+        return false;
+    list->didSelectRowAtIndex(0);
+    if (name == u"edit")
+        list->pickTaskViewController->editButtonClick();
+    return true;
 }
 
 // Without a GPU, Qt Quick's default OpenGL backend draws through Mesa's software
@@ -157,7 +174,8 @@ int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &sc
         std::fprintf(stderr, "ostrel: no saved network to show\n");
         return 2;
     }
-    if (screen != u"landetail" && !shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)) {
+    if (screen != u"landetail" && !shell.showPage(screen) && !openToolScreen(delegate.rootViewController(), screen)
+        && !openServerPicker(delegate.rootViewController(), screen)) {
         std::fprintf(stderr, "ostrel: unknown screen \"%s\"\n", qPrintable(screen));
         return 2;
     }

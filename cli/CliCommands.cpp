@@ -3,6 +3,7 @@
 #include "CliHistory.h"
 #include "CliUsage.h"
 #include "CliApp.h"
+#include "CliTools.h"
 #include "TerminalText.h"
 #include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
@@ -12,6 +13,8 @@
 #include "core/CPortListParser.h"
 #include "platform/CKeyValueStore.h"
 #include "platform/CUserDefaults.h"
+#include "screens/CPickTaskTypeViewController.h"
+#include "screens/CServerListViewController.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -125,10 +128,10 @@ private:
     std::map<int32_t, QString> m_titles;
 };
 
-int listServers()
+// One line per server, in the server list screen's order: by name, then its search.
+int listServers(const QString &searchString)
 {
-    const ServerMap servers = CDataSyncWrapper::getAllServers();
-    for (const auto &server : servers) {
+    for (const auto &server : CServerListViewController::sortedServers(CDataSyncWrapper::getAllServers(), searchString)) {
         QString line = server->strServerURL;
         if (!server->strServerPort.isEmpty() && server->nServerPortType != 0)
             line += QStringLiteral("  port ") + server->strServerPort;
@@ -287,6 +290,68 @@ int editServer(const QStringList &args)
     return savedOrReported(saved);
 }
 
+// "servers list [--search TEXT]"
+int listServersCall(const QStringList &args)
+{
+    const QCommandLineOption search(QStringLiteral("search"), QString(), QStringLiteral("text"));
+    QCommandLineParser parser;
+    parser.addOption(search);
+    if (!parser.parse(QStringList{QStringLiteral("servers")} + args) || !parser.positionalArguments().isEmpty())
+        return CliUsage::badCall(QStringLiteral("servers"));
+    CliApp::launch();
+    return listServers(parser.value(search));
+}
+
+// The tool names of "servers run", by task type.
+struct ToolName
+{
+    const char *name;
+    int32_t taskType;
+};
+constexpr ToolName kToolNames[] = {
+    {"ping", TaskTypePing}, {"traceroute", TaskTypeTraceRoute}, {"dns", TaskTypeDNSLookup},
+    {"portscan", TaskTypePortScan}, {"whois", TaskTypeWhois}, {"monitor", TaskTypeServerMonitor},
+};
+
+int32_t taskTypeNamed(const QString &name)
+{
+    for (const ToolName &tool : kToolNames) {
+        if (name == QLatin1String(tool.name))
+            return tool.taskType;
+    }
+    return 0;
+}
+
+// "servers run SERVER TOOL": the task the tool picker prepares for that tool, run as the
+// picker opens it.
+int runOnServer(const QStringList &args)
+{
+    if (args.size() != 2)
+        return CliUsage::badCall(QStringLiteral("servers"));
+    const int32_t taskType = taskTypeNamed(args.at(1));
+    if (taskType == 0) {
+        printProblem(QStringLiteral("unknown tool \"%1\" (one of ping, traceroute, dns, portscan, whois, monitor)")
+                         .arg(args.at(1)));
+        return 2;
+    }
+    CliApp::launch();
+    QString problem;
+    std::shared_ptr<CServerItem> server = selectServer(CDataSyncWrapper::getAllServers(), args.at(0), &problem);
+    if (!server) {
+        printProblem(problem);
+        return 1;
+    }
+    CPickTaskTypeViewController picker;
+    picker.setServerItem(server);
+    picker.setViewType(1);
+    const std::shared_ptr<CTaskItem> task = picker.prepareTask(CPickTaskTypeViewController::rowOfTaskType(taskType));
+    if (!task) {
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
+        return 1;
+    }
+    return CliTools::runTask(task);
+}
+
 } // namespace
 
 int CliCommands::settings(const QStringList &args)
@@ -343,14 +408,14 @@ int CliCommands::history(const QStringList &args)
 int CliCommands::servers(const QStringList &args)
 {
     const QString action = args.value(0);
-    if (action == u"list" && args.size() == 1) {
-        CliApp::launch();
-        return listServers();
-    }
+    if (action == u"list")
+        return listServersCall(args.mid(1));
     if (action == u"add")
         return addServer(args.mid(1));
     if (action == u"edit")
         return editServer(args.mid(1));
+    if (action == u"run")
+        return runOnServer(args.mid(1));
 
     if (action == u"remove" && args.size() > 1) {
         CliApp::launch();

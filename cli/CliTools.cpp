@@ -11,6 +11,7 @@
 #include "screens/CServerMonitorViewController.h"
 #include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
+#include "screens/ScreenCatalog.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -40,46 +41,46 @@ QString hostOf(const QCommandLineParser &parser)
     return parser.positionalArguments().constFirst();
 }
 
-// How a run ends in an exit status: each judge hears the tool's lines from Start on and
-// gives the status once the run is idle. A command and a rerun of its task share them.
-using Verdict = std::function<int()>;
-
-// 0 when any reply came, 1 when none; limit > 0 stops the run after that many requests.
-Verdict judgePing(CPingViewController &tool, ConsoleToolRun &run, int limit)
+// Watches the lines of a tool's run for its exit status, as each tool command defines it
+// (the port scan and the monitor end with 0); the result tells it once the run is idle.
+// A ping ends after `pingLimit` requests when it is set.
+std::function<int()> watchOutcome(CToolViewController &tool, ConsoleToolRun &run, int32_t taskType, int pingLimit = 0)
 {
-    auto replies = std::make_shared<int>(0);
-    auto requests = std::make_shared<int>(0);
-    // Each reply, time-out or send failure ends one request; the count stops the run.
-    tool.setLineObserver([replies, requests, &run, limit](const QString &, int kind) {
-        if (kind == CPingWrapperOutputStream::Reply)
-            ++*replies;
-        if (kind != CPingWrapperOutputStream::Information && ++*requests == limit)
-            run.stop();
-    });
-    return [replies] { return *replies > 0 ? 0 : 1; };
-}
-
-Verdict judgeTraceroute(CTraceRouteViewController &tool, ConsoleToolRun &run)
-{
-    auto failed = std::make_shared<bool>(false);
-    tool.setLineObserver([failed](const QString &, int kind) {
-        *failed = *failed || kind == CTraceRouteViewController::FailureLine;
-    });
-    return [failed, &run] { return run.wasStopped() || *failed ? 1 : 0; };
-}
-
-Verdict judgeDns(CDNSLookupViewController &tool)
-{
-    auto found = std::make_shared<bool>(false);
-    tool.setLineObserver([found](const QString &block, int) { *found = !block.endsWith(QStringLiteral("No Response.")); });
-    return [found] { return *found ? 0 : 1; };
-}
-
-Verdict judgeWhois(CWhoisViewController &tool)
-{
-    auto answered = std::make_shared<bool>(false);
-    tool.setLineObserver([answered](const QString &text, int) { *answered = !CWhoisWrapper::isFailureText(text); });
-    return [answered] { return *answered ? 0 : 1; };
+    switch (taskType) {
+    case TaskTypePing: {
+        auto replies = std::make_shared<int>(0);
+        auto requests = std::make_shared<int>(0);
+        // Each reply, time-out or send failure ends one request.
+        tool.setLineObserver([&run, replies, requests, pingLimit](const QString &, int kind) {
+            if (kind == CPingWrapperOutputStream::Reply)
+                ++*replies;
+            if (kind != CPingWrapperOutputStream::Information && ++*requests == pingLimit)
+                run.stop();
+        });
+        return [replies] { return *replies > 0 ? 0 : 1; };
+    }
+    case TaskTypeTraceRoute: {
+        auto failed = std::make_shared<bool>(false);
+        tool.setLineObserver([failed](const QString &, int kind) {
+            *failed = *failed || kind == CTraceRouteViewController::FailureLine;
+        });
+        return [&run, failed] { return run.wasStopped() || *failed ? 1 : 0; };
+    }
+    case TaskTypeDNSLookup: {
+        auto found = std::make_shared<bool>(false);
+        tool.setLineObserver([found](const QString &block, int) {
+            *found = !block.endsWith(QStringLiteral("No Response."));
+        });
+        return [found] { return *found ? 0 : 1; };
+    }
+    case TaskTypeWhois: {
+        auto answered = std::make_shared<bool>(false);
+        tool.setLineObserver([answered](const QString &text, int) { *answered = !CWhoisWrapper::isFailureText(text); });
+        return [answered] { return *answered ? 0 : 1; };
+    }
+    default:
+        return [] { return 0; };
+    }
 }
 
 } // namespace
@@ -97,11 +98,11 @@ int CliTools::ping(const QStringList &args)
 
     auto tool = std::make_shared<CPingViewController>();
     ConsoleToolRun run(tool);
-    const Verdict verdict = judgePing(*tool, run, limit);
+    const auto status = watchOutcome(*tool, run, TaskTypePing, limit);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return verdict();
+    return status();
 }
 
 int CliTools::traceroute(const QStringList &args)
@@ -111,11 +112,11 @@ int CliTools::traceroute(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CTraceRouteViewController>();
     ConsoleToolRun run(tool);
-    const Verdict verdict = judgeTraceroute(*tool, run);
+    const auto status = watchOutcome(*tool, run, TaskTypeTraceRoute);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return verdict();
+    return status();
 }
 
 int CliTools::dns(const QStringList &args)
@@ -125,11 +126,11 @@ int CliTools::dns(const QStringList &args)
         return 2;
     auto tool = std::make_shared<CDNSLookupViewController>();
     ConsoleToolRun run(tool);
-    const Verdict verdict = judgeDns(*tool);
+    const auto status = watchOutcome(*tool, run, TaskTypeDNSLookup);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return verdict();
+    return status();
 }
 
 int CliTools::whois(const QStringList &args)
@@ -142,11 +143,11 @@ int CliTools::whois(const QStringList &args)
     ConsoleWhoisServerUI serverField(parser->value(server));
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
-    const Verdict verdict = judgeWhois(*tool);
+    const auto status = watchOutcome(*tool, run, TaskTypeWhois);
     if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
         return 2;
     run.waitUntilIdle();
-    return verdict();
+    return status();
 }
 
 int CliTools::portscan(const QStringList &args)
@@ -188,32 +189,47 @@ int CliTools::monitor(const QStringList &args)
     return 0;
 }
 
-int CliTools::rerun(const std::shared_ptr<CToolViewController> &tool)
+namespace {
+
+// A task's screen run on the console: with `again` the task runs on its own record and
+// log even when it has one, else as a list opens it (at once only when it has no log).
+int runOnConsole(const std::shared_ptr<CToolViewController> &tool, bool again)
 {
     const std::shared_ptr<CTaskItem> task = tool->taskItem;
-    // The parts of a screen that a command takes from its options come from the task.
+    // The tools' own fields come from the task; they outlive the run, which still uses
+    // them when it ends.
     ConsoleWhoisServerUI serverField(task->strWhoisServer);
     ConsoleMonitorUI monitorUI;
-    std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
+    std::unique_ptr<ConsolePortScanUI> ports;
+    if (auto *whois = dynamic_cast<CWhoisViewController *>(tool.get()))
+        whois->setServerUI(&serverField);
+    if (auto *monitor = dynamic_cast<CServerMonitorViewController *>(tool.get()))
+        monitor->setMonitorUI(&monitorUI);
     ConsoleToolRun run(tool);
-    Verdict verdict = [] { return 0; };
-    if (auto *ping = dynamic_cast<CPingViewController *>(tool.get())) {
-        verdict = judgePing(*ping, run, 0);
-    } else if (auto *trace = dynamic_cast<CTraceRouteViewController *>(tool.get())) {
-        verdict = judgeTraceroute(*trace, run);
-    } else if (auto *dnsTool = dynamic_cast<CDNSLookupViewController *>(tool.get())) {
-        verdict = judgeDns(*dnsTool);
-    } else if (auto *whoisTool = dynamic_cast<CWhoisViewController *>(tool.get())) {
-        whoisTool->setServerUI(&serverField);
-        verdict = judgeWhois(*whoisTool);
-    } else if (auto *portScan = dynamic_cast<CPortScanViewController *>(tool.get())) {
+    if (auto *portScan = dynamic_cast<CPortScanViewController *>(tool.get())) {
         ports = std::make_unique<ConsolePortScanUI>(run.session(), task->strTaskPort);
         portScan->setPortScanUI(ports.get());
-    } else if (auto *monitorTool = dynamic_cast<CServerMonitorViewController *>(tool.get())) {
-        monitorTool->setMonitorUI(&monitorUI);
     }
-    if (!run.start(task->strTaskURL, false))
+    const auto status = watchOutcome(*tool, run, task->nTaskType);
+    if (!(again ? run.start(task->strTaskURL, false) : run.startStoredTask()))
         return 2;
     run.waitUntilIdle();
-    return verdict();
+    return status();
+}
+
+} // namespace
+
+int CliTools::rerun(const std::shared_ptr<CToolViewController> &tool)
+{
+    return runOnConsole(tool, true);
+}
+
+int CliTools::runTask(const std::shared_ptr<CTaskItem> &task)
+{
+    auto tool = std::dynamic_pointer_cast<CToolViewController>(ScreenCatalog::makeTaskScreen(task));
+    if (!tool) {
+        std::fputs("ostrel-cli: no tool runs this task\n", stderr);
+        return 2;
+    }
+    return runOnConsole(tool, false);
 }

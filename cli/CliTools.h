@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <memory>
 
+class CTaskItem;
 class CToolViewController;
 
 // The commands of ostrel-cli that run a tool the way its screen does: the task and its
@@ -29,4 +30,7 @@ public:
     // A stored task's screen (in its stored-task state) run again on its own record and
     // log, with the exit status of the tool's command.
     static int rerun(const std::shared_ptr<CToolViewController> &tool);
+    // A stored (or prepared) task run in its tool's screen, as the lists open it: a task
+    // without a log starts at once. The exit status is that of the tool's command.
+    static int runTask(const std::shared_ptr<CTaskItem> &task);
 };

@@ -22,11 +22,14 @@ const CommandUsage kCommands[] = {
      "again on its own record and log (exit status as its tool's command); remove deletes\n"
      "tasks with their logs after a confirmation (--yes, or asked on a terminal)"},
     {"servers",
-     "servers list\n"
+     "servers list [--search TEXT]\n"
      "servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
      "servers edit SERVER [--host HOST] [--port PORTS] [--name NAME] [--whois SERVER]\n"
+     "servers run SERVER TOOL\n"
      "servers remove HOST...",
-     "list, save, change or forget servers; edit finds SERVER by its host, else by its name"},
+     "list (by name; --search keeps names containing TEXT), save, change or forget servers,\n"
+     "or run TOOL (ping, traceroute, dns, portscan, whois, monitor) on a saved server as the\n"
+     "app's tool picker does; edit and run find SERVER by its host, else by its name"},
     {"settings", "settings [KEY [VALUE]]",
      "list the settings, show one, or change one (\"\" restores its built-in value)"},
     {"ping", "ping HOST [--count N] [--save]",

@@ -107,6 +107,14 @@ bool ConsoleToolRun::start(const QString &host, bool addToServerList, const std:
     return m_tool->taskItem->nTaskStatus == TaskStatusRunning;
 }
 
+bool ConsoleToolRun::startStoredTask()
+{
+    CliApp::launch();
+    m_tool->viewDidLoad();
+    m_tool->viewDidAppear();
+    return m_tool->taskItem->nTaskStatus == TaskStatusRunning;
+}
+
 void ConsoleToolRun::stop()
 {
     if (m_tool->taskItem->nTaskStatus != TaskStatusRunning)

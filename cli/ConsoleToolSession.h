@@ -106,6 +106,9 @@ public:
     // has said why). `prepare` acts on the loaded screen with its host before Start
     // (the monitor's settings); false from it leaves without starting.
     bool start(const QString &host, bool addToServerList, const std::function<bool()> &prepare = {});
+    // Loads and shows a screen that holds a stored task; a task without a log starts at
+    // once. False when it did not start.
+    bool startStoredTask();
     // As the Stop button.
     void stop();
     void waitUntilIdle();

@@ -11,16 +11,20 @@
 #include "QmlLanScanView.h"
 #include "QmlMenuModel.h"
 #include "QmlPortScanSession.h"
+#include "QmlServerList.h"
 #include "QmlServerMonitorSession.h"
 #include "QmlThemePanel.h"
 #include "QmlTickedList.h"
+#include "QmlToolPicker.h"
 #include "QmlToolSession.h"
 #include "QmlWhoisSession.h"
 #include "platform/CUserDefaults.h"
 #include "screens/CLanNetworkViewController.h"
 #include "screens/CLanScanDetailViewController.h"
 #include "screens/CLanScanViewController.h"
+#include "screens/CPickTaskTypeViewController.h"
 #include "screens/CPortScanViewController.h"
+#include "screens/CServerListViewController.h"
 #include "screens/CServerMonitorViewController.h"
 #include "screens/CTickedListViewController.h"
 #include "screens/CToolViewController.h"
@@ -216,6 +220,15 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         auto list = std::make_unique<QmlLanNetworkList>(networks, close);
         networks->setUI(list.get(), this);
         view = std::move(list);
+    } else if (auto servers = std::dynamic_pointer_cast<CServerListViewController>(screen)) {
+        auto list = std::make_unique<QmlServerList>(servers);
+        servers->setUI(list.get(), this);
+        servers->setSearchBarUI(list.get());
+        view = std::move(list);
+    } else if (auto picker = std::dynamic_pointer_cast<CPickTaskTypeViewController>(screen)) {
+        auto tools = std::make_unique<QmlToolPicker>(picker);
+        picker->setUI(tools.get(), this);
+        view = std::move(tools);
     } else if (auto ticked = std::dynamic_pointer_cast<CTickedListViewController>(screen)) {
         auto list = std::make_unique<QmlTickedList>(ticked);
         ticked->setUI(list.get(), this);
@@ -298,7 +311,10 @@ void QmlAppShell::popViewController()
     m_stack.pop_back();
     retire(top);
     emit screenPopped();
-    if (m_stack.empty() && m_menu)
+    // The screen below comes into view again (a list reloads).
+    if (!m_stack.empty())
+        m_stack.back().controller->viewDidAppear();
+    else if (m_menu)
         m_menu->viewDidAppear();
 }
 

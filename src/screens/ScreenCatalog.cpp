@@ -5,6 +5,7 @@
 #include "CPingViewController.h"
 #include "CPortScanViewController.h"
 #include "CRecentTaskViewController.h"
+#include "CServerListViewController.h"
 #include "CServerMonitorViewController.h"
 #include "CToolViewController.h"
 #include "CTraceRouteViewController.h"
@@ -38,6 +39,7 @@ constexpr Entry kScreens[] = {
     {FeatureTypeServerMonitor, make<CServerMonitorViewController>},
     // The LAN row may open nothing (an alert instead) or the list of networks.
     {FeatureTypeLanScan, CLanScanViewController::lanEntryScreen},
+    {FeatureTypeServerList, make<CServerListViewController>},
     {FeatureTypeRecentTask, make<CRecentTaskViewController>},
 };
 

@@ -15,10 +15,14 @@ TEST_F(ShellTest, PhoneMenuShowsNineRowsAndOpensPages)
     EXPECT_EQ(list->property("count").toInt(), 9);
     EXPECT_LT(window->width(), QmlAppShell::kTabletMinimumWidth);
 
-    // A row whose screen the app does not have is marked but opens nothing.
+    // A chosen row is marked and its screen pushed; Back returns to the menu.
     tap(item("toolMenuRow7"));
     CRootViewController *menu = delegate.rootViewController();
     EXPECT_TRUE(menu->featureArray[7]->isCurrentItem);
+    ASSERT_TRUE(settled("phoneStack"));
+    EXPECT_EQ(item("phoneStack")->property("depth").toInt(), 2);
+    tap(item("navLeftButton"));
+    ASSERT_TRUE(settled("phoneStack"));
     EXPECT_EQ(item("phoneStack")->property("depth").toInt(), 1);
 
     // The title bar's right button opens the about page with the version.

@@ -1,0 +1,190 @@
+#include "CServerListViewController.h"
+
+#include "CPickTaskTypeViewController.h"
+#include "Common/LocalizedStrings.h"
+#include "core/CAlertViewManager.h"
+#include "platform/CKeyValueStore.h"
+#include "platform/ui/CNavigationUI.h"
+#include "platform/ui/CSearchBarUI.h"
+
+#include <QCollator>
+#include <QObject>
+#include <algorithm>
+
+namespace {
+
+// The ordering of a file browser: case ignored, digit runs by their value. The "C" locale
+// has no such collation, so it falls back to English.
+QCollator fileBrowserCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+
+} // namespace
+
+CServerListViewController::CServerListViewController() : m_storeWatch(std::make_unique<QObject>())
+{
+    // A change of the list file made elsewhere (another process, or a sync tool) shows
+    // at once. The store reads the file again first: its copy may not have caught up.
+    QObject::connect(CDataSyncWrapper::store(), &CKeyValueStore::storeDidChangeExternally, m_storeWatch.get(), [this] {
+        CDataSyncWrapper::store()->synchronize();
+        reloadFromStore();
+    });
+}
+
+CServerListViewController::~CServerListViewController() = default;
+
+ServerList CServerListViewController::sortedServers(const ServerMap &servers, const QString &searchString)
+{
+    ServerList shown;
+    for (const auto &server : servers) {
+        if (searchString.isEmpty() || server->strServerName.contains(searchString, Qt::CaseInsensitive))
+            shown.push_back(server);
+    }
+    const QCollator collator = fileBrowserCollator();
+    std::stable_sort(shown.begin(), shown.end(), [&](const auto &a, const auto &b) {
+        return collator.compare(a->strServerName, b->strServerName) < 0;
+    });
+    return shown;
+}
+
+QString CServerListViewController::title() const
+{
+    return LocalizedStrings::text(QStringLiteral("ServerListView_Title_Key"));
+}
+
+QString CServerListViewController::emptyRowText() const
+{
+    return LocalizedStrings::text(QStringLiteral("ServerListView_Cell_Empty_Key"));
+}
+
+TickedRow CServerListViewController::rowAt(int row) const
+{
+    const CServerItem &server = *serverArray[size_t(row)];
+    TickedRow shown;
+    shown.title = server.strServerName;
+    shown.detail = server.strServerURL;
+    shown.ticked = server.isSelected;
+    shown.current = server.isCurrentItem;
+    return shown;
+}
+
+CTickedListViewController::RemovalAlerts CServerListViewController::removalAlerts() const
+{
+    RemovalAlerts alerts;
+    alerts.confirmKey = QStringLiteral("ServerListView_DeleteServer_Info1_Key");
+    alerts.confirmTag = 2012090501;
+    alerts.nothingTickedKey = QStringLiteral("ServerListView_DeleteServer_Info2_Key");
+    alerts.nothingTickedTag = 2012090502;
+    alerts.swipeKey = alerts.confirmKey;
+    alerts.swipeTag = 2013120501;
+    return alerts;
+}
+
+void CServerListViewController::viewDidLoad()
+{
+    loadData();
+}
+
+// On every appearance, so that an edit in the picker's panel or a server added by a tool
+// screen shows on return.
+void CServerListViewController::viewDidAppear()
+{
+    reloadFromStore();
+}
+
+void CServerListViewController::loadData()
+{
+    serverArray = sortedServers(CDataSyncWrapper::getAllServers(), searchString);
+}
+
+void CServerListViewController::reloadFromStore()
+{
+    loadData();
+    updateSelectToggle();
+    reloadData();
+}
+
+void CServerListViewController::searchBarTextDidBeginEditing()
+{
+    if (m_searchBar)
+        m_searchBar->setCancelVisible(true);
+}
+
+void CServerListViewController::searchBarTextDidChange(const QString &text)
+{
+    searchString = text;
+    reloadFromStore();
+}
+
+void CServerListViewController::searchBarSearchButtonClicked()
+{
+    if (!m_searchBar)
+        return;
+    m_searchBar->hideKeyboard();
+    m_searchBar->setCancelVisible(false);
+}
+
+void CServerListViewController::searchBarCancelButtonClicked()
+{
+    if (m_searchBar) {
+        m_searchBar->clearText();
+        m_searchBar->setCancelVisible(false);
+        m_searchBar->hideKeyboard();
+    }
+    searchBarTextDidChange(QString());
+}
+
+void CServerListViewController::didSelectRowAtIndex(int row)
+{
+    if (row < 0 || row >= itemCount())
+        return;   // the empty-list row does nothing
+    markCurrentRow(row);
+    selectedCellIndexPath = row;
+    const std::shared_ptr<CServerItem> &server = serverArray[size_t(row)];
+    pickTaskViewController = std::make_shared<CPickTaskTypeViewController>();
+    pickTaskViewController->setTitle(server->strServerName);
+    pickTaskViewController->setServerItem(server);
+    pickTaskViewController->setViewType(1);
+    if (m_navigation)
+        m_navigation->pushViewController(pickTaskViewController);
+}
+
+void CServerListViewController::removeData()
+{
+    ServerList ticked;
+    std::copy_if(serverArray.begin(), serverArray.end(), std::back_inserter(ticked),
+                 [](const auto &server) { return server->isSelected; });
+    if (!CDataSyncWrapper::removeServers(ticked))
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
+    serverArray.clear();
+    for (const auto &server : CDataSyncWrapper::getAllServers())
+        serverArray.push_back(server);
+    selectedCellIndexPath = -1;
+}
+
+int CServerListViewController::removeItemObject(const std::any &item)
+{
+    const auto *server = std::any_cast<std::shared_ptr<CServerItem>>(&item);
+    if (!server)
+        return -1;
+    // By host: a reload since the swipe (the file changed) made new records.
+    const QString &host = (*server)->strServerURL;
+    const auto found = std::find_if(serverArray.begin(), serverArray.end(),
+                                    [&](const auto &listed) { return listed->strServerURL == host; });
+    if (found == serverArray.end())
+        return -1;   // gone since the swipe
+    if (!CDataSyncWrapper::removeServers({*found})) {
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
+        return -1;
+    }
+    const int row = int(found - serverArray.begin());
+    serverArray.erase(found);
+    return row;
+}
