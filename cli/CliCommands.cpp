@@ -2,6 +2,7 @@
 
 #include "CliUsage.h"
 #include "CliApp.h"
+#include "JsonRecords.h"
 #include "TerminalText.h"
 #include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
@@ -15,6 +16,7 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <map>
 #include <cstdio>
 
@@ -124,10 +126,14 @@ private:
     std::map<int32_t, QString> m_titles;
 };
 
-int listServers()
+int listServers(bool json)
 {
     const ServerMap servers = CDataSyncWrapper::getAllServers();
     for (const auto &server : servers) {
+        if (json) {
+            JsonLines::print(JsonRecords::server(*server));
+            continue;
+        }
         QString line = server->strServerURL;
         if (!server->strServerPort.isEmpty() && server->nServerPortType != 0)
             line += QStringLiteral("  port ") + server->strServerPort;
@@ -147,10 +153,6 @@ void printSetting(const CSetting &setting)
 }
 
 
-void printProblem(const QString &problem)
-{
-    std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::escaped(problem)));
-}
 
 QString noSuchServer(const QString &server)
 {
@@ -280,7 +282,7 @@ int editServer(const QStringList &args)
         return true;
     });
     if (!problem.isEmpty()) {
-        printProblem(problem);
+        JsonLines::printProblem(problem);
         return 1;
     }
     return savedOrReported(saved);
@@ -317,22 +319,61 @@ int CliCommands::settings(const QStringList &args)
     return 0;
 }
 
-int CliCommands::history(const QStringList &args)
+namespace {
+
+// Every stored task made into an entry, newest first (the later stored first among those
+// of one date); false, with the problem said, when the history cannot be read.
+template <typename Entry>
+bool readHistory(std::vector<Entry> &entries, const std::function<Entry(const CTaskItem &)> &entryOf)
 {
-    if (!args.isEmpty())
-        return CliUsage::badCall(QStringLiteral("history"));
-    CliApp::launch();
-    std::vector<HistoryEntry> newestFirst;
-    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { newestFirst.emplace_back(task); })) {
-        std::fprintf(stderr, "ostrel-cli: the task history cannot be opened (%s)\n",
-                     qPrintable(CDatabaseWrapper::databasePath()));
-        return 1;
+    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { entries.push_back(entryOf(task)); })) {
+        JsonLines::printProblem(QStringLiteral("the task history cannot be opened (%1)")
+                                    .arg(CDatabaseWrapper::databasePath()));
+        return false;
     }
-    std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const auto &a, const auto &b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         if (a.date != b.date)
             return a.date > b.date;
         return a.id > b.id;
     });
+    return true;
+}
+
+// The history as JSON Lines, one task a line: only each task's line is kept until all
+// are read and sorted.
+int printHistoryJson()
+{
+    struct Line
+    {
+        QDateTime date;
+        int64_t id;
+        QByteArray text;
+    };
+    std::vector<Line> newestFirst;
+    if (!readHistory<Line>(newestFirst, [](const CTaskItem &task) {
+            return Line{task.pTaskDateTime, task.nTaskID, JsonRecords::task(task).text() + '\n'};
+        }))
+        return 1;
+    FILE *out = JsonLines::output();
+    for (const Line &line : newestFirst)
+        std::fwrite(line.text.constData(), 1, size_t(line.text.size()), out);
+    std::fflush(out);
+    return 0;
+}
+
+} // namespace
+
+int CliCommands::history(const QStringList &args)
+{
+    const bool json = args == QStringList{QStringLiteral("--json")};
+    if (!args.isEmpty() && !json)
+        return CliUsage::badCall(QStringLiteral("history"));
+    CliApp::launch();
+    if (json)
+        return printHistoryJson();
+    std::vector<HistoryEntry> newestFirst;
+    if (!readHistory<HistoryEntry>(newestFirst, [](const CTaskItem &task) { return HistoryEntry(task); }))
+        return 1;
     HistoryLines lines;
     for (const HistoryEntry &task : newestFirst)
         lines.add(task);
@@ -342,9 +383,10 @@ int CliCommands::history(const QStringList &args)
 int CliCommands::servers(const QStringList &args)
 {
     const QString action = args.value(0);
-    if (action == u"list" && args.size() == 1) {
+    const bool json = args.size() == 2 && args[1] == u"--json";
+    if (action == u"list" && (args.size() == 1 || json)) {
         CliApp::launch();
-        return listServers();
+        return listServers(json);
     }
     if (action == u"add")
         return addServer(args.mid(1));
@@ -358,7 +400,7 @@ int CliCommands::servers(const QStringList &args)
         int status = 0;
         for (const QString &host : args.mid(1)) {
             if (!all.contains(host)) {
-                printProblem(noSuchServer(host));
+                JsonLines::printProblem(noSuchServer(host));
                 status = 1;
                 continue;
             }

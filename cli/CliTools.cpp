@@ -3,6 +3,7 @@
 #include "CliUsage.h"
 #include "ConsoleMonitorUI.h"
 #include "ConsoleToolSession.h"
+#include "MonitorMetrics.h"
 #include "engines/CPingWrapperOutputStream.h"
 #include "engines/CWhoisWrapper.h"
 #include "screens/CDNSLookupViewController.h"
@@ -25,6 +26,7 @@ std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QSt
 {
     auto parser = std::make_unique<QCommandLineParser>();
     parser->addOption(QCommandLineOption(QStringLiteral("save")));
+    parser->addOption(QCommandLineOption(QStringLiteral("json")));
     parser->addOptions(options);
     if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
         || parser->positionalArguments().size() != positional) {
@@ -37,6 +39,13 @@ std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QSt
 QString hostOf(const QCommandLineParser &parser)
 {
     return parser.positionalArguments().constFirst();
+}
+
+// Starts the run with the host, the --save and the --json choices of the command line.
+bool startRun(ConsoleToolRun &run, const QCommandLineParser &parser, const std::function<bool()> &prepare = {})
+{
+    run.setJsonOutput(parser.isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr);
+    return run.start(hostOf(parser), parser.isSet(QStringLiteral("save")), prepare);
 }
 
 } // namespace
@@ -61,12 +70,12 @@ int CliTools::ping(const QStringList &args)
         if (kind == CPingWrapperOutputStream::Reply)
             ++replies;
         if (kind != CPingWrapperOutputStream::Information && ++requests == limit)
-            run.stop();
+            run.stop("count");
     });
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return replies > 0 ? 0 : 1;
+    return run.report(replies > 0 ? 0 : 1);
 }
 
 int CliTools::traceroute(const QStringList &args)
@@ -80,10 +89,10 @@ int CliTools::traceroute(const QStringList &args)
     tool->setLineObserver([&](const QString &, int kind) {
         failed = failed || kind == CTraceRouteViewController::FailureLine;
     });
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return run.wasStopped() || failed ? 1 : 0;
+    return run.report(run.wasStopped() || failed ? 1 : 0);
 }
 
 int CliTools::dns(const QStringList &args)
@@ -95,10 +104,10 @@ int CliTools::dns(const QStringList &args)
     ConsoleToolRun run(tool);
     bool found = false;
     tool->setLineObserver([&](const QString &block, int) { found = !block.endsWith(QStringLiteral("No Response.")); });
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return found ? 0 : 1;
+    return run.report(found ? 0 : 1);
 }
 
 int CliTools::whois(const QStringList &args)
@@ -113,10 +122,10 @@ int CliTools::whois(const QStringList &args)
     ConsoleToolRun run(tool);
     bool answered = false;
     tool->setLineObserver([&](const QString &text, int) { answered = !CWhoisWrapper::isFailureText(text); });
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return answered ? 0 : 1;
+    return run.report(answered ? 0 : 1);
 }
 
 int CliTools::portscan(const QStringList &args)
@@ -129,31 +138,96 @@ int CliTools::portscan(const QStringList &args)
     ConsoleToolRun run(tool);
     ports = std::make_unique<ConsolePortScanUI>(run.session(), parser->positionalArguments().at(1));
     tool->setPortScanUI(ports.get());
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return 0;
+    return run.report(0);
 }
+
+namespace {
+
+// One monitored address: its screen, the screen's settings part and the run.
+struct MonitorRun
+{
+    explicit MonitorRun(bool besideOthers) : tool(std::make_shared<CServerMonitorViewController>())
+    {
+        tool->setMonitorUI(&monitorUI);
+        tool->setRunsBesideOthers(besideOthers);
+    }
+
+    std::shared_ptr<CServerMonitorViewController> tool;
+    ConsoleMonitorUI monitorUI;
+    ConsoleToolRun run{tool};
+};
+
+// The metrics endpoint of --metrics [ADDR:]PORT, listening; null (after saying why) when
+// the option is malformed (*status 2) or the address cannot be bound (*status 1).
+std::unique_ptr<MonitorMetrics> listenForMetrics(const QString &option, int *status)
+{
+    QHostAddress address;
+    quint16 port = 0;
+    if (!MonitorMetrics::parseListenAddress(option, &address, &port)) {
+        *status = CliUsage::badCall(QStringLiteral("monitor"));
+        return nullptr;
+    }
+    auto metrics = std::make_unique<MonitorMetrics>();
+    if (metrics->listen(address, port))
+        return metrics;
+    JsonLines::printProblem(QStringLiteral("cannot serve metrics on %1: %2").arg(option, metrics->errorString()));
+    *status = 1;
+    return nullptr;
+}
+
+} // namespace
 
 int CliTools::monitor(const QStringList &args)
 {
     const MonitorOptions options;
-    const auto parser = parseToolArgs("monitor", args, {options.interval, options.timeout, options.expectCurrent});
+    const QCommandLineOption moreURLs(QStringLiteral("url"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption metricsAt(QStringLiteral("metrics"), QString(), QStringLiteral("[ADDR:]PORT"));
+    const auto parser = parseToolArgs("monitor", args,
+                                      {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt});
     if (!parser)
         return 2;
-    auto tool = std::make_shared<CServerMonitorViewController>();
-    ConsoleMonitorUI monitorUI;
-    tool->setMonitorUI(&monitorUI);
-    ConsoleToolRun run(tool);
-    int refused = 0;
+    // Several addresses at once only for the metrics, whose samples carry the address.
+    if (parser->isSet(moreURLs) && !parser->isSet(metricsAt))
+        return CliUsage::badCall(QStringLiteral("monitor"));
+    int status = 0;
+    std::unique_ptr<MonitorMetrics> metrics;
+    if (parser->isSet(metricsAt) && !(metrics = listenForMetrics(parser->value(metricsAt), &status)))
+        return status;
+
     const bool hasSettings = parser->isSet(options.interval) || parser->isSet(options.timeout)
         || parser->isSet(options.expectCurrent);
-    const auto prepare = [&] {
-        refused = hasSettings ? chooseMonitorSettings(*tool, monitorUI, *parser, options) : 0;
-        return refused == 0;
-    };
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save")), prepare))
-        return refused ? refused : 2;
-    run.waitUntilIdle();
-    return 0;
+    const auto json = parser->isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr;
+    std::vector<std::unique_ptr<MonitorRun>> runs;
+    for (const QString &host : parser->positionalArguments() + parser->values(moreURLs)) {
+        MonitorRun &each = *runs.emplace_back(std::make_unique<MonitorRun>(runs.size() > 0));
+        each.run.setJsonOutput(json);
+        if (metrics) {
+            metrics->watch(CServerMonitorViewController::monitoredURL(CToolViewController::trimBlanksAndTabs(host))
+                               .toString());
+            each.run.listen([&metrics = *metrics](const CToolEvent &event) {
+                if (event.kind == u"check")
+                    metrics.record(event);
+            });
+        }
+        int refused = 0;
+        const auto prepare = [&] {
+            refused = hasSettings ? chooseMonitorSettings(*each.tool, each.monitorUI, *parser, options) : 0;
+            return refused == 0;
+        };
+        if (!each.run.start(host, parser->isSet(QStringLiteral("save")), prepare)) {
+            for (const auto &started : runs)
+                started->run.stop();
+            return refused ? refused : 2;
+        }
+    }
+    // Ctrl-C stops the first run, and the others with it.
+    runs.front()->run.waitUntilIdle();
+    for (const auto &other : runs) {
+        other->run.stop("interrupted");
+        other->run.waitUntilIdle();
+    }
+    return runs.front()->run.report(0);
 }
