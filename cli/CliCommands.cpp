@@ -4,6 +4,7 @@
 #include "CliUsage.h"
 #include "CliApp.h"
 #include "CliTools.h"
+#include "JsonRecords.h"
 #include "TerminalText.h"
 #include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
@@ -19,6 +20,7 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <map>
 #include <cstdio>
 
@@ -128,10 +130,15 @@ private:
     std::map<int32_t, QString> m_titles;
 };
 
-// One line per server, in the server list screen's order: by name, then its search.
-int listServers(const QString &searchString)
+// One line (or JSON object) per server, in the server list screen's order: by name, then
+// its search.
+int listServers(const QString &searchString, bool json)
 {
     for (const auto &server : CServerListViewController::sortedServers(CDataSyncWrapper::getAllServers(), searchString)) {
+        if (json) {
+            JsonLines::print(JsonRecords::server(*server));
+            continue;
+        }
         QString line = server->strServerURL;
         if (!server->strServerPort.isEmpty() && server->nServerPortType != 0)
             line += QStringLiteral("  port ") + server->strServerPort;
@@ -151,10 +158,6 @@ void printSetting(const CSetting &setting)
 }
 
 
-void printProblem(const QString &problem)
-{
-    std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::escaped(problem)));
-}
 
 QString noSuchServer(const QString &server)
 {
@@ -284,22 +287,23 @@ int editServer(const QStringList &args)
         return true;
     });
     if (!problem.isEmpty()) {
-        printProblem(problem);
+        JsonLines::printProblem(problem);
         return 1;
     }
     return savedOrReported(saved);
 }
 
-// "servers list [--search TEXT]"
+// "servers list [--search TEXT] [--json]"
 int listServersCall(const QStringList &args)
 {
     const QCommandLineOption search(QStringLiteral("search"), QString(), QStringLiteral("text"));
+    const QCommandLineOption json(QStringLiteral("json"));
     QCommandLineParser parser;
-    parser.addOption(search);
+    parser.addOptions({search, json});
     if (!parser.parse(QStringList{QStringLiteral("servers")} + args) || !parser.positionalArguments().isEmpty())
         return CliUsage::badCall(QStringLiteral("servers"));
     CliApp::launch();
-    return listServers(parser.value(search));
+    return listServers(parser.value(search), parser.isSet(json));
 }
 
 // The tool names of "servers run", by task type.
@@ -383,22 +387,61 @@ int CliCommands::settings(const QStringList &args)
     return 0;
 }
 
-int CliCommands::history(const QStringList &args)
+namespace {
+
+// Every stored task made into an entry, newest first (the later stored first among those
+// of one date); false, with the problem said, when the history cannot be read.
+template <typename Entry>
+bool readHistory(std::vector<Entry> &entries, const std::function<Entry(const CTaskItem &)> &entryOf)
 {
-    if (!args.isEmpty())
-        return CliHistory::run(args);
-    CliApp::launch();
-    std::vector<HistoryEntry> newestFirst;
-    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { newestFirst.emplace_back(task); })) {
-        std::fprintf(stderr, "ostrel-cli: the task history cannot be opened (%s)\n",
-                     qPrintable(CDatabaseWrapper::databasePath()));
-        return 1;
+    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { entries.push_back(entryOf(task)); })) {
+        JsonLines::printProblem(QStringLiteral("the task history cannot be opened (%1)")
+                                    .arg(CDatabaseWrapper::databasePath()));
+        return false;
     }
-    std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const auto &a, const auto &b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         if (a.date != b.date)
             return a.date > b.date;
         return a.id > b.id;
     });
+    return true;
+}
+
+// The history as JSON Lines, one task a line: only each task's line is kept until all
+// are read and sorted.
+int printHistoryJson()
+{
+    struct Line
+    {
+        QDateTime date;
+        int64_t id;
+        QByteArray text;
+    };
+    std::vector<Line> newestFirst;
+    if (!readHistory<Line>(newestFirst, [](const CTaskItem &task) {
+            return Line{task.pTaskDateTime, task.nTaskID, JsonRecords::task(task).text() + '\n'};
+        }))
+        return 1;
+    FILE *out = JsonLines::output();
+    for (const Line &line : newestFirst)
+        std::fwrite(line.text.constData(), 1, size_t(line.text.size()), out);
+    std::fflush(out);
+    return 0;
+}
+
+} // namespace
+
+int CliCommands::history(const QStringList &args)
+{
+    const bool json = args == QStringList{QStringLiteral("--json")};
+    if (!args.isEmpty() && !json)
+        return CliHistory::run(args);
+    CliApp::launch();
+    if (json)
+        return printHistoryJson();
+    std::vector<HistoryEntry> newestFirst;
+    if (!readHistory<HistoryEntry>(newestFirst, [](const CTaskItem &task) { return HistoryEntry(task); }))
+        return 1;
     HistoryLines lines;
     for (const HistoryEntry &task : newestFirst)
         lines.add(task);
@@ -424,7 +467,7 @@ int CliCommands::servers(const QStringList &args)
         int status = 0;
         for (const QString &host : args.mid(1)) {
             if (!all.contains(host)) {
-                printProblem(noSuchServer(host));
+                JsonLines::printProblem(noSuchServer(host));
                 status = 1;
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "CliApp.h"
 #include "CliTools.h"
 #include "CliUsage.h"
+#include "JsonRecords.h"
 #include "TerminalText.h"
 #include "core/CAlertViewManager.h"
 #include "screens/CRecentTaskViewController.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -18,7 +20,7 @@ namespace {
 
 void fail(const QString &message)
 {
-    std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::escaped(message)));
+    JsonLines::printProblem(message);
 }
 
 // The task IDs of the arguments, each a positive number of a stored task; nothing when
@@ -58,14 +60,18 @@ void printRemoved(const TaskList &tasks)
         std::printf("removed task %lld\n", static_cast<long long>(task->nTaskID));
 }
 
-int show(const CTaskItem &task)
+// The task's log; with json its fields and the log text as one object.
+int show(const CTaskItem &task, bool json)
 {
     QFile log(task.storedLogPath());
     if (task.storedLogPath().isEmpty() || !log.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("task %1 has no log").arg(task.nTaskID));
         return 1;
     }
-    printLog(log.readAll());
+    if (json)
+        JsonLines::print(JsonRecords::task(task).add("log", QString::fromUtf8(log.readAll())));
+    else
+        printLog(log.readAll());
     return 0;
 }
 
@@ -116,17 +122,20 @@ int remove(CRecentTaskViewController &list, const TaskList &tasks)
 int CliHistory::run(const QStringList &args)
 {
     const QString action = args.value(0);
+    // Only show has a JSON form.
+    const bool json = action == u"show" && args.size() == 3 && args.contains(QStringLiteral("--json"));
+    const QStringList ids = json ? args.mid(1).filter(QRegularExpression(QStringLiteral("^(?!--json$)"))) : args.mid(1);
     const bool oneTask = action == u"show" || action == u"rerun";
-    if (!(oneTask && args.size() == 2) && !(action == u"remove" && args.size() >= 2))
+    if (!(oneTask && ids.size() == 1) && !(action == u"remove" && !ids.isEmpty()))
         return CliUsage::badCall(QStringLiteral("history"));
     CliApp::launch();
     CRecentTaskViewController list;
     list.loadData();
-    const std::optional<TaskList> tasks = tasksWithIDs(args.mid(1), list.taskArray);
+    const std::optional<TaskList> tasks = tasksWithIDs(ids, list.taskArray);
     if (!tasks)
         return 2;
     if (action == u"show")
-        return show(*tasks->front());
+        return show(*tasks->front(), json);
     if (action == u"rerun")
         return rerun(tasks->front());
     return remove(list, *tasks);

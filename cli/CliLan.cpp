@@ -3,6 +3,7 @@
 #include "CliApp.h"
 #include "CliUsage.h"
 #include "ConsoleToolSession.h"
+#include "JsonLines.h"
 #include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
 #include "lan/CLanScanWrapper.h"
@@ -15,12 +16,68 @@
 
 namespace {
 
+QString networkName(const CNetworkNode &network)
+{
+    if (!network.displayName.isEmpty())
+        return network.displayName;
+    if (!network.ssid.isEmpty())
+        return network.ssid;
+    return LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"));
+}
+
+CToolEvent deviceEvent(const CNetDeviceNode &device)
+{
+    return CToolEvent("device")
+        .add("address", device.ipAddress)
+        .add("other_addresses", device.multiIPAddressArr.value_or(QStringList()))
+        .add("mac", device.macAddress)
+        .add("name", device.netbiosName)
+        .add("vendor", device.vendor)
+        .add("display_name", device.displayName)
+        .add("note", device.displayNote)
+        .add("active", device.active)
+        .add("first_seen", device.firstReloadTime)
+        .add("last_seen", device.lastReloadTime);
+}
+
+// A network's record; its devices too when withDevices.
+JsonObject networkJson(const CNetworkNode &network, bool withDevices)
+{
+    JsonObject object;
+    object.add("name", networkName(network))
+        .add("ssid", network.ssid)
+        .add("bssid", network.bSSID)
+        .add("kind", network.netType == CNetworkNode::NetworkTypeWired ? QStringLiteral("wired")
+                                                                       : QStringLiteral("wireless"))
+        .add("interface", network.networkInterface)
+        .add("local_address", network.networkCurrentLocalIP)
+        .add("router", network.networkRouterIP)
+        .add("note", network.displayNote)
+        .add("discovered", network.discoveredTime)
+        .add("last_scan", network.reloadTime)
+        .add("devices_found", network.reloadNodeCount)
+        .add("devices_known", network.totalNodeCount());
+    if (withDevices) {
+        QList<JsonObject> devices;
+        for (const DeviceNodePtr &device : network.nodeArr)
+            devices.append(JsonObject().add(deviceEvent(*device)));
+        object.add("devices", devices);
+    }
+    return object;
+}
+
 // The LAN scan screen's part on a terminal: the record saved when the scan begins and
-// ends, the progress line, one line per device found.
+// ends, the progress line, one line per device found (or, with --json, one JSON line per
+// device and the summary with the network).
 class ConsoleLanScan : public CLanScanDelegate
 {
 public:
-    explicit ConsoleLanScan(NetworkNodePtr network) : m_network(std::move(network)) {}
+    ConsoleLanScan(NetworkNodePtr network, bool json) : m_network(std::move(network))
+    {
+        m_console.setMuted(json);
+        if (json)
+            m_json = std::make_unique<JsonRunOutput>();
+    }
 
     void CLanScanBeginning(CLanScanWrapper *) override { m_network->coverSaveToFile(); }
     void CLanScanProgress(CLanScanWrapper *, float progress) override
@@ -29,6 +86,8 @@ public:
     }
     void CLanScanGetNode(CLanScanWrapper *, CNetDeviceNode *node) override
     {
+        if (m_json)
+            m_json->event(deviceEvent(*node));
         m_console.appendTranscriptText(QStringLiteral("%1  %2  %3  %4\n")
                                            .arg(node->ipAddress, -15)
                                            .arg(node->macAddress, node->vendor, node->netbiosName)
@@ -40,6 +99,8 @@ public:
         m_network->coverSaveToFile();
         m_console.appendTranscriptText(u'\n' + m_network->description());
         m_console.finish();
+        if (m_json)
+            m_json->summary(nullptr, JsonObject().add("network", networkJson(*m_network, false)));
         m_finished = true;
         m_loop.quit();
     }
@@ -53,6 +114,7 @@ public:
 private:
     NetworkNodePtr m_network;
     ConsoleToolSession m_console;
+    std::unique_ptr<JsonRunOutput> m_json;
     QEventLoop m_loop;
     bool m_finished = false;
 };
@@ -63,20 +125,19 @@ void refuseInTheMachinesNamespace(const char *what)
                  what);
 }
 
-QString networkName(const CNetworkNode &network)
+// A command's arguments without --json; json says whether it was there.
+QStringList withoutJson(QStringList args, bool *json)
 {
-    if (!network.displayName.isEmpty())
-        return network.displayName;
-    if (!network.ssid.isEmpty())
-        return network.ssid;
-    return LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"));
+    *json = args.removeAll(QStringLiteral("--json")) > 0;
+    return args;
 }
 
 } // namespace
 
-int CliLan::lanscan(const QStringList &args)
+int CliLan::lanscan(const QStringList &allArgs)
 {
-    if (!args.isEmpty())
+    bool json = false;
+    if (!withoutJson(allArgs, &json).isEmpty())
         return CliUsage::badCall(QStringLiteral("lanscan"));
     if (CLanTestGuard::refuses()) {
         refuseInTheMachinesNamespace("lanscan");
@@ -93,15 +154,16 @@ int CliLan::lanscan(const QStringList &args)
                      qPrintable(LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"))));
         return 1;
     }
-    ConsoleLanScan console(engine->currentNetworkNode());
+    ConsoleLanScan console(engine->currentNetworkNode(), json);
     engine->scanNetworkWithDelegate(&console);
     console.waitForTheEnd();
     return 0;
 }
 
-int CliLan::networks(const QStringList &args)
+int CliLan::networks(const QStringList &allArgs)
 {
-    if (!args.isEmpty())
+    bool json = false;
+    if (!withoutJson(allArgs, &json).isEmpty())
         return CliUsage::badCall(QStringLiteral("networks"));
     CliApp::launch();
     QList<NetworkNodePtr> saved = CNetworkNode::savedNetworks();
@@ -110,6 +172,10 @@ int CliLan::networks(const QStringList &args)
     });
     ConsoleToolSession console;
     for (const NetworkNodePtr &network : saved) {
+        if (json) {
+            JsonLines::print(networkJson(*network, true));
+            continue;
+        }
         const QString lastScan = network->reloadTime.isValid()
             ? CustomDate::stringFromDate(network->reloadTime, CustomDate::kDisplayPattern) : QStringLiteral("-");
         console.appendTranscriptText(QStringLiteral("%1  %2  last scan %3  devices %4/%5\n")
@@ -120,8 +186,10 @@ int CliLan::networks(const QStringList &args)
     return 0;
 }
 
-int CliLan::wol(const QStringList &args)
+int CliLan::wol(const QStringList &allArgs)
 {
+    bool json = false;
+    const QStringList args = withoutJson(allArgs, &json);
     if (args.size() != 2)
         return CliUsage::badCall(QStringLiteral("wol"));
     const QString &address = args[0];
@@ -131,7 +199,14 @@ int CliLan::wol(const QStringList &args)
         std::fprintf(stderr, "ostrel-cli: \"%s\" is not an IPv4 address\n", qPrintable(address));
         return 2;
     }
-    if (CLanScanWrapper::wakeOnLanIP(address, hardwareAddress) == 0)
+    const bool sent = CLanScanWrapper::wakeOnLanIP(address, hardwareAddress) == 0;
+    if (json) {
+        JsonRunOutput output;
+        output.event(sent ? CToolEvent("wake").add("address", address).add("mac", hardwareAddress)
+                          : CToolEvent::error(QStringLiteral("the wake-on-LAN packet could not be sent")));
+        output.summary();
+    }
+    if (sent)
         return 0;
     // The engine has said why on standard error.
     const bool goodAddress = hardwareAddress.size() >= 11

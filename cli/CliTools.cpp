@@ -3,6 +3,7 @@
 #include "CliUsage.h"
 #include "ConsoleMonitorUI.h"
 #include "ConsoleToolSession.h"
+#include "MonitorMetrics.h"
 #include "engines/CPingWrapperOutputStream.h"
 #include "engines/CWhoisWrapper.h"
 #include "screens/CDNSLookupViewController.h"
@@ -27,6 +28,7 @@ std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QSt
 {
     auto parser = std::make_unique<QCommandLineParser>();
     parser->addOption(QCommandLineOption(QStringLiteral("save")));
+    parser->addOption(QCommandLineOption(QStringLiteral("json")));
     parser->addOptions(options);
     if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
         || parser->positionalArguments().size() != positional) {
@@ -55,7 +57,7 @@ std::function<int()> watchOutcome(CToolViewController &tool, ConsoleToolRun &run
             if (kind == CPingWrapperOutputStream::Reply)
                 ++*replies;
             if (kind != CPingWrapperOutputStream::Information && ++*requests == pingLimit)
-                run.stop();
+                run.stop("count");
         });
         return [replies] { return *replies > 0 ? 0 : 1; };
     }
@@ -83,6 +85,13 @@ std::function<int()> watchOutcome(CToolViewController &tool, ConsoleToolRun &run
     }
 }
 
+// Starts the run with the host, the --save and the --json choices of the command line.
+bool startRun(ConsoleToolRun &run, const QCommandLineParser &parser, const std::function<bool()> &prepare = {})
+{
+    run.setJsonOutput(parser.isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr);
+    return run.start(hostOf(parser), parser.isSet(QStringLiteral("save")), prepare);
+}
+
 } // namespace
 
 int CliTools::ping(const QStringList &args)
@@ -99,10 +108,10 @@ int CliTools::ping(const QStringList &args)
     auto tool = std::make_shared<CPingViewController>();
     ConsoleToolRun run(tool);
     const auto status = watchOutcome(*tool, run, TaskTypePing, limit);
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return status();
+    return run.report(status());
 }
 
 int CliTools::traceroute(const QStringList &args)
@@ -113,10 +122,10 @@ int CliTools::traceroute(const QStringList &args)
     auto tool = std::make_shared<CTraceRouteViewController>();
     ConsoleToolRun run(tool);
     const auto status = watchOutcome(*tool, run, TaskTypeTraceRoute);
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return status();
+    return run.report(status());
 }
 
 int CliTools::dns(const QStringList &args)
@@ -127,10 +136,10 @@ int CliTools::dns(const QStringList &args)
     auto tool = std::make_shared<CDNSLookupViewController>();
     ConsoleToolRun run(tool);
     const auto status = watchOutcome(*tool, run, TaskTypeDNSLookup);
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return status();
+    return run.report(status());
 }
 
 int CliTools::whois(const QStringList &args)
@@ -144,10 +153,10 @@ int CliTools::whois(const QStringList &args)
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
     const auto status = watchOutcome(*tool, run, TaskTypeWhois);
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return status();
+    return run.report(status());
 }
 
 int CliTools::portscan(const QStringList &args)
@@ -160,33 +169,98 @@ int CliTools::portscan(const QStringList &args)
     ConsoleToolRun run(tool);
     ports = std::make_unique<ConsolePortScanUI>(run.session(), parser->positionalArguments().at(1));
     tool->setPortScanUI(ports.get());
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save"))))
+    if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
-    return 0;
+    return run.report(0);
 }
+
+namespace {
+
+// One monitored address: its screen, the screen's settings part and the run.
+struct MonitorRun
+{
+    explicit MonitorRun(bool besideOthers) : tool(std::make_shared<CServerMonitorViewController>())
+    {
+        tool->setMonitorUI(&monitorUI);
+        tool->setRunsBesideOthers(besideOthers);
+    }
+
+    std::shared_ptr<CServerMonitorViewController> tool;
+    ConsoleMonitorUI monitorUI;
+    ConsoleToolRun run{tool};
+};
+
+// The metrics endpoint of --metrics [ADDR:]PORT, listening; null (after saying why) when
+// the option is malformed (*status 2) or the address cannot be bound (*status 1).
+std::unique_ptr<MonitorMetrics> listenForMetrics(const QString &option, int *status)
+{
+    QHostAddress address;
+    quint16 port = 0;
+    if (!MonitorMetrics::parseListenAddress(option, &address, &port)) {
+        *status = CliUsage::badCall(QStringLiteral("monitor"));
+        return nullptr;
+    }
+    auto metrics = std::make_unique<MonitorMetrics>();
+    if (metrics->listen(address, port))
+        return metrics;
+    JsonLines::printProblem(QStringLiteral("cannot serve metrics on %1: %2").arg(option, metrics->errorString()));
+    *status = 1;
+    return nullptr;
+}
+
+} // namespace
 
 int CliTools::monitor(const QStringList &args)
 {
     const MonitorOptions options;
-    const auto parser = parseToolArgs("monitor", args, {options.interval, options.timeout, options.expectCurrent});
+    const QCommandLineOption moreURLs(QStringLiteral("url"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption metricsAt(QStringLiteral("metrics"), QString(), QStringLiteral("[ADDR:]PORT"));
+    const auto parser = parseToolArgs("monitor", args,
+                                      {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt});
     if (!parser)
         return 2;
-    auto tool = std::make_shared<CServerMonitorViewController>();
-    ConsoleMonitorUI monitorUI;
-    tool->setMonitorUI(&monitorUI);
-    ConsoleToolRun run(tool);
-    int refused = 0;
+    // Several addresses at once only for the metrics, whose samples carry the address.
+    if (parser->isSet(moreURLs) && !parser->isSet(metricsAt))
+        return CliUsage::badCall(QStringLiteral("monitor"));
+    int status = 0;
+    std::unique_ptr<MonitorMetrics> metrics;
+    if (parser->isSet(metricsAt) && !(metrics = listenForMetrics(parser->value(metricsAt), &status)))
+        return status;
+
     const bool hasSettings = parser->isSet(options.interval) || parser->isSet(options.timeout)
         || parser->isSet(options.expectCurrent);
-    const auto prepare = [&] {
-        refused = hasSettings ? chooseMonitorSettings(*tool, monitorUI, *parser, options) : 0;
-        return refused == 0;
-    };
-    if (!run.start(hostOf(*parser), parser->isSet(QStringLiteral("save")), prepare))
-        return refused ? refused : 2;
-    run.waitUntilIdle();
-    return 0;
+    const auto json = parser->isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr;
+    std::vector<std::unique_ptr<MonitorRun>> runs;
+    for (const QString &host : parser->positionalArguments() + parser->values(moreURLs)) {
+        MonitorRun &each = *runs.emplace_back(std::make_unique<MonitorRun>(runs.size() > 0));
+        each.run.setJsonOutput(json);
+        if (metrics) {
+            metrics->watch(CServerMonitorViewController::monitoredURL(CToolViewController::trimBlanksAndTabs(host))
+                               .toString());
+            each.run.listen([&metrics = *metrics](const CToolEvent &event) {
+                if (event.kind == u"check")
+                    metrics.record(event);
+            });
+        }
+        int refused = 0;
+        const auto prepare = [&] {
+            refused = hasSettings ? chooseMonitorSettings(*each.tool, each.monitorUI, *parser, options) : 0;
+            return refused == 0;
+        };
+        if (!each.run.start(host, parser->isSet(QStringLiteral("save")), prepare)) {
+            for (const auto &started : runs)
+                started->run.stop();
+            return refused ? refused : 2;
+        }
+    }
+    // Ctrl-C stops the first run, and the others with it.
+    runs.front()->run.waitUntilIdle();
+    for (const auto &other : runs) {
+        other->run.stop("interrupted");
+        other->run.waitUntilIdle();
+    }
+    return runs.front()->run.report(0);
 }
 
 namespace {
@@ -214,7 +288,7 @@ int runOnConsole(const std::shared_ptr<CToolViewController> &tool, bool again)
     if (!(again ? run.start(task->strTaskURL, false) : run.startStoredTask()))
         return 2;
     run.waitUntilIdle();
-    return status();
+    return run.report(status());
 }
 
 } // namespace

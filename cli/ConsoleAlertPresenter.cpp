@@ -1,5 +1,6 @@
 #include "ConsoleAlertPresenter.h"
 
+#include "JsonLines.h"
 #include "TerminalText.h"
 
 #include <QTimer>
@@ -26,8 +27,11 @@ int askOnTerminal(const CAlertView &alert)
 
 void ConsoleAlertPresenter::presentAlert(CAlertView *alert)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(TerminalText::escaped(alert->title)),
-                 qPrintable(TerminalText::escaped(alert->message)));
+    if (m_json)
+        JsonLines::printError(alert->message, alert->title);
+    else
+        std::fprintf(stderr, "%s: %s\n", qPrintable(TerminalText::escaped(alert->title)),
+                     qPrintable(TerminalText::escaped(alert->message)));
     const bool confirmation = alert->buttonTitles().size() > 1;
     if (!confirmation)
         m_sawWarning = true;

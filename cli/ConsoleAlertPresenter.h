@@ -8,7 +8,8 @@
 class ConsoleAlertPresenter : public CAlertPresenter
 {
 public:
-    explicit ConsoleAlertPresenter(bool assumeYes) : m_assumeYes(assumeYes) {}
+    // json: each alert is printed as a {"error": message, "title": title} line.
+    ConsoleAlertPresenter(bool assumeYes, bool json) : m_assumeYes(assumeYes), m_json(json) {}
 
     void presentAlert(CAlertView *alert) override;
     void dismissAlert(CAlertView *) override {}
@@ -18,5 +19,6 @@ public:
 
 private:
     bool m_assumeYes;
+    bool m_json;
     bool m_sawWarning = false;
 };

@@ -26,7 +26,7 @@ void onInterrupt(int)
 
 void ConsoleToolSession::print(const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || m_muted)
         return;
     clearProgressLine();
     // Stored names and servers' answers reach the terminal escaped.
@@ -45,7 +45,7 @@ void ConsoleToolSession::finish()
 
 void ConsoleToolSession::showProgressLine(const QString &text)
 {
-    if (!::isatty(STDERR_FILENO))
+    if (m_muted || !::isatty(STDERR_FILENO))
         return;
     const QByteArray line = "\r\033[K" + TerminalText::escaped(text).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
@@ -115,11 +115,12 @@ bool ConsoleToolRun::startStoredTask()
     return m_tool->taskItem->nTaskStatus == TaskStatusRunning;
 }
 
-void ConsoleToolRun::stop()
+void ConsoleToolRun::stop(const char *reason)
 {
     if (m_tool->taskItem->nTaskStatus != TaskStatusRunning)
         return;
     m_stopped = true;
+    m_stopReason = reason;
     m_tool->doneButtonClick();
 }
 
@@ -132,15 +133,42 @@ void ConsoleToolRun::watchInterrupt()
         char byte;
         while (::read(g_interruptPipe[0], &byte, 1) > 0) {
         }
-        stop();
+        stop("interrupted");
     });
     std::signal(SIGINT, onInterrupt);
 }
 
 void ConsoleToolRun::waitUntilIdle()
 {
-    watchInterrupt();
-    if (!m_ended)
+    if (!m_ended) {
+        watchInterrupt();
         m_loop.exec();
+    }
     m_session.finish();
+}
+
+void ConsoleToolRun::listen(std::function<void(const CToolEvent &)> listener)
+{
+    if (m_listeners.empty()) {
+        m_tool->setEventObserver([this](const CToolEvent &event) {
+            for (const auto &each : m_listeners)
+                each(event);
+        });
+    }
+    m_listeners.push_back(std::move(listener));
+}
+
+void ConsoleToolRun::setJsonOutput(std::shared_ptr<JsonRunOutput> output)
+{
+    m_json = std::move(output);
+    m_session.setMuted(m_json != nullptr);
+    if (m_json)
+        listen([json = m_json.get()](const CToolEvent &event) { json->event(event); });
+}
+
+int ConsoleToolRun::report(int status) const
+{
+    if (m_json)
+        m_json->summary(m_stopReason);
+    return status;
 }

@@ -3,11 +3,13 @@
 #include "platform/ui/CPortScanUI.h"
 #include "platform/ui/CToolSessionUI.h"
 #include "platform/ui/CWhoisServerUI.h"
+#include "JsonLines.h"
 
 #include <QEventLoop>
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CToolViewController;
 class QSocketNotifier;
@@ -19,6 +21,8 @@ class ConsoleToolSession : public CToolSessionUI
 {
 public:
     void setHost(const QString &host) { m_host = host; }
+    // With --json the transcript and the progress line stay off the terminal.
+    void setMuted(bool muted) { m_muted = muted; }
 
     void setScreenTexts(const ToolScreenTexts &) override {}
     QString hostText() const override { return m_host; }
@@ -57,6 +61,7 @@ private:
     QString m_host;
     bool m_endsWithNewline = true;
     bool m_progressShown = false;
+    bool m_muted = false;
 };
 
 // The port scan screen's own parts on a terminal: the port list from the command line and
@@ -109,12 +114,21 @@ public:
     // Loads and shows a screen that holds a stored task; a task without a log starts at
     // once. False when it did not start.
     bool startStoredTask();
-    // As the Stop button.
-    void stop();
+    // As the Stop button; reason is the summary's exit reason.
+    void stop(const char *reason = "stopped");
     void waitUntilIdle();
     // Whether the run was stopped (by stop() or Ctrl-C) rather than ending by itself.
     bool wasStopped() const { return m_stopped; }
     ConsoleToolSession &session() { return m_session; }
+
+    // Hears each structured result of the run.
+    void listen(std::function<void(const CToolEvent &)> listener);
+    // --json: the run's events go to output in place of the transcript (several runs may
+    // share one); null for the transcript.
+    void setJsonOutput(std::shared_ptr<JsonRunOutput> output);
+    // Gives back the command's exit status; with --json the summary line is printed
+    // first: the count of each kind of event, the run's statistics, the exit reason.
+    int report(int status) const;
 
 private:
     void watchInterrupt();
@@ -124,5 +138,8 @@ private:
     QEventLoop m_loop;
     bool m_ended = false;
     bool m_stopped = false;
+    const char *m_stopReason = nullptr;
+    std::shared_ptr<JsonRunOutput> m_json;   // with --json only
+    std::vector<std::function<void(const CToolEvent &)>> m_listeners;
     std::unique_ptr<QSocketNotifier> m_interrupt;
 };

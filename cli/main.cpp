@@ -5,6 +5,7 @@
 #include "CliTools.h"
 #include "CliUsage.h"
 #include "ConsoleAlertPresenter.h"
+#include "JsonLines.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -67,7 +68,10 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    ConsoleAlertPresenter alerts(assumeYes);
+    const bool json = args.contains(QStringLiteral("--json"));
+    if (json)
+        JsonLines::claimStandardOutput();
+    ConsoleAlertPresenter alerts(assumeYes, json);
     CAlertView::setPresenter(&alerts);
 
     int status = command->run(args);

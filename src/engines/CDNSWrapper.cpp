@@ -4,7 +4,9 @@
 #include "CRunDelivery.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <arpa/nameser.h>
+#include <optional>
 #include <netinet/in.h>
 #include <resolv.h>
 #include <vector>
@@ -16,13 +18,36 @@ constexpr int kRecordTextSize = 40960;
 
 // The answer records of one query type: "\n" and a line per record, or nothing when the
 // query failed or found no record of the type (res_query gives -1 for both).
-QByteArray partForType(const QByteArray &name, int type, std::vector<unsigned char> &answer)
+QByteArray partForType(const QByteArray &name, int type, std::vector<unsigned char> &answer,
+                       QList<CToolEvent> *records)
 {
     const int length = res_query(name.constData(), ns_c_in, type, answer.data(), int(answer.size()));
     if (length < 0)
         return {};
     // A truncated reply reports its full length; only the buffer's part of it is there.
-    return QByteArray("\n") + CDNSWrapper::answerRecordsText(answer.data(), std::min(length, int(answer.size())));
+    return QByteArray("\n") + CDNSWrapper::answerRecordsText(answer.data(), std::min(length, int(answer.size())),
+                                                                  records);
+}
+
+// An A, AAAA or MX record as an event; nothing for other types and malformed data.
+std::optional<CToolEvent> recordEvent(const ns_msg &message, const ns_rr &record)
+{
+    const int type = ns_rr_type(record);
+    const unsigned char *data = ns_rr_rdata(record);
+    const int length = ns_rr_rdlen(record);
+    CToolEvent event("record");
+    event.add("name", QString::fromUtf8(ns_rr_name(record))).add("ttl", uint(ns_rr_ttl(record)));
+    char text[NS_MAXDNAME];
+    if ((type == ns_t_a && length == 4) || (type == ns_t_aaaa && length == 16)) {
+        if (!::inet_ntop(type == ns_t_a ? AF_INET : AF_INET6, data, text, sizeof text))
+            return std::nullopt;
+        return event.add("record_type", type == ns_t_a ? "A" : "AAAA").add("value", QString::fromLatin1(text));
+    }
+    if (type == ns_t_mx && length > 2
+        && ns_name_uncompress(ns_msg_base(message), ns_msg_end(message), data + 2, text, sizeof text) >= 0) {
+        return event.add("record_type", "MX").add("value", QString::fromUtf8(text)).add("preference", uint(ns_get16(data)));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -47,7 +72,8 @@ void CDNSWrapper::resolveHostName(const QString &name)
     // The thread owns its own copies; `this` is used only inside delivered calls, which
     // run on this thread and never after cancel(), which the destructor calls.
     queryThread = QThread::create([this, delivery = m_delivery, name] {
-        const QString text = lookupResultText(name);
+        QList<CToolEvent> records;
+        const QString text = lookupResultText(name, &records);
         if (text.isNull()) {
             delivery->post([this] {
                 if (delegate)
@@ -55,6 +81,10 @@ void CDNSWrapper::resolveHostName(const QString &name)
             });
             return;
         }
+        delivery->post([this, records] {
+            if (delegate)
+                delegate->didResolveRecords(records);
+        });
         delivery->post([this, text] {
             if (delegate)
                 delegate->didResponse(text);
@@ -72,7 +102,7 @@ void CDNSWrapper::cancel()
     m_delivery.reset();
 }
 
-QString CDNSWrapper::lookupResultText(const QString &name)
+QString CDNSWrapper::lookupResultText(const QString &name, QList<CToolEvent> *records)
 {
     // The resolver state is per thread; a fresh lookup thread initialises its own.
     if (!(_res.options & RES_INIT) && res_init() != 0)
@@ -82,7 +112,7 @@ QString CDNSWrapper::lookupResultText(const QString &name)
     const QByteArray host = name.toUtf8();
     QByteArray parts;
     for (const int type : { int(ns_t_a), int(ns_t_aaaa), int(ns_t_mx) })
-        parts += partForType(host, type, answer);
+        parts += partForType(host, type, answer, records);
     res_close();
 
     QString result = QStringLiteral("Start DNS Lookup\n") + QStringLiteral("Host: ") + name + QLatin1Char('\n');
@@ -93,7 +123,7 @@ QString CDNSWrapper::lookupResultText(const QString &name)
     return result;
 }
 
-QByteArray CDNSWrapper::answerRecordsText(const unsigned char *reply, int length)
+QByteArray CDNSWrapper::answerRecordsText(const unsigned char *reply, int length, QList<CToolEvent> *records)
 {
     QByteArray lines;
     ns_msg message;
@@ -112,6 +142,10 @@ QByteArray CDNSWrapper::answerRecordsText(const unsigned char *reply, int length
 #pragma GCC diagnostic pop
         if (printed < 0)
             continue;
+        if (records) {
+            if (std::optional<CToolEvent> event = recordEvent(message, record))
+                records->append(std::move(*event));
+        }
         lines.append(text.data(), printed);
         lines.append('\n');
     }

@@ -37,11 +37,13 @@ public:
     void cancel();
 
     // The result block for name, built by blocking on the resolver of the calling
-    // thread. Null when the resolver cannot be initialised.
-    static QString lookupResultText(const QString &name);
+    // thread. Null when the resolver cannot be initialised. The records found are
+    // appended to records, when given.
+    static QString lookupResultText(const QString &name, QList<CToolEvent> *records = nullptr);
     // The answer records of one resolver reply, a line each as ns_sprintrr prints them;
-    // empty when the reply does not parse.
-    static QByteArray answerRecordsText(const unsigned char *reply, int length);
+    // empty when the reply does not parse. The A, AAAA and MX records are appended to
+    // records, when given.
+    static QByteArray answerRecordsText(const unsigned char *reply, int length, QList<CToolEvent> *records = nullptr);
 
     CDNSWrapperDelegate *delegate = nullptr;
     // The lookup thread; null before the first lookup and once the thread has ended.

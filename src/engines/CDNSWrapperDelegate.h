@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CToolEvent.h"
+
+#include <QList>
 #include <QString>
 
 // The receiver of a DNS lookup. Both calls arrive on the thread that made the engine
@@ -8,6 +11,8 @@ class CDNSWrapperDelegate
 {
 public:
     virtual ~CDNSWrapperDelegate() = default;
+    // The records of the block in structured form ("record"), right before the block.
+    virtual void didResolveRecords(const QList<CToolEvent> &records) { Q_UNUSED(records) }
     // The whole result block of the lookup.
     virtual void didResponse(const QString &text) { Q_UNUSED(text) }
     // The resolver could not be initialised; there is no text.

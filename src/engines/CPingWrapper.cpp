@@ -54,8 +54,10 @@ void CPingWrapper::stopPing()
     subThread->wait();
     qCDebug(lcPing) << "stopped pinging" << hostName;
 
-    if (!m_endedBySelf && !destinationIP.isEmpty() && outStream)
+    if (!m_endedBySelf && !destinationIP.isEmpty() && outStream) {
+        outStream->CPingWrapperOutputStreamEvent(statisticsEvent());
         outStream->CPingWrapperOutputStreamString(statisticsText(), CPingWrapperOutputStream::Information);
+    }
 
     delete ping_tracker;
     ping_tracker = nullptr;
@@ -76,6 +78,21 @@ QString CPingWrapper::statisticsText() const
                                   t.maxTime * 1000.0);
     }
     return text;
+}
+
+CToolEvent CPingWrapper::statisticsEvent() const
+{
+    const tagPingWrapper_Tracker &t = *ping_tracker;
+    const bool anyReply = t.received > 0;
+    const auto milliseconds = [anyReply](double seconds) { return anyReply ? QVariant(seconds * 1000.0) : QVariant(); };
+    return CToolEvent("statistics")
+        .add("address", destinationIP)
+        .add("transmitted", qulonglong(t.transmitted))
+        .add("received", qulonglong(t.received))
+        .add("loss_percent", t.transmitted ? double(t.transmitted - t.received) / double(t.transmitted) * 100.0 : 0.0)
+        .add("min_ms", milliseconds(t.minTime))
+        .add("avg_ms", milliseconds(anyReply ? t.totalTime / double(t.received) : 0))
+        .add("max_ms", milliseconds(t.maxTime));
 }
 
 QString CPingWrapper::invalidHostText()
@@ -139,8 +156,8 @@ void CPingWrapper::clientStarted(const QByteArray &address)
     QString name = CNetworkHelper::CanonnameStringWithHost(hostName);
     if (name.isEmpty())
         name = numeric;
-    output(QStringLiteral("PING %1 (%2): 56 data bytes ").arg(name, numeric),
-           CPingWrapperOutputStream::Information);
+    output(QStringLiteral("PING %1 (%2): 56 data bytes ").arg(name, numeric), CPingWrapperOutputStream::Information,
+           CToolEvent("start").add("host", hostName).add("name", name).add("address", numeric));
     destinationIP = numeric;
 
     const uint32_t pending = ping_tracker->pendingSequence;
@@ -161,7 +178,7 @@ void CPingWrapper::tick()
     } else if (PacketClock::now() - t.lastSendTime > kTimeoutSeconds) {
         // Give the request up; the next tick sends a new one.
         output(QString::asprintf("Request timeout for icmp_seq %u", t.pendingSequence),
-               CPingWrapperOutputStream::Error);
+               CPingWrapperOutputStream::Error, CToolEvent("timeout").add("seq", uint(t.pendingSequence)));
         t.pendingSequence = tagPingWrapper_Tracker::kNoSequence;
         t.timedOut += 1;
     }
@@ -177,8 +194,8 @@ void CPingWrapper::requestSent(quint16 sequenceNumber, double sendTime)
 void CPingWrapper::sendFailed(const CIcmpError &error)
 {
     ping_tracker->transmitted += 1;
-    output(QStringLiteral("ping: sendto: %1").arg(shortErrorFromError(error)),
-           CPingWrapperOutputStream::Error);
+    const QString message = QStringLiteral("ping: sendto: %1").arg(shortErrorFromError(error));
+    output(message, CPingWrapperOutputStream::Error, CToolEvent::error(message));
 }
 
 void CPingWrapper::replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl, double receiveTime)
@@ -202,15 +219,23 @@ void CPingWrapper::replyReceived(const QByteArray &packet, quint16 sequenceNumbe
     t.totalTime += roundTrip;
     t.pendingSequence = tagPingWrapper_Tracker::kNoSequence;
 
+    const unsigned shownTTL = unsigned(ttl < 0 ? 0 : ttl);
     output(QString::asprintf("%u bytes from %s: icmp_seq=%u ttl=%u time=%.3f ms", unsigned(length),
-                             destinationIP.toUtf8().constData(), unsigned(sequenceNumber),
-                             unsigned(ttl < 0 ? 0 : ttl), roundTrip * 1000.0),
-           CPingWrapperOutputStream::Reply);
+                             destinationIP.toUtf8().constData(), unsigned(sequenceNumber), shownTTL,
+                             roundTrip * 1000.0),
+           CPingWrapperOutputStream::Reply,
+           CToolEvent("reply")
+               .add("seq", uint(sequenceNumber))
+               .add("ttl", shownTTL)
+               .add("bytes", uint(length))
+               .add("address", destinationIP)
+               .add("time_ms", roundTrip * 1000.0));
 }
 
 void CPingWrapper::clientFailed(const CIcmpError &error)
 {
-    output(shortErrorFromError(error), CPingWrapperOutputStream::Error);
+    const QString message = shortErrorFromError(error);
+    output(message, CPingWrapperOutputStream::Error, CToolEvent::error(message));
     sendTimer->stop();
     {
         std::lock_guard<std::mutex> guard(m_outMutex);
@@ -223,9 +248,11 @@ void CPingWrapper::clientFailed(const CIcmpError &error)
     m_loop->quit();
 }
 
-void CPingWrapper::output(const QString &text, int type)
+void CPingWrapper::output(const QString &text, int type, const CToolEvent &event)
 {
     std::lock_guard<std::mutex> guard(m_outMutex);
-    if (m_runStream)
-        m_runStream->CPingWrapperOutputStreamString(text, type);
+    if (!m_runStream)
+        return;
+    m_runStream->CPingWrapperOutputStreamEvent(event);
+    m_runStream->CPingWrapperOutputStreamString(text, type);
 }

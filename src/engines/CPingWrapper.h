@@ -56,9 +56,10 @@ private:
     void sendFailed(const CIcmpError &error);
     void replyReceived(const QByteArray &packet, quint16 sequenceNumber, int ttl, double receiveTime);
     void clientFailed(const CIcmpError &error);
-    void output(const QString &text, int type);
+    void output(const QString &text, int type, const CToolEvent &event);
 
     QString statisticsText() const;
+    CToolEvent statisticsEvent() const;
 
     // The receiver of the current run; stopPing clears it before anything else, so a
     // stopped run cannot reach its receiver any more.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CToolEvent.h"
+
 #include <QString>
 
 // Where a ping run's transcript goes. Every call except the statistics block arrives on
@@ -13,6 +15,9 @@ public:
 
     virtual ~CPingWrapperOutputStream() = default;
     virtual void CPingWrapperOutputStreamString(const QString &text, int type) { Q_UNUSED(text) Q_UNUSED(type) }
+    // The same line in structured form ("start", "reply", "timeout", "error",
+    // "statistics"), right before its text and on the same thread.
+    virtual void CPingWrapperOutputStreamEvent(const CToolEvent &event) { Q_UNUSED(event) }
     // The engine has ended the run itself after a failure.
     virtual void CPingWrapperSelfStoped() {}
 };

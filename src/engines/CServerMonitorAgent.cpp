@@ -24,6 +24,7 @@ void CServerMonitorAgent::startMonitoring()
     std::lock_guard lock(m_lock);
     switch (monitorStateNumber) {
     case Idle:
+        m_checkClock.start();
         m_connection.start(serverURL, monitorTimeout * secondLength);
         monitorStateNumber = Checking;
         break;
@@ -93,6 +94,7 @@ void CServerMonitorAgent::answered(const QByteArray &body)
         if (monitorStateNumber != Checking && monitorStateNumber != CheckingTimerStopped)
             return;
         event = judge(body);
+        lastCheckSeconds = double(m_checkClock.nsecsElapsed()) / 1e9;
         monitorStateNumber = Judged;
         endCheck();
     }
@@ -123,6 +125,7 @@ void CServerMonitorAgent::failed(const QString &error)
         isOK = false;
         if (monitorStateNumber != Checking && monitorStateNumber != CheckingTimerStopped)
             return;
+        lastCheckSeconds = double(m_checkClock.nsecsElapsed()) / 1e9;
         endCheck();
     }
     send(Event::ConnectionError, error);

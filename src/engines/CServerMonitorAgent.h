@@ -3,6 +3,7 @@
 #include "CHttpFetch.h"
 #include "CServerMonitorAgentDelegate.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +58,8 @@ public:
     // The task that records this agent's run, so that a screen opened later goes on
     // writing the same log; the agent itself never touches it.
     std::shared_ptr<CTaskItem> task;
+    // How long the last judged check took, from its request to its answer or failure.
+    double lastCheckSeconds = 0;
     // The length of one second of interval and timeout; tests and benchmarks shorten it.
     std::chrono::milliseconds secondLength{1000};
 
@@ -73,4 +76,5 @@ private:
     mutable std::mutex m_lock;
     CHttpFetch m_connection;
     std::unique_ptr<QTimer> m_timer;
+    QElapsedTimer m_checkClock;
 };

@@ -101,7 +101,7 @@ void CTraceRouteWrapper::workerLoop()
 
 void CTraceRouteWrapper::traceRouteAgentWarningMessage(TraceRouteAgent *, const QString &message)
 {
-    output(message);
+    output(message, CToolEvent("warning").add("message", message));
 }
 
 void CTraceRouteWrapper::traceRouteAgentDidStartWithAddress(TraceRouteAgent *, const QByteArray &address)
@@ -110,7 +110,8 @@ void CTraceRouteWrapper::traceRouteAgentDidStartWithAddress(TraceRouteAgent *, c
     QString name = CNetworkHelper::CanonnameStringWithHost(hostName);
     if (name.isEmpty())
         name = numeric;
-    output(headerText(name, numeric, max_e_ttl));
+    output(headerText(name, numeric, max_e_ttl),
+           CToolEvent("start").add("host", hostName).add("name", name).add("address", numeric));
     sendDataPacket();
     if (routeAgent)
         sendTimer->start();
@@ -121,7 +122,7 @@ void CTraceRouteWrapper::traceRouteAgentDidFailWithError(TraceRouteAgent *agent,
     // After the header and hop lines (the first TTL was probed) the text takes a line of
     // its own.
     const QString text = CPingWrapper::shortErrorFromError(error);
-    output(agent->ttl > 0 ? u'\n' + text : text, Failure);
+    output(agent->ttl > 0 ? u'\n' + text : text, CToolEvent::error(text), Failure);
     endOnThisThread();
 }
 
@@ -163,7 +164,14 @@ void CTraceRouteWrapper::traceRouteAgentDidReceivePingResponsePacket(TraceRouteA
     // From right before the probe's send to the kernel's stamp of the answer's arrival:
     // neither the wait for this thread nor a name lookup done meanwhile is counted.
     const auto rtt = float((receiveTime - probe.sendTime) * 1000.0);
-    output(answerText(address, rtt) + answer.mark);
+    const QString text = answerText(address, rtt) + answer.mark;
+    output(text, CToolEvent("hop")
+                     .add("ttl", uint(tracker->ttlVal))
+                     .add("address", tracker->recvIPAddress)
+                     .add("name", tracker->recvHostName)
+                     .add("time_ms", double(rtt))
+                     .add("mark", answer.mark.trimmed())
+                     .add("reached", answer.endsTrace));
 
     if (tracker->recvIcmpCount >= int(tracker->trackerItems.size()))
         hopCompleted(answer.endsTrace);
@@ -172,19 +180,14 @@ void CTraceRouteWrapper::traceRouteAgentDidReceivePingResponsePacket(TraceRouteA
 QString CTraceRouteWrapper::answerText(const QByteArray &address, float rtt)
 {
     const QString ip = CNetworkHelper::IPAddressStringWithData(address);
-    auto hostText = [&] {
-        const QString name = CNetworkHelper::CanonnameStringWithData(address);
-        return name.isEmpty() ? ip : name;
-    };
-    if (tracker->recvIPAddress.isNull()) {
-        tracker->recvIPAddress = ip;
-        return tracker->recvIcmpCount < 2 ? hopLineText(tracker->ttlVal, hostText(), ip, rtt)
-                                          : otherResponderText(hostText(), ip, rtt);
-    }
-    if (tracker->recvIPAddress == ip)
+    const bool firstResponder = tracker->recvIPAddress.isNull();
+    if (!firstResponder && tracker->recvIPAddress == ip)
         return sameResponderText(rtt);
+    const QString name = CNetworkHelper::CanonnameStringWithData(address);
     tracker->recvIPAddress = ip;
-    return otherResponderText(hostText(), ip, rtt);
+    tracker->recvHostName = name.isEmpty() ? ip : name;
+    return firstResponder && tracker->recvIcmpCount < 2 ? hopLineText(tracker->ttlVal, tracker->recvHostName, ip, rtt)
+                                                        : otherResponderText(tracker->recvHostName, ip, rtt);
 }
 
 void CTraceRouteWrapper::hopCompleted(bool targetAnswered)
@@ -225,18 +228,19 @@ void CTraceRouteWrapper::tick()
     const QString fragment = timeoutText(tracker->recvIcmpCount > 0, tracker->ttlVal);
     tracker->stTimeVal = CTraceTracker::now();
     tracker->recvIcmpCount += 1;
-    output(fragment);
+    output(fragment, CToolEvent("hop_timeout").add("ttl", uint(tracker->ttlVal)));
     if (tracker->recvIcmpCount >= kTimeoutsPerSilentHop) {
         ttl_first_no_response += 1;
         hopCompleted(false);
     }
 }
 
-void CTraceRouteWrapper::output(const QString &text, TextKind kind)
+void CTraceRouteWrapper::output(const QString &text, const CToolEvent &event, TextKind kind)
 {
     std::lock_guard<std::recursive_mutex> guard(m_outlet->mutex);
     if (!m_outlet->receiver)
         return;
+    m_outlet->receiver->didTraceRouteEvent(event);
     if (kind == Failure)
         m_outlet->receiver->didTraceRouteFailWithMessage(text);
     else

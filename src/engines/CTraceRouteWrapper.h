@@ -94,11 +94,12 @@ private:
     void workerLoop();
     void sendDataPacket();
     void probeAccounted();
+    // The answer's text; the responder's address and name are left in the tracker.
     QString answerText(const QByteArray &address, float rtt);
     void hopCompleted(bool targetAnswered);
     void tick();
     enum TextKind { Fragment, Failure };
-    void output(const QString &text, TextKind kind = Fragment);
+    void output(const QString &text, const CToolEvent &event, TextKind kind = Fragment);
     void endOnThisThread();
     void postEndToMainThread();
     void finishTrace();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CToolEvent.h"
+
 #include <QString>
 
 // Where a trace's transcript goes. Fragments, and the end event after an error or the
@@ -17,6 +19,9 @@ public:
     // The text of the error that ends the trace (resolution, sockets, sending, receiving),
     // arriving like a fragment, which it is unless told apart here.
     virtual void didTraceRouteFailWithMessage(const QString &message) { didTraceRouteWithMessage(message); }
+    // A fragment's content in structured form ("start", "hop", "hop_timeout", "warning",
+    // "error"), right before the fragment and on the same thread.
+    virtual void didTraceRouteEvent(const CToolEvent &event) { Q_UNUSED(event) }
     // The trace is over by itself: target reached, too many silent hops, or an error.
     virtual void didTraceRouteEnd() {}
 };

@@ -17,6 +17,8 @@ struct CTraceTracker
     double stTimeVal = 0;
     // Numeric address of the last responder of this hop; null until the first reply.
     QString recvIPAddress;
+    // Its name by reverse lookup, else that address.
+    QString recvHostName;
     // Events of this hop so far: replies and time-outs.
     int recvIcmpCount = 0;
     // Answers of this hop so far, and how many of them were unreachables other than port

@@ -12,6 +12,12 @@ class CWhoisDelegate
 {
 public:
     virtual ~CWhoisDelegate() = default;
+    // A server is about to be asked: the one chosen, the default one, or the one the
+    // default server referred to.
+    virtual void CWhoisAskServer(CWhoisWrapper *whois, const QString &server, bool referred)
+    {
+        Q_UNUSED(whois) Q_UNUSED(server) Q_UNUSED(referred)
+    }
     // The server's answer, a failure text, or nothing when the answer is not UTF-8.
     virtual void CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result)
     {

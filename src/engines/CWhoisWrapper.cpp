@@ -173,8 +173,14 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
     // A chosen server is asked directly; otherwise the default server, whose answer may
     // refer to another server, which is then asked directly in its place.
     bool direct = !run->whoisServer.isEmpty();
+    bool referred = false;
     for (;;) {
-        const QByteArray address = resolveServer(direct ? run->whoisServer : run->defaultWhoisServer);
+        const QString server = direct ? run->whoisServer : run->defaultWhoisServer;
+        run->delivery.post([engine, server, referred] {
+            if (engine->_delegate)
+                engine->_delegate->CWhoisAskServer(engine, server, referred);
+        });
+        const QByteArray address = resolveServer(server);
         if (run->delivery.isCancelled())
             return;
         if (address.isEmpty()) {
@@ -192,10 +198,11 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
         const std::optional<QString> text = textOfAnswer(answer);
         if (!direct && text) {
             // A referral back to the server just asked would only fetch the same answer.
-            const std::optional<QString> referred = referredServerInAnswer(*text);
-            if (referred && referred->compare(run->defaultWhoisServer, Qt::CaseInsensitive) != 0) {
-                run->whoisServer = *referred;
+            const std::optional<QString> referredServer = referredServerInAnswer(*text);
+            if (referredServer && referredServer->compare(run->defaultWhoisServer, Qt::CaseInsensitive) != 0) {
+                run->whoisServer = *referredServer;
                 direct = true;
+                referred = true;
                 continue;
             }
         }

@@ -29,6 +29,12 @@ void CDNSLookupViewController::stopEngine()
     dnsWrapper.reset();
 }
 
+void CDNSLookupViewController::didResolveRecords(const QList<CToolEvent> &records)
+{
+    for (const CToolEvent &record : records)
+        eventArrived(record);
+}
+
 void CDNSLookupViewController::didResponse(const QString &text)
 {
     resultArrived(text);

@@ -30,6 +30,7 @@ protected:
 
 private:
     // Main thread.
+    void didResolveRecords(const QList<CToolEvent> &records) override;
     void didResponse(const QString &text) override;
     void didDNSLookupFailed() override;
 

@@ -27,6 +27,7 @@ protected:
 private:
     // Engine thread (the statistics block: main thread); handed on without waiting.
     void CPingWrapperOutputStreamString(const QString &text, int type) override;
+    void CPingWrapperOutputStreamEvent(const CToolEvent &event) override { m_poster.postEvent(event); }
     void CPingWrapperSelfStoped() override;
 
     std::unique_ptr<CPingWrapper> pingAgent;

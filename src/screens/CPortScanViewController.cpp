@@ -152,8 +152,11 @@ void CPortScanViewController::probe(long port)
 
 void CPortScanViewController::recordOutcome(bool opened)
 {
-    if (opened)
-        addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(getMappedPortName(currentPort)));
+    if (opened) {
+        const QString name = getMappedPortName(currentPort);
+        eventArrived(CToolEvent("open").add("port", qlonglong(currentPort)).add("name", name));
+        addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
+    }
     portTrackerArr.push_back({currentPort, opened});
     m_tracked.set(size_t(currentPort));
     const long next = getNextPort();
@@ -205,6 +208,9 @@ void CPortScanViewController::cancelRun()
 void CPortScanViewController::endScan()
 {
     currentPort = 0;
+    const auto open = std::count_if(portTrackerArr.begin(), portTrackerArr.end(),
+                                    [](const CScanPortItem &item) { return item.opened; });
+    eventArrived(CToolEvent("statistics").add("probed", qlonglong(portTrackerArr.size())).add("open", qlonglong(open)));
     engineSelfStopped();   // idle look, status 0, indicator off, export button refreshed
     m_portUI->hideProgress();
     if (isCancelScan) {

@@ -47,7 +47,7 @@ void CServerMonitorViewController::viewDidLoad()
     CToolViewController::viewDidLoad();
     // The agent last started, which may still be running, or a new one.
     const auto &agents = CServerMonitor::runningMonitor()->serverAgentArr;
-    serverMonitorAgent = agents.empty() ? std::make_shared<CServerMonitorAgent>() : agents.back();
+    serverMonitorAgent = agents.empty() || m_besideOthers ? std::make_shared<CServerMonitorAgent>() : agents.back();
     if (serverMonitorAgent->isRunning())
         attachToRunningAgent();
 }
@@ -150,9 +150,19 @@ void CServerMonitorViewController::serverMonitorSettingDone(CSMonitorSettingView
     QTimer::singleShot(0, QCoreApplication::instance(), [closing = std::move(monitorSettingViewController)] {});
 }
 
-void CServerMonitorViewController::addEntry(const char *messageKey)
+void CServerMonitorViewController::addEntry(const CServerMonitorAgent &agent, const char *messageKey,
+                                            const char *event, const QString &error)
 {
-    const QString date = CustomDate::stringFromDate(QDateTime::currentDateTime(), CustomDate::kDisplayPattern);
+    const QDateTime now = QDateTime::currentDateTime();
+    CToolEvent check("check");
+    check.add("url", agent.serverURL.toString())
+        .add("event", event)
+        .add("time", now)
+        .add("duration_ms", agent.lastCheckSeconds * 1000.0);
+    if (!error.isEmpty())
+        check.add("error", error);
+    eventArrived(check);
+    const QString date = CustomDate::stringFromDate(now, CustomDate::kDisplayPattern);
     const QString message = LocalizedStrings::text(QString::fromLatin1(messageKey));
     if (sessionUI()->hasStartButtonInScreen())
         addResultString(QStringLiteral("\t%1: \t%2\n\n").arg(date, message));
@@ -160,22 +170,22 @@ void CServerMonitorViewController::addEntry(const char *messageKey)
         addResultString(QStringLiteral("%1: %2\n\n").arg(date, message));
 }
 
-void CServerMonitorViewController::CServerMonitorReceiveUnexpectedResponse(CServerMonitorAgent *)
+void CServerMonitorViewController::CServerMonitorReceiveUnexpectedResponse(CServerMonitorAgent *agent)
 {
-    addEntry(CServerMonitor::kUnexpectedKey);
+    addEntry(*agent, CServerMonitor::kUnexpectedKey, "unexpected");
 }
 
-void CServerMonitorViewController::CServerMonitorConnectionError(CServerMonitorAgent *, const QString &)
+void CServerMonitorViewController::CServerMonitorConnectionError(CServerMonitorAgent *agent, const QString &error)
 {
-    addEntry(CServerMonitor::kFailedKey);
+    addEntry(*agent, CServerMonitor::kFailedKey, "error", error);
 }
 
-void CServerMonitorViewController::CServerMonitorServerRestored(CServerMonitorAgent *)
+void CServerMonitorViewController::CServerMonitorServerRestored(CServerMonitorAgent *agent)
 {
-    addEntry(CServerMonitor::kRestoredKey);
+    addEntry(*agent, CServerMonitor::kRestoredKey, "restored");
 }
 
-void CServerMonitorViewController::CServerMonitorServerOK(CServerMonitorAgent *)
+void CServerMonitorViewController::CServerMonitorServerOK(CServerMonitorAgent *agent)
 {
-    addEntry(CServerMonitor::kOkayKey);
+    addEntry(*agent, CServerMonitor::kOkayKey, "ok");
 }

@@ -22,6 +22,9 @@ public:
 
     QString screenName() const override { return QStringLiteral("ServerMonitorView"); }
     void setMonitorUI(CServerMonitorUI *ui) { m_monitorUI = ui; }
+    // A screen for one more address beside the runs going (the command line monitors
+    // several at once): it takes an agent of its own instead of the last one started.
+    void setRunsBesideOthers(bool beside) { m_besideOthers = beside; }
 
     // The address monitored for a host text: taken as it is when it begins with "http://"
     // or "https://" (case-sensitive), else put after "http://" (so a host name such as
@@ -61,8 +64,11 @@ private:
     // Shows the running agent's run on this screen and takes its events.
     void attachToRunningAgent();
     void detach();
-    // One entry: the date and the event's message, framed for the layout.
-    void addEntry(const char *messageKey);
+    // One entry: the date and the event's message, framed for the layout; the check
+    // (named by event) also goes to the event observer.
+    void addEntry(const CServerMonitorAgent &agent, const char *messageKey, const char *event,
+                  const QString &error = {});
 
     CServerMonitorUI *m_monitorUI = nullptr;
+    bool m_besideOthers = false;
 };

@@ -45,6 +45,15 @@ void CToolViewController::RunPoster::postResultString(const QString &line, int k
     }, Qt::QueuedConnection);
 }
 
+void CToolViewController::RunPoster::postEvent(const CToolEvent &event) const
+{
+    CToolViewController *controller = m_controller;
+    const quint64 token = m_token;
+    QMetaObject::invokeMethod(m_mainThread.data(), [controller, token, event] {
+        controller->deliverEvent(token, event);
+    }, Qt::QueuedConnection);
+}
+
 void CToolViewController::RunPoster::postEngineSelfStopped() const
 {
     CToolViewController *controller = m_controller;
@@ -74,6 +83,18 @@ void CToolViewController::resultArrived(const QString &line, int kind)
     addResultString(line);
     if (m_lineObserver)
         m_lineObserver(line, kind);
+}
+
+void CToolViewController::deliverEvent(quint64 token, const CToolEvent &event)
+{
+    if (token == m_runToken)
+        eventArrived(event);
+}
+
+void CToolViewController::eventArrived(const CToolEvent &event)
+{
+    if (m_eventObserver)
+        m_eventObserver(event);
 }
 
 void CToolViewController::deliverSelfStopped(quint64 token)

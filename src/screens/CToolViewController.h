@@ -2,6 +2,7 @@
 
 #include "core/CServerItem.h"
 #include "core/CTaskItem.h"
+#include "engines/CToolEvent.h"
 #include "platform/ui/CToolSessionUI.h"
 #include "platform/ui/CViewController.h"
 
@@ -34,6 +35,10 @@ public:
     // reaches the transcript (the console counts replies with it).
     using LineObserver = std::function<void(const QString &line, int kind)>;
     void setLineObserver(LineObserver observer) { m_lineObserver = std::move(observer); }
+    // Hears the structured results of the current run in the order of its lines (the
+    // console's JSON output is made of them).
+    using EventObserver = std::function<void(const CToolEvent &event)>;
+    void setEventObserver(EventObserver observer) { m_eventObserver = std::move(observer); }
 
     void viewDidLoad() override;
     void viewDidAppear() override;
@@ -64,6 +69,7 @@ protected:
     {
     public:
         void postResultString(const QString &line, int kind = 0) const;
+        void postEvent(const CToolEvent &event) const;
         void postEngineSelfStopped() const;
 
     private:
@@ -77,6 +83,8 @@ protected:
 
     // Main thread: engine text of the current run, for the transcript and the log.
     void resultArrived(const QString &line, int kind = 0);
+    // Main thread: a structured result of the current run.
+    void eventArrived(const CToolEvent &event);
     void stopTask();
     // The engine has ended the run by itself.
     void engineSelfStopped();
@@ -129,6 +137,7 @@ protected:
 
 private:
     void deliverLine(quint64 token, const QString &line, int kind);
+    void deliverEvent(quint64 token, const CToolEvent &event);
     void deliverSelfStopped(quint64 token);
     void clearForRun();
     void startNewRun(const QString &host, const QString &trimmedHost);
@@ -151,6 +160,7 @@ private:
     CToolSessionUI *m_ui = nullptr;
     std::function<void()> m_runEnd;
     LineObserver m_lineObserver;
+    EventObserver m_eventObserver;
     bool m_transcriptHasText = false;
     bool m_runIsLogged = true;   // false when the run's task could not be stored
     quint64 m_runToken = 0;

@@ -38,6 +38,7 @@ private:
     // Engine thread, or the main thread for the end after the target answered.
     void didTraceRouteWithMessage(const QString &message) override;
     void didTraceRouteFailWithMessage(const QString &message) override;
+    void didTraceRouteEvent(const CToolEvent &event) override { m_poster.postEvent(event); }
     void didTraceRouteEnd() override;
 
     std::unique_ptr<CTraceRouteWrapper> traceRouter;

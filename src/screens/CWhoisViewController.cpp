@@ -63,8 +63,19 @@ void CWhoisViewController::stopEngine()
         whoisAgent->cancelWhois();
 }
 
+void CWhoisViewController::CWhoisAskServer(CWhoisWrapper *, const QString &server, bool referred)
+{
+    eventArrived(CToolEvent("server").add("server", server).add("referred", referred));
+}
+
 void CWhoisViewController::CWhoisGetResult(CWhoisWrapper *, const std::optional<QString> &result)
 {
+    if (!result)
+        eventArrived(CToolEvent::error(QStringLiteral("the answer is not UTF-8 text")));
+    else if (CWhoisWrapper::isFailureText(*result))
+        eventArrived(CToolEvent::error(*result));
+    else
+        eventArrived(CToolEvent("answer").add("text", *result));
     if (result)
         resultArrived(*result);
 }

@@ -44,6 +44,7 @@ protected:
 
 private:
     // Main thread.
+    void CWhoisAskServer(CWhoisWrapper *whois, const QString &server, bool referred) override;
     void CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result) override;
     void CWhoisQueryEnd(CWhoisWrapper *whois) override;
 

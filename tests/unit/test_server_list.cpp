@@ -177,10 +177,10 @@ TEST_F(TempHomeTest, CommandLineHelpAndVersion)
     const Case cases[] = {
         {{"--version"}, 0, "ostrel-cli " OSTREL_VERSION_STRING " (build " OSTREL_BUILD_STRING ")\n"},
         {{"--help"}, 0, "usage: ostrel-cli [--yes] COMMAND [ARGS]\n"},
-        {{"history", "--help"}, 0, "usage: ostrel-cli history\n"},
-        {{"servers", "-h"}, 0, "usage: ostrel-cli servers list [--search TEXT]\n"},
-        {{"ping", "127.0.0.1", "--help"}, 0, "usage: ostrel-cli ping HOST [--count N] [--save]\n"},
-        {{"whois", "--help"}, 0, "usage: ostrel-cli whois QUERY [--server S] [--save]\n"},
+        {{"history", "--help"}, 0, "usage: ostrel-cli history [--json]\n"},
+        {{"servers", "-h"}, 0, "usage: ostrel-cli servers list [--search TEXT] [--json]\n"},
+        {{"ping", "127.0.0.1", "--help"}, 0, "usage: ostrel-cli ping HOST [--count N] [--save] [--json]\n"},
+        {{"whois", "--help"}, 0, "usage: ostrel-cli whois QUERY [--server S] [--save] [--json]\n"},
         {{"nonsense", "--help"}, 2, ""},
     };
     for (const Case &c : cases) {

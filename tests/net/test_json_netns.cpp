@@ -1,0 +1,200 @@
+// Every command's --json output, line by line, against docs/json-schema.json (checked by
+// Python's jsonschema in support/check_json_lines.py). The host tools run in a namespace
+// of the test's own whose loopback carries a DNS server (scripts/netns-dns.sh), a whois
+// server, an HTTP server and a listening port; the LAN commands run on the namespace LAN.
+#include "net/LanNetns.h"
+#include "support/CliProcess.h"
+#include "support/HttpFixture.h"
+#include "support/TempHome.h"
+#include "support/WhoisServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// The lines' problems against the schema's definition; empty when every line matches and
+// there are at least minLines.
+std::string schemaProblems(const QString &lines, const QString &definition, int minLines = 1)
+{
+    QProcess check;
+    check.start(QStringLiteral(OSTREL_TEST_PYTHON),
+                {QStringLiteral(OSTREL_CHECK_JSON_LINES), QStringLiteral(OSTREL_JSON_SCHEMA), definition,
+                 QStringLiteral("--min-lines"), QString::number(minLines)});
+    check.write(lines.toUtf8());
+    check.closeWriteChannel();
+    if (!check.waitForFinished(30000))
+        return "the check did not finish";
+    const QString problems = QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
+    return check.exitCode() == 0 ? std::string() : (problems + QStringLiteral("in:\n") + lines).toStdString();
+}
+
+// The JSON lines of standard error, without the plain diagnostics of failed system calls.
+QString jsonLines(const QString &err)
+{
+    QString lines;
+    for (const QString &line : err.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'{'))
+            lines += line + u'\n';
+    }
+    return lines;
+}
+
+QJsonObject lastObject(const QString &lines)
+{
+    return QJsonDocument::fromJson(lines.trimmed().split(u'\n').constLast().toUtf8()).object();
+}
+
+class JsonHostTools : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "network namespaces need root";
+        m_tag = QStringLiteral("ojson%1").arg(::getpid());
+        ASSERT_EQ(dns({"setup", m_tag}), 0);
+        m_made = true;
+        ASSERT_EQ(dns({"serve", m_tag, "--local=/ostrel.test/", "--host-record=host.ostrel.test,198.51.100.10",
+                       "--mx-host=host.ostrel.test,mail.ostrel.test,10"}),
+                  0);
+        // The fixtures' threads start in the namespace and serve its loopback.
+        ASSERT_TRUE(m_home.remember());
+        ASSERT_TRUE(enterNamespace(m_tag));
+    }
+    void TearDown() override
+    {
+        m_home.goBack();
+        if (m_made)
+            dns({"teardown", m_tag});
+        TempHomeTest::TearDown();
+    }
+
+    static int dns(const QStringList &arguments)
+    {
+        return QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), arguments);
+    }
+    // ostrel-cli in the namespace (with its resolv.conf); Ctrl-C once `interruptAt` is out.
+    CliResult cli(const QStringList &arguments, const QByteArray &interruptAt = {}) const
+    {
+        QProcess process;
+        process.start(QStringLiteral("ip"), QStringList{"netns", "exec", m_tag, OSTREL_CLI} + arguments);
+        EXPECT_TRUE(process.waitForStarted());
+        QByteArray out;
+        if (!interruptAt.isEmpty()) {
+            while (!out.contains(interruptAt) && process.waitForReadyRead(30000))
+                out += process.readAllStandardOutput();
+            ::kill(pid_t(process.processId()), SIGINT);   // `ip netns exec` has become ostrel-cli
+        }
+        EXPECT_TRUE(process.waitForFinished(60000));
+        out += process.readAllStandardOutput();
+        return {process.exitCode(), QString::fromUtf8(out), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString m_tag;
+    bool m_made = false;
+    NamespaceReturn m_home;
+};
+
+TEST_F(JsonHostTools, EveryCommandMatchesTheSchema)
+{
+    WhoisServer whois("127.0.0.2", "domain: EXAMPLE.TEST\nstatus: active\n");
+    ASSERT_TRUE(whois.listening());
+    HttpFixture http;
+    ASSERT_TRUE(http.listening());
+    http.setAnswer(200, "fine");
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
+    const QString openPort = QString::number(listening.serverPort());
+
+    struct Case
+    {
+        QStringList args;
+        const char *definition;
+        int status;
+        int minLines;
+        const char *exitReason;   // of the summary; null for the list commands
+        QByteArray interruptAt = {};
+    };
+    // The tool runs first, so that the lists have tasks and a server to show.
+    const Case cases[] = {
+        {{"ping", "127.0.0.1", "--count", "2", "--json"}, "ping", 0, 4, "count"},
+        {{"traceroute", "127.0.0.1", "--json"}, "traceroute", 0, 3, "completed"},
+        {{"dns", "host.ostrel.test", "--save", "--json"}, "dns", 0, 3, "completed"},
+        {{"dns", "none.ostrel.test", "--json"}, "dns", 1, 1, "completed"},
+        {{"whois", "example.test", "--server", "127.0.0.2", "--json"}, "whois", 0, 3, "completed"},
+        {{"portscan", "127.0.0.1", "1," + openPort, "--json"}, "portscan", 0, 2, "completed"},
+        {{"monitor", http.hostText("/health"), "--json"}, "monitor", 0, 2, "interrupted", "\"type\":\"check\""},
+        {{"history", "--json"}, "history", 0, 7, nullptr},
+        {{"servers", "list", "--json"}, "servers", 0, 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliResult result = cli(c.args, c.interruptAt);
+        EXPECT_EQ(result.status, c.status) << result.err.toStdString();
+        EXPECT_EQ(schemaProblems(result.out, QString::fromLatin1(c.definition), c.minLines), "");
+        EXPECT_EQ(result.err.toStdString(), "");
+        if (c.exitReason) {
+            EXPECT_EQ(lastObject(result.out).value("exit_reason").toString(), c.exitReason);
+        }
+    }
+    EXPECT_EQ(whois.requests().size(), 1u);
+}
+
+// Alerts and failures become {"error": …} objects on standard error; exit codes stay.
+TEST_F(JsonHostTools, ProblemsAreErrorObjectsOnStandardError)
+{
+    struct Case
+    {
+        QStringList args;
+        int status;
+        const char *outDefinition;   // null: nothing on standard output
+    };
+    const Case cases[] = {
+        {{"ping", " ", "--json"}, 2, nullptr},
+        {{"monitor", "127.0.0.1:1", "--expect-current", "--json"}, 1, nullptr},
+        {{"whois", "example.test", "--server", "127.0.0.9", "--json"}, 1, "whois"},
+        {{"ping", "no-such-host.ostrel.test", "--json"}, 1, "ping"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliResult result = cli(c.args);
+        EXPECT_EQ(result.status, c.status) << result.err.toStdString();
+        EXPECT_EQ(schemaProblems(jsonLines(result.err), QStringLiteral("error")), "");
+        if (c.outDefinition)
+            EXPECT_EQ(schemaProblems(result.out, QString::fromLatin1(c.outDefinition)), "");
+        else
+            EXPECT_EQ(result.out.toStdString(), "");
+    }
+}
+
+using JsonLan = LanNetns;
+
+TEST_F(JsonLan, LanCommandsMatchTheSchema)
+{
+    const CliResult scan = cliInClient({"lanscan", "--json"});
+    EXPECT_EQ(scan.status, 0) << scan.err.toStdString();
+    EXPECT_EQ(schemaProblems(scan.out, QStringLiteral("lanscan"), 4), "");
+    EXPECT_TRUE(scan.out.contains("\"address\":\"198.18.7.244\",\"other_addresses\":[],\"mac\":\"02:4F:53:00:00:44\","
+                                  "\"name\":\"printer\""))
+        << scan.out.toStdString();
+    EXPECT_EQ(lastObject(scan.out).value("network").toObject().value("bssid").toString(), kGatewayMac);
+
+    const CliResult networks = cliInClient({"networks", "--json"});
+    EXPECT_EQ(networks.status, 0);
+    EXPECT_EQ(schemaProblems(networks.out, QStringLiteral("networks")), "");
+    EXPECT_EQ(lastObject(networks.out).value("devices").toArray().size(), 3);
+
+    const CliResult wake = cliInClient({"wol", "198.18.7.243", "AA:BB:CC:DD:EE:FF", "--json"});
+    EXPECT_EQ(wake.status, 0) << wake.err.toStdString();
+    EXPECT_EQ(schemaProblems(wake.out, QStringLiteral("wol"), 2), "");
+    EXPECT_EQ(wake.err.toStdString(), "");
+}
+
+} // namespace
