@@ -334,7 +334,7 @@ int runOnServer(const QStringList &args)
         return CliUsage::badCall(QStringLiteral("servers"));
     const int32_t taskType = taskTypeNamed(args.at(1));
     if (taskType == 0) {
-        printProblem(QStringLiteral("unknown tool \"%1\" (one of ping, traceroute, dns, portscan, whois, monitor)")
+        JsonLines::printProblem(QStringLiteral("unknown tool \"%1\" (one of ping, traceroute, dns, portscan, whois, monitor)")
                          .arg(args.at(1)));
         return 2;
     }
@@ -342,7 +342,7 @@ int runOnServer(const QStringList &args)
     QString problem;
     std::shared_ptr<CServerItem> server = selectServer(CDataSyncWrapper::getAllServers(), args.at(0), &problem);
     if (!server) {
-        printProblem(problem);
+        JsonLines::printProblem(problem);
         return 1;
     }
     CPickTaskTypeViewController picker;

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -122,9 +121,9 @@ int remove(CRecentTaskViewController &list, const TaskList &tasks)
 int CliHistory::run(const QStringList &args)
 {
     const QString action = args.value(0);
+    QStringList ids = args.mid(1);
     // Only show has a JSON form.
-    const bool json = action == u"show" && args.size() == 3 && args.contains(QStringLiteral("--json"));
-    const QStringList ids = json ? args.mid(1).filter(QRegularExpression(QStringLiteral("^(?!--json$)"))) : args.mid(1);
+    const bool json = action == u"show" && ids.removeAll(QStringLiteral("--json")) == 1;
     const bool oneTask = action == u"show" || action == u"rerun";
     if (!(oneTask && ids.size() == 1) && !(action == u"remove" && !ids.isEmpty()))
         return CliUsage::badCall(QStringLiteral("history"));
