@@ -132,6 +132,7 @@ TEST_F(JsonHostTools, EveryCommandMatchesTheSchema)
         {{"portscan", "127.0.0.1", "1," + openPort, "--json"}, "portscan", 0, 2, "completed"},
         {{"monitor", http.hostText("/health"), "--json"}, "monitor", 0, 2, "interrupted", "\"type\":\"check\""},
         {{"history", "--json"}, "history", 0, 7, nullptr},
+        {{"history", "show", "1", "--json"}, "history", 0, 1, nullptr},
         {{"servers", "list", "--json"}, "servers", 0, 1, nullptr},
     };
     for (const Case &c : cases) {
