@@ -35,10 +35,7 @@ void printLine(const QString &line)
 // A changed server list that could not be written: said, and the command fails.
 int savedOrReported(bool saved)
 {
-    if (saved)
-        return 0;
-    CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
-    return 1;
+    return CDataSyncWrapper::reportSave(saved) ? 0 : 1;
 }
 
 void warn(const QString &messageKey)
@@ -134,6 +131,10 @@ private:
 // its search.
 int listServers(const QString &searchString, bool json)
 {
+    if (CDataSyncWrapper::isListUnreadable()) {
+        JsonLines::printProblem(CDataSyncWrapper::unreadableListText());
+        return 1;
+    }
     for (const auto &server : CServerListViewController::sortedServers(CDataSyncWrapper::getAllServers(), searchString)) {
         if (json) {
             JsonLines::print(JsonRecords::server(*server));
@@ -159,8 +160,11 @@ void printSetting(const CSetting &setting)
 
 
 
+// A server that is not found: the list file is to blame when it cannot be read.
 QString noSuchServer(const QString &server)
 {
+    if (CDataSyncWrapper::isListUnreadable())
+        return CDataSyncWrapper::unreadableListText();
     return QStringLiteral("no saved server \"%1\"").arg(server);
 }
 
@@ -376,10 +380,7 @@ int CliCommands::settings(const QStringList &args)
     if (args.size() == 2) {
         const QString problem = CUserDefaults::changeSetting(key, args.constLast());
         if (!problem.isEmpty()) {
-            auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Warning_Key"), QString(),
-                                              QStringLiteral("Alert_Button_Confirm_Key"));
-            alert->message = LocalizedStrings::format(problem, args.constLast().trimmed());
-            CAlertViewManager::sharedInstance()->registration(std::move(alert));
+            CAlertViewManager::sharedInstance()->reportProblem(problem);
             return 1;
         }
     }

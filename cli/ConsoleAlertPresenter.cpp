@@ -33,7 +33,7 @@ void ConsoleAlertPresenter::presentAlert(CAlertView *alert)
         std::fprintf(stderr, "%s: %s\n", qPrintable(TerminalText::escaped(alert->title)),
                      qPrintable(TerminalText::escaped(alert->message)));
     const bool confirmation = alert->buttonTitles().size() > 1;
-    if (!confirmation)
+    if (!confirmation && !alert->notice)
         m_sawWarning = true;
     // A confirmation is asked only of a person at a terminal; otherwise only --yes says yes.
     const bool ask = confirmation && !m_assumeYes && ::isatty(STDIN_FILENO);

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<QJsonObject> document = CKeyValueStore::parseDocument(bytes);
+    const std::optional<QJsonObject> document = CKeyValueStore::parseDocument(bytes, CDataSyncWrapper::isServerListDocument);
     if (!document)
         return 0;
     const QVariantMap stored = document->value(QStringLiteral("server_list")).toObject().toVariantMap();

@@ -23,6 +23,5 @@ QString QmlSettings::value(const QString &key) const
 
 QString QmlSettings::change(const QString &key, const QString &value) const
 {
-    const QString problem = CUserDefaults::changeSetting(key, value);
-    return problem.isEmpty() ? QString() : LocalizedStrings::format(problem, value.trimmed());
+    return CUserDefaults::changeSetting(key, value);
 }

@@ -1,5 +1,6 @@
 #include "QmlShareSheet.h"
 
+#include "Common/AtomicFile.h"
 #include "Common/LocalizedStrings.h"
 #include "Common/Logging.h"
 #include "core/CAlertViewManager.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -58,8 +58,7 @@ bool QmlShareSheet::saveCopy(const QString &file, const QUrl &target) const
     QByteArray contents;
     if (!local || !readAll(file, &contents))
         return fail("Share_Save_Failed_Key", path.isEmpty() ? target.toString() : path);
-    QSaveFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(contents) != contents.size() || !copy.commit())
+    if (!AtomicFile::replace(path, contents).isEmpty())
         return fail("Share_Save_Failed_Key", path);
     return true;
 }

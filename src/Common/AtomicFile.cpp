@@ -50,8 +50,11 @@ QString AtomicFile::replace(const QString &path, const QByteArray &bytes, std::o
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     const QByteArray targetName = QFile::encodeName(target);
     struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return QStringLiteral("%1 is not a regular file").arg(target);
     if (!mode)
-        mode = ::stat(targetName.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+        mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
 
     QByteArray tempName = targetName + ".XXXXXX";
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);

@@ -13,7 +13,8 @@
 class AtomicFile
 {
 public:
-    // Writes bytes as the whole new content of path (a link is followed to its file).
+    // Writes bytes as the whole new content of path (a link is followed to its file;
+    // anything but a regular file there, a device or a folder, is refused).
     // The new file gets mode when given, else the old file's mode, else 0666 less the
     // umask. Returns an empty text on success, else what failed, naming the file.
     static QString replace(const QString &path, const QByteArray &bytes,

@@ -99,3 +99,12 @@ bool CAlertViewManager::reportFailedSave(const QString &path)
                                                      LocalizedStrings::format(QStringLiteral("Alert_Save_Failed_Key"), path),
                                                      nullptr, text("Alert_Button_Confirm_Key")));
 }
+
+bool CAlertViewManager::reportProblem(const QString &text, bool notice)
+{
+    auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Warning_Key"), QString(),
+                                      QStringLiteral("Alert_Button_Confirm_Key"));
+    alert->message = text;
+    alert->notice = notice;
+    return registration(std::move(alert));
+}

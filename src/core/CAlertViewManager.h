@@ -19,6 +19,9 @@ public:
     bool removeAlert(const CAlertView *alert);
     // Queues the error alert of a save that failed: what could not be written, at path.
     bool reportFailedSave(const QString &path);
+    // Queues a warning alert with a text that is already written out; a notice when the
+    // step it tells of still succeeded.
+    bool reportProblem(const QString &text, bool notice = false);
 
     void alertTaskNodeCallBack(CAlertView *alert);
 

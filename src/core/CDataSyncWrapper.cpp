@@ -1,5 +1,7 @@
 #include "CDataSyncWrapper.h"
 
+#include "CAlertViewManager.h"
+#include "Common/LocalizedStrings.h"
 #include "platform/CKeyValueStore.h"
 
 namespace {
@@ -10,11 +12,38 @@ CKeyValueStore *g_store = nullptr;
 void CDataSyncWrapper::setStore(CKeyValueStore *store)
 {
     g_store = store;
+    if (g_store)
+        g_store->setDocumentCheck(isServerListDocument);
 }
 
 CKeyValueStore *CDataSyncWrapper::store()
 {
-    return g_store ? g_store : CKeyValueStore::defaultStore();
+    if (g_store)
+        return g_store;
+    static CKeyValueStore *checked = [] {
+        CKeyValueStore::defaultStore()->setDocumentCheck(isServerListDocument);
+        return CKeyValueStore::defaultStore();
+    }();
+    return checked;
+}
+
+bool CDataSyncWrapper::isServerListDocument(const QJsonObject &document)
+{
+    if (!document.contains(kServerListKey))
+        return true;
+    const QJsonValue list = document.value(kServerListKey);
+    if (!list.isObject())
+        return false;
+    for (const QJsonValue &entry : list.toObject()) {
+        if (!entry.isObject())
+            return false;
+        const QJsonObject fields = entry.toObject();
+        for (const QJsonValue &field : fields) {
+            if (!field.isString())
+                return false;
+        }
+    }
+    return true;
 }
 
 bool CDataSyncWrapper::changeServers(const std::function<bool(ServerMap &)> &change)
@@ -61,6 +90,27 @@ bool CDataSyncWrapper::removeServers(const std::vector<std::shared_ptr<CServerIt
         }
         return true;
     });
+}
+
+bool CDataSyncWrapper::isListUnreadable()
+{
+    return store()->isUnreadable();
+}
+
+QString CDataSyncWrapper::unreadableListText()
+{
+    return LocalizedStrings::format(QStringLiteral("Server_List_Unreadable_Key"), store()->path());
+}
+
+bool CDataSyncWrapper::reportSave(bool saved)
+{
+    CAlertViewManager *alerts = CAlertViewManager::sharedInstance();
+    if (!saved)
+        alerts->reportFailedSave(store()->path());
+    else if (!store()->lastBackup().isEmpty())
+        alerts->reportProblem(LocalizedStrings::format(QStringLiteral("Server_List_Kept_Key"), store()->lastBackup()),
+                             true);
+    return saved;
 }
 
 QVariantMap CDataSyncWrapper::itemsToDictionary(const ServerMap &servers)

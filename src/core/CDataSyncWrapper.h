@@ -2,6 +2,7 @@
 
 #include "CServerItem.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -32,6 +33,18 @@ public:
     // Any other change, as one read-modify-write under the lock: change gets the list as
     // stored now and returns false to leave it unwritten.
     static bool changeServers(const std::function<bool(ServerMap &)> &change);
+
+    // Whether a store document holds a server list where one belongs: under
+    // "server_list", when there, a dictionary of server dictionaries with texts as values.
+    static bool isServerListDocument(const QJsonObject &document);
+    // Whether the list file exists but cannot be read or is not a server list: it then
+    // reads as empty, and the next change keeps it aside as "<file>.bak".
+    static bool isListUnreadable();
+    // What to tell the user about an unreadable list file.
+    static QString unreadableListText();
+    // Tells the user what became of a change: an alert naming the file when it could not
+    // be saved, and where an unreadable list file was kept when it was saved. Returns saved.
+    static bool reportSave(bool saved);
 
     static QVariantMap itemsToDictionary(const ServerMap &servers);
     static ServerMap dictionaryToItems(const QVariantMap &dictionary);

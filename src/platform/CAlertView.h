@@ -50,6 +50,9 @@ public:
     QString title;
     QString message;
     int tag = 0;
+    // Tells what happened without saying that something failed (the CLI's exit status
+    // stays as it is).
+    bool notice = false;
     CAlertViewDelegate *delegate = nullptr;
 
     QStringList buttonTitles() const { return m_buttons; }

@@ -1,5 +1,6 @@
 #include "CKeyValueStore.h"
 
+#include "Common/AtomicFile.h"
 #include "Common/Logging.h"
 #include "CUserDefaults.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -58,13 +58,27 @@ CKeyValueStore::CKeyValueStore(const QString &path, QObject *parent)
     watch();
 }
 
-std::optional<QJsonObject> CKeyValueStore::parseDocument(const QByteArray &bytes)
+std::optional<QJsonObject> CKeyValueStore::parseDocument(const QByteArray &bytes, const DocumentCheck &check)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    return document.object();
+    const QJsonObject values = document.object();
+    // The store holds a dictionary under each key.
+    for (const QJsonValue &value : values) {
+        if (!value.isObject())
+            return std::nullopt;
+    }
+    if (check && !check(values))
+        return std::nullopt;
+    return values;
+}
+
+bool CKeyValueStore::holdsDocument(const QString &path)
+{
+    const FileState state = readFile(path, {});
+    return !state.unreadable && !state.bytes.isEmpty();
 }
 
 std::optional<QVariantMap> CKeyValueStore::dictionaryForKey(const QString &key) const
@@ -73,6 +87,12 @@ std::optional<QVariantMap> CKeyValueStore::dictionaryForKey(const QString &key) 
     if (!value.isObject())
         return std::nullopt;
     return value.toObject().toVariantMap();
+}
+
+void CKeyValueStore::setDocumentCheck(const DocumentCheck &check)
+{
+    m_check = check;
+    reload();
 }
 
 void CKeyValueStore::synchronize()
@@ -92,72 +112,94 @@ bool CKeyValueStore::changeDictionary(const QString &key, const std::function<bo
     });
 }
 
-CKeyValueStore::FileState CKeyValueStore::readFile() const
+CKeyValueStore::FileState CKeyValueStore::readFile(const QString &path, const DocumentCheck &check)
 {
     FileState state;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Missing is empty; there but unreadable (no read permission, a folder) is kept.
-        state.unreadable = QFileInfo::exists(m_path);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return state;   // missing is empty
+    // There but unreadable (no read permission, a folder, a device, too big) is kept.
+    QFile file(path);
+    state.unreadable = true;
+    if (!info.isFile() || info.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly)) {
+        qCInfo(lcSync) << "server list file" << path << "is not a readable file of at most" << kMaxFileSize << "bytes";
         return state;
     }
-    state.bytes = file.readAll();
-    const std::optional<QJsonObject> values = parseDocument(state.bytes);
+    state.bytes = file.read(kMaxFileSize + 1);
+    const std::optional<QJsonObject> values = state.bytes.size() <= kMaxFileSize ? parseDocument(state.bytes, check) : std::nullopt;
     state.unreadable = !values;
     if (state.unreadable)
-        qCInfo(lcSync) << "server list file" << m_path << "is not a JSON object";
+        qCInfo(lcSync) << "server list file" << path << "is not a server list";
     state.values = values.value_or(QJsonObject());
     return state;
 }
 
 void CKeyValueStore::reload()
 {
-    const FileState state = readFile();
+    const FileState state = readFile(m_path, m_check);
     m_values = state.values;
     m_lastSeen = state.bytes;
+    m_unreadable = state.unreadable;
 }
 
 bool CKeyValueStore::writeLocked(const std::function<bool(QJsonObject &)> &change)
 {
+    m_lastError.clear();
+    m_lastBackup.clear();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const FileLock lock(m_path + QStringLiteral(".lock"));
-    if (!lock.isHeld())
+    if (!lock.isHeld()) {
+        m_lastError = QStringLiteral("cannot lock %1.lock").arg(m_path);
         return false;
-    FileState state = readFile();
+    }
+    FileState state = readFile(m_path, m_check);
+    m_unreadable = state.unreadable;
     if (!change(state.values))
         return true;   // nothing to write
-    if (state.unreadable && !keepUnreadableFile())
-        return false;
+    return write(state);
+}
+
+bool CKeyValueStore::write(const FileState &state)
+{
+    if (state.unreadable) {
+        m_lastBackup = keepUnreadableFile();
+        if (m_lastBackup.isEmpty()) {
+            m_lastError = QStringLiteral("cannot keep %1 aside").arg(m_path);
+            return false;
+        }
+    }
     const QByteArray bytes = QJsonDocument(state.values).toJson(QJsonDocument::Indented);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCInfo(lcSync) << "server list file" << m_path << "not written:" << file.errorString();
+    m_lastError = AtomicFile::replace(m_path, bytes);
+    if (!m_lastError.isEmpty()) {
+        qCInfo(lcSync) << "server list file not written:" << m_lastError;
         return false;
     }
     ++m_writeCount;
     m_values = state.values;
     m_lastSeen = bytes;
+    m_unreadable = false;
     watch();   // the atomic rename replaced the watched file
     return true;
 }
 
 // Someone else's file, or a damaged one: a link under the first free backup name keeps
-// it (a file we may not read included); where links are not supported, a copy.
-bool CKeyValueStore::keepUnreadableFile() const
+// it (a file we may not read included); where links are not supported, a copy. Gives the
+// name it is kept under, empty when it could not be kept.
+QString CKeyValueStore::keepUnreadableFile() const
 {
     const QByteArray from = QFile::encodeName(m_path);
     for (int number = 0; number < 1000; ++number) {
         const QString backup = m_path + QStringLiteral(".bak")
             + (number == 0 ? QString() : QStringLiteral(".%1").arg(number));
         if (::link(from.constData(), QFile::encodeName(backup).constData()) == 0)
-            return true;
+            return backup;
         if (errno == EEXIST)
             continue;
         if (QFileInfo::exists(backup))
             continue;
-        return QFile::copy(m_path, backup);
+        return QFile::copy(m_path, backup) ? backup : QString();
     }
-    return false;
+    return QString();
 }
 
 void CKeyValueStore::watch()
@@ -173,9 +215,7 @@ void CKeyValueStore::watch()
 void CKeyValueStore::fileChanged()
 {
     watch();
-    QFile file(m_path);
-    const QByteArray now = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (now == m_lastSeen)
+    if (readFile(m_path, m_check).bytes == m_lastSeen)
         return;   // our own write, or a change to another file in the folder
     emit storeDidChangeExternally();
 }

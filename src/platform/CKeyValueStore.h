@@ -35,9 +35,23 @@ public:
     bool changeDictionary(const QString &key, const std::function<bool(QVariantMap &)> &change);
     // Number of times the file was written (tests count writes with it).
     int writeCount() const { return m_writeCount; }
+    // Whether the file, as last read, exists but could not be read or is not a document.
+    bool isUnreadable() const { return m_unreadable; }
+    // The name under which the last write kept an unreadable file; empty when none.
+    QString lastBackup() const { return m_lastBackup; }
+    // Why the last write failed; empty after a successful one.
+    QString lastError() const { return m_lastError; }
 
-    // The top-level object of the file's bytes; nothing when they are not a JSON object.
-    static std::optional<QJsonObject> parseDocument(const QByteArray &bytes);
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+    // What the user of the store asks of its values beyond being dictionaries.
+    using DocumentCheck = std::function<bool(const QJsonObject &)>;
+    // A file whose values fail check counts as unreadable from now on.
+    void setDocumentCheck(const DocumentCheck &check);
+    // The top-level object of the file's bytes; nothing when they are not a document: a
+    // JSON object with a dictionary (an object) under each key, that passes check.
+    static std::optional<QJsonObject> parseDocument(const QByteArray &bytes, const DocumentCheck &check = {});
+    // Whether path holds a document that reads whole (a file the store may replace).
+    static bool holdsDocument(const QString &path);
 
 signals:
     void storeDidChangeExternally();
@@ -49,10 +63,11 @@ private:
         QByteArray bytes;
         bool unreadable = false;   // exists, but cannot be opened or parsed
     };
-    FileState readFile() const;
+    static FileState readFile(const QString &path, const DocumentCheck &check);
     void reload();
     bool writeLocked(const std::function<bool(QJsonObject &)> &change);
-    bool keepUnreadableFile() const;
+    bool write(const FileState &state);
+    QString keepUnreadableFile() const;
     void watch();
     void fileChanged();
 
@@ -60,5 +75,9 @@ private:
     QJsonObject m_values;
     QByteArray m_lastSeen;   // the file's bytes as last read or written
     int m_writeCount = 0;
+    bool m_unreadable = false;
+    QString m_lastBackup;
+    QString m_lastError;
+    DocumentCheck m_check;
     QFileSystemWatcher m_watcher;
 };

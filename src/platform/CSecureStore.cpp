@@ -1,12 +1,12 @@
 #include "CSecureStore.h"
 
 #include "Common/AppPaths.h"
+#include "Common/AtomicFile.h"
 #include "Common/Logging.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <functional>
 
 namespace {
@@ -27,14 +27,11 @@ bool changeService(const std::function<void(QJsonObject &)> &change)
     change(service);
     all.insert(QLatin1String(CSecureStore::kService), service);
     const QByteArray bytes = QJsonDocument(all).toJson(QJsonDocument::Indented);
-    QSaveFile file(CSecureStore::path());
-    // The owner only, before any byte is written.
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(bytes) == bytes.size() && file.commit();
-    if (!written)
-        qCWarning(lcCore) << "secure store" << CSecureStore::path() << "not written:" << file.errorString();
-    return written;
+    // The owner only, whatever the old file's mode was.
+    const QString error = AtomicFile::replace(CSecureStore::path(), bytes, 0600);
+    if (!error.isEmpty())
+        qCWarning(lcCore) << "secure store not written:" << error;
+    return error.isEmpty();
 }
 
 } // namespace

@@ -1,29 +1,95 @@
 #include "CUserDefaults.h"
 
 #include "Common/AppPaths.h"
+#include "Common/AtomicFile.h"
+#include "Common/LocalizedStrings.h"
 #include "Common/Logging.h"
+#include "CKeyValueStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLockFile>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
+
+namespace {
+
+using Values = QMap<QString, QString>;
+
+Values valuesOf(const QSettings &settings)
+{
+    Values values;
+    for (const QString &key : settings.allKeys())
+        values.insert(key, settings.value(key).toString());
+    return values;
+}
+
+// QSettings replaces its file through QSaveFile, which puts an empty or cut file in place
+// when the disk fills up and still reports success. So a change is made on a copy in a
+// folder of its own, the copy is read back under another name (QSettings keeps what it
+// last wrote to a name in memory), and only a copy that reads back whole replaces the
+// file. Returns what failed, or an empty text.
+QString changeSettingsFile(const std::function<void(QSettings &)> &change)
+{
+    const QString path = AppPaths::settingsFile();
+    QLockFile lock(path + QStringLiteral(".lock"));   // the lock QSettings itself takes
+    QTemporaryDir work(path + QStringLiteral(".change-XXXXXX"));
+    if (!lock.lock() || !work.isValid())
+        return QStringLiteral("cannot prepare a change of %1").arg(path);
+    QFile current(path);
+    const QByteArray before = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
+    if (current.exists() && !current.isOpen())
+        return QStringLiteral("cannot read %1").arg(path);
+    const QString copy = work.filePath(QStringLiteral("changed.ini"));
+    const QString readBack = work.filePath(QStringLiteral("read-back.ini"));
+    if (const QString error = AtomicFile::replace(copy, before); !error.isEmpty())
+        return error;
+    Values expected;
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        change(settings);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return QStringLiteral("cannot write %1").arg(path);
+        expected = valuesOf(settings);
+    }
+    if (!QFile::rename(copy, readBack) || valuesOf(QSettings(readBack, QSettings::IniFormat)) != expected)
+        return QStringLiteral("cannot write %1").arg(path);
+    QFile changed(readBack);
+    if (!changed.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot write %1").arg(path);
+    return AtomicFile::replace(path, changed.readAll());
+}
+
+QString reportedChange(const QString &key, const std::function<void(QSettings &)> &change)
+{
+    const QString error = changeSettingsFile(change);
+    if (!error.isEmpty())
+        qCInfo(lcSettings) << key << "not saved:" << error;
+    return error;
+}
+
+} // namespace
 
 QVariant CUserDefaults::value(const QString &key, const QVariant &defaultValue)
 {
     return QSettings(AppPaths::settingsFile(), QSettings::IniFormat).value(key, defaultValue);
 }
 
-void CUserDefaults::setValue(const QString &key, const QVariant &value)
+bool CUserDefaults::setValue(const QString &key, const QVariant &value)
 {
-    QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue(key, value);
+    return reportedChange(key, [&](QSettings &settings) { settings.setValue(key, value); }).isEmpty();
 }
 
-void CUserDefaults::remove(const QString &key)
+bool CUserDefaults::remove(const QString &key)
 {
-    QSettings(AppPaths::settingsFile(), QSettings::IniFormat).remove(key);
+    return reportedChange(key, [&](QSettings &settings) { settings.remove(key); }).isEmpty();
 }
 
 namespace {
@@ -63,6 +129,13 @@ bool isFileInFolder(const QString &value)
     return QDir::isAbsolutePath(value) && !file.isDir() && file.dir().exists();
 }
 
+// The server list goes to a new file or to one that holds a server list already, never
+// over someone else's file.
+bool mayHoldServerList(const QString &value)
+{
+    return !QFileInfo(value).exists() || CKeyValueStore::holdsDocument(value);
+}
+
 bool isWebAddress(const QString &value)
 {
     const QUrl url(value, QUrl::StrictMode);
@@ -76,7 +149,9 @@ QString problemWith(CSetting::Kind kind, const QString &value)
     case CSetting::Host:
         return isHost(value) ? QString() : QStringLiteral("Settings_Invalid_Host_Key");
     case CSetting::File:
-        return isFileInFolder(value) ? QString() : QStringLiteral("Settings_Invalid_File_Key");
+        if (!isFileInFolder(value))
+            return QStringLiteral("Settings_Invalid_File_Key");
+        return mayHoldServerList(value) ? QString() : QStringLiteral("Settings_Invalid_Server_List_Key");
     case CSetting::WebAddress:
         return isWebAddress(value) ? QString() : QStringLiteral("Settings_Invalid_Web_Address_Key");
     }
@@ -117,17 +192,25 @@ QString CUserDefaults::changeSetting(const QString &key, const QString &newValue
 {
     const CSetting *entry = setting(key);
     if (!entry)
-        return QStringLiteral("Settings_Unknown_Key");
+        return LocalizedStrings::format(QStringLiteral("Settings_Unknown_Key"), key);
     const QString trimmed = newValue.trimmed();
-    if (trimmed.isEmpty()) {
-        remove(key);
-        return QString();
+    if (!trimmed.isEmpty()) {
+        if (const QString problem = problemWith(entry->kind, trimmed); !problem.isEmpty()) {
+            qCDebug(lcSettings) << key << "refused:" << trimmed;
+            return LocalizedStrings::format(problem, trimmed);
+        }
     }
-    const QString problem = problemWith(entry->kind, trimmed);
-    if (problem.isEmpty())
-        setValue(key, trimmed);
-    qCDebug(lcSettings) << key << (problem.isEmpty() ? "set to" : "refused:") << trimmed;
-    return problem;
+    // An empty value restores the built-in one.
+    const QString error = reportedChange(key, [&](QSettings &settings) {
+        if (trimmed.isEmpty())
+            settings.remove(key);
+        else
+            settings.setValue(key, trimmed);
+    });
+    if (!error.isEmpty())
+        return LocalizedStrings::format(QStringLiteral("Settings_Not_Saved_Key"), trimmed, error);
+    qCDebug(lcSettings) << key << "set to" << trimmed;
+    return QString();
 }
 
 QString CUserDefaults::storePageURL()

@@ -22,8 +22,9 @@ class CUserDefaults
 {
 public:
     static QVariant value(const QString &key, const QVariant &defaultValue = {});
-    static void setValue(const QString &key, const QVariant &value);
-    static void remove(const QString &key);
+    // Both false, leaving the file as it was, when the change could not be saved.
+    static bool setValue(const QString &key, const QVariant &value);
+    static bool remove(const QString &key);
 
     // Settings and their built-in values.
     static QString storePageURL();
@@ -45,7 +46,7 @@ public:
     static QString settingValue(const QString &key);
     static QString builtInValue(const QString &key);
     // Checks and stores a setting's new value (blanks around it dropped); an empty value
-    // restores the built-in one. Returns the strings-table key of a format text saying
-    // why the value was refused (its %1 is the value), or an empty string when stored.
+    // restores the built-in one. Returns the text saying why the value was refused or
+    // could not be saved, or an empty string when stored.
     static QString changeSetting(const QString &key, const QString &value);
 };

@@ -40,10 +40,8 @@ void CServerEditView::save()
     edited.strServerName = name;
     edited.updateServerURL(host);
     // The record changes only once it is stored: a failed write leaves the panel open.
-    if (!CDataSyncWrapper::addOneServer(edited)) {
-        CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
+    if (!CDataSyncWrapper::reportSave(CDataSyncWrapper::addOneServer(edited)))
         return;
-    }
     serverItem->strServerName = name;
     serverItem->updateServerURL(host);
     CNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(kServerItemChanged));

@@ -102,6 +102,11 @@ void CServerListViewController::viewDidAppear()
 void CServerListViewController::loadData()
 {
     serverArray = sortedServers(CDataSyncWrapper::getAllServers(), searchString);
+    // Said when the file turns unreadable, not again at every appearance or search.
+    const bool unreadable = CDataSyncWrapper::isListUnreadable();
+    if (unreadable && !m_listUnreadable)
+        CAlertViewManager::sharedInstance()->reportProblem(CDataSyncWrapper::unreadableListText());
+    m_listUnreadable = unreadable;
 }
 
 void CServerListViewController::reloadFromStore()
@@ -161,8 +166,7 @@ void CServerListViewController::removeData()
     ServerList ticked;
     std::copy_if(serverArray.begin(), serverArray.end(), std::back_inserter(ticked),
                  [](const auto &server) { return server->isSelected; });
-    if (!CDataSyncWrapper::removeServers(ticked))
-        CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
+    CDataSyncWrapper::reportSave(CDataSyncWrapper::removeServers(ticked));
     serverArray.clear();
     for (const auto &server : CDataSyncWrapper::getAllServers())
         serverArray.push_back(server);
@@ -180,10 +184,8 @@ int CServerListViewController::removeItemObject(const std::any &item)
                                     [&](const auto &listed) { return listed->strServerURL == host; });
     if (found == serverArray.end())
         return -1;   // gone since the swipe
-    if (!CDataSyncWrapper::removeServers({*found})) {
-        CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
+    if (!CDataSyncWrapper::reportSave(CDataSyncWrapper::removeServers({*found})))
         return -1;
-    }
     const int row = int(found - serverArray.begin());
     serverArray.erase(found);
     return row;

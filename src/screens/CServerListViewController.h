@@ -68,4 +68,5 @@ private:
     CSearchBarUI *m_searchBar = nullptr;
     // Hears the server list file change on disk while the screen lives.
     std::unique_ptr<QObject> m_storeWatch;
+    bool m_listUnreadable = false;   // as at the last load
 };

@@ -232,8 +232,7 @@ void CToolViewController::startNewRun(const QString &host, const QString &trimme
         server.strServerPort = QStringLiteral("");
         describeServer(server);
         server.checkServerPortType();
-        if (!CDataSyncWrapper::addOneServer(server))
-            CAlertViewManager::sharedInstance()->reportFailedSave(CDataSyncWrapper::store()->path());
+        CDataSyncWrapper::reportSave(CDataSyncWrapper::addOneServer(server));
     }
     storeNewTask(host);
     enterRunningState(trimmedHost);

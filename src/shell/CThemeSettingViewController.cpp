@@ -2,16 +2,17 @@
 
 #include "CPathManager.h"
 #include "Common/AppPaths.h"
+#include "Common/AtomicFile.h"
 #include "Common/Logging.h"
 #include "HLVDImage.h"
 #include "core/CAlertViewManager.h"
 #include "platform/CUserDefaults.h"
 
+#include <QBuffer>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -40,13 +41,14 @@ bool holdsPicture(const QString &path)
 }
 
 // Writes the file whole or not at all.
-bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+CThemeSettingViewController::SavedPicture keep(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && write(file) && file.commit();
-    if (!written)
-        qCWarning(lcUi) << "theme picture" << path << "not written:" << file.errorString();
-    return written;
+    const QString error = AtomicFile::replace(path, bytes);
+    if (!error.isEmpty()) {
+        qCWarning(lcUi) << "theme picture not written:" << error;
+        return {CThemeSettingViewController::SavedPicture::NotWritten, path};
+    }
+    return {CThemeSettingViewController::SavedPicture::Kept, path};
 }
 
 QString nextUserThemePath()
@@ -81,9 +83,11 @@ std::optional<QString> moveIntoUserThemes(const QString &oldPath)
     const QImage image = readerFor(oldPath)->read();
     if (image.isNull())
         return std::nullopt;
-    const QString saved = CThemeSettingViewController::saveImage(HLVDImage::reduceImageWithUIImage(image));
+    const auto saved = CThemeSettingViewController::saveImage(HLVDImage::reduceImageWithUIImage(image));
+    if (saved.outcome != CThemeSettingViewController::SavedPicture::Kept)
+        return std::nullopt;   // the old file stays for the next start
     QFile::remove(oldPath);
-    return saved;
+    return saved.path;
 }
 
 } // namespace
@@ -152,29 +156,28 @@ void CThemeSettingViewController::setDefaultBackgroundImage(const QString &path)
     CUserDefaults::setValue(QLatin1String(kCurrentPictureKey), CPathManager::removeAbsolutePrefixForPath(path));
 }
 
-QString CThemeSettingViewController::saveImage(const QImage &image)
+CThemeSettingViewController::SavedPicture CThemeSettingViewController::saveImage(const QImage &image)
 {
-    const QString path = nextUserThemePath();
-    writeAtomically(path, [&](QIODevice &file) { return image.save(&file, "JPEG", 100); });
-    return path;
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    if (!image.save(&jpeg, "JPEG", 100))
+        return {SavedPicture::NotAPicture, QString()};
+    return keep(nextUserThemePath(), jpeg.data());
 }
 
-std::optional<QString> CThemeSettingViewController::saveUserPicture(const QString &file)
+CThemeSettingViewController::SavedPicture CThemeSettingViewController::saveUserPicture(const QString &file)
 {
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {};
     const QByteArray bytes = source.readAll();
     if (!HLVDImage::isComplete(bytes))
-        return std::nullopt;
-    if (HLVDImage::isAnimated(file)) {
-        const QString path = nextUserThemePath();
-        writeAtomically(path, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
-        return path;
-    }
+        return {};
+    if (HLVDImage::isAnimated(file))
+        return keep(nextUserThemePath(), bytes);
     const QImage image = HLVDImage::reduceImageFilePath(file);
     if (image.isNull())
-        return std::nullopt;
+        return {};
     return saveImage(image);
 }
 
@@ -278,24 +281,28 @@ void CThemeSettingViewController::imagePickerDidFinishPicking(const QString &fil
     }
     m_ui->setSaving(true);
     // Decoding, scaling and writing a large photo take a while: off the main thread.
-    auto saved = std::make_shared<std::optional<QString>>();
+    auto saved = std::make_shared<SavedPicture>();
     QThread *worker = QThread::create([file, saved] { *saved = saveUserPicture(file); });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     QObject::connect(worker, &QThread::finished, m_mainThread.get(), [this, saved] { pictureSaved(*saved); });
     worker->start();
 }
 
-void CThemeSettingViewController::pictureSaved(const std::optional<QString> &path)
+void CThemeSettingViewController::pictureSaved(const SavedPicture &saved)
 {
     m_ui->setSaving(false);
     m_ui->dismissPhotoPicker();
-    if (!path) {
+    if (saved.outcome == SavedPicture::NotWritten) {
+        CAlertViewManager::sharedInstance()->reportFailedSave(saved.path);
+        return;
+    }
+    if (saved.outcome == SavedPicture::NotAPicture) {
         CAlertViewManager::sharedInstance()->registration(
             CAlertView::withKeys(QStringLiteral("Alert_Title_Error_Key"), QStringLiteral("Theme_Alert_Bad_Picture_Key"),
                                  QStringLiteral("Alert_Button_Confirm_Key")));
         return;
     }
-    const CThemeImageView tile{*path, CThemeImageView::Picture, true, false};
+    const CThemeImageView tile{saved.path, CThemeImageView::Picture, true, false};
     const bool endsWithAddTile = !themeImageViewArr.empty() && themeImageViewArr.back().themeType == CThemeImageView::Add;
     if (endsWithAddTile && themeImageViewArr.size() == size_t(kMaxTiles))
         themeImageViewArr.back() = tile;   // the strip is full: the add tile goes
@@ -303,7 +310,7 @@ void CThemeSettingViewController::pictureSaved(const std::optional<QString> &pat
         themeImageViewArr.insert(themeImageViewArr.end() - 1, tile);
     else
         themeImageViewArr.push_back(tile);
-    setDefaultBackgroundImageWithPath(*path);
+    setDefaultBackgroundImageWithPath(saved.path);
 }
 
 void CThemeSettingViewController::hiddenBtnClicked()

@@ -33,13 +33,19 @@ public:
     // The current picture's path: the stored one when it holds a picture, else the first
     // preset (then stored as current); empty when there are no presets.
     static QString defaultThemeImage();
-    // Writes the picture as a JPEG of quality 100 to the first free "user_theme_N.png"
-    // and returns that path (also when nothing could be written).
-    static QString saveImage(const QImage &image);
+    // What became of a picture to be kept as a user picture.
+    struct SavedPicture
+    {
+        enum Outcome { Kept, NotAPicture, NotWritten };
+        Outcome outcome = NotAPicture;
+        QString path;   // the user picture when kept, the file that could not be written
+    };
+    // Writes the picture as a JPEG of quality 100 to the first free "user_theme_N.png".
+    static SavedPicture saveImage(const QImage &image);
     // Keeps a picked picture file as a user picture: an animated GIF as it is, anything
-    // else within the size limit. Nothing when the file holds no whole picture or claims
-    // a size too large to load.
-    static std::optional<QString> saveUserPicture(const QString &file);
+    // else within the size limit. NotAPicture when the file holds no whole picture or
+    // claims a size too large to load.
+    static SavedPicture saveUserPicture(const QString &file);
     static void setDefaultBackgroundImage(const QString &path);
 
     // The panel.
@@ -56,7 +62,7 @@ public:
     std::vector<CThemeImageView> themeImageViewArr;
 
 private:
-    void pictureSaved(const std::optional<QString> &path);
+    void pictureSaved(const SavedPicture &saved);
     void setDefaultBackgroundImageWithPath(const QString &path);
     void markCurrent(const QString &path);
     void layoutTiles();

@@ -5,6 +5,7 @@
 #include "support/CliProcess.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,4 +152,30 @@ TEST_F(ServersEditTest, ConcurrentEditsAreAllKept)
         const QString host = QStringLiteral("s%1.example").arg(i);
         EXPECT_EQ(stored.value(host).toObject().value("host_port").toString(), QString::number(1000 + i)) << host.toStdString();
     }
+}
+
+// A list file that is not a server list is blamed by every command that reads it, never
+// listed as empty nor blamed on the server; a change keeps it aside and says where.
+TEST_F(ServersEditTest, ListFileOfTheWrongShapeIsSaid)
+{
+    const QByteArray foreign = R"({"server_list": [{"host_url": "a.example"}]})";
+    QFile file(serverList());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(foreign);
+    file.close();
+
+    for (const QStringList &command : {QStringList{"servers", "list"}, QStringList{"servers", "edit", "a.example", "--port", "22"},
+                                       QStringList{"servers", "remove", "a.example"}, QStringList{"servers", "run", "a.example", "ping"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliResult result = runCli(command);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(serverList()) && result.err.contains("not a server list")) << result.err.toStdString();
+        EXPECT_EQ(readFile(serverList()), foreign);
+    }
+
+    const CliResult added = runCli({"servers", "add", "b.example"});
+    EXPECT_EQ(added.status, 0);
+    EXPECT_TRUE(added.err.contains(serverList() + ".bak")) << added.err.toStdString();
+    EXPECT_EQ(readFile(serverList() + ".bak"), foreign);
+    EXPECT_EQ(storedServers().keys(), QStringList{"b.example"});
 }

@@ -88,8 +88,7 @@ TEST_F(ServerListTest, ReadingStoredEntries)
     writeFile(R"({"server_list": {
         "k1": {"host_url": "a.example", "host_port": "22", "host_name": ""},
         "k2": {"host_url": "b.example", "host_name": "Bee", "whois_server": "whois.example"},
-        "k3": {"host_port": "80"},
-        "k4": "not a dictionary"
+        "k3": {"host_port": "80"}
     }, "other_key": {"kept": true}})");
     openStore();
     const ServerMap all = CDataSyncWrapper::getAllServers();
@@ -118,27 +117,56 @@ TEST_F(ServerListTest, RemovingSeveralServersWritesOnce)
     EXPECT_EQ(CDataSyncWrapper::getAllServers().keys(), QStringList{"b"});
 }
 
+// Anything but a server list, a damaged one, one of the wrong shape or not a file at all,
+// reads as empty, is said to be unreadable, and is kept as ".bak" by the next change.
 TEST_F(ServerListTest, ForeignFileIsEmptyAndKeptUntilTheListChanges)
 {
-    for (const QByteArray &foreign : {QByteArray("{ not json"), QByteArray("[1, 2, 3]"),
-                                      QByteArray(R"({"server_list": [1, 2]})")}) {
-        SCOPED_TRACE(foreign.toStdString());
-        writeFile(foreign);
+    const QByteArray foreign[] = {
+        "{ not json",
+        "[1, 2, 3]",
+        "",
+        R"({"server_list": [{"host_url": "a.example", "host_port": "22"}]})",
+        R"({"server_list": {"a.example": "a.example"}})",
+        R"({"server_list": {"5": {"host_url": 5, "host_port": "22"}}})",
+        R"({"server_list": {"a.example": {"host_url": "a.example", "host_port": 22}}})",
+    };
+    for (const QByteArray &bytes : foreign) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(bytes);
         QFile::remove(path + ".bak");
         openStore();
         EXPECT_TRUE(CDataSyncWrapper::getAllServers().isEmpty());
+        EXPECT_TRUE(CDataSyncWrapper::isListUnreadable());
         store->synchronize();
-        EXPECT_EQ(fileBytes(), foreign);   // not overwritten by a mere sync
+        EXPECT_EQ(fileBytes(), bytes);   // not overwritten by a mere sync
 
-        CDataSyncWrapper::addOneServer(server("example.org"));
+        ASSERT_TRUE(CDataSyncWrapper::addOneServer(server("example.org")));
         EXPECT_EQ(CDataSyncWrapper::getAllServers().keys(), QStringList{"example.org"});
+        EXPECT_FALSE(CDataSyncWrapper::isListUnreadable());
+        EXPECT_EQ(store->lastBackup(), path + ".bak");
         QFile backup(path + ".bak");
-        const bool wasObject = QJsonDocument::fromJson(foreign).isObject();
-        if (!wasObject) {
-            ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-            EXPECT_EQ(backup.readAll(), foreign);
-        }
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), bytes);
     }
+}
+
+// A link to a device or a file past the size limit is never read whole, nor written to.
+TEST_F(ServerListTest, ListFileThatIsNotARegularFileIsNotRead)
+{
+    ASSERT_TRUE(QFile::link("/dev/zero", path));
+    openStore();
+    EXPECT_TRUE(CDataSyncWrapper::isListUnreadable());
+    EXPECT_FALSE(CDataSyncWrapper::addOneServer(server("example.org")));
+    EXPECT_TRUE(store->lastError().contains("/dev/zero")) << store->lastError().toStdString();
+
+    QFile::remove(path);
+    QFile::remove(path + ".bak");
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(CKeyValueStore::kMaxFileSize + 1));   // sparse: takes no room
+    big.close();
+    openStore();
+    EXPECT_TRUE(CDataSyncWrapper::isListUnreadable());
 }
 
 TEST_F(ServerListTest, ChangeByAnotherProcessBecomesVisible)

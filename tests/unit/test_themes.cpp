@@ -10,6 +10,7 @@
 #include "shell/HLVDImage.h"
 #include "support/PictureFiles.h"
 #include "support/RecordingAlerts.h"
+#include "support/FullDiskHome.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -114,7 +115,7 @@ TEST_F(ThemesTest, FreshInstallShowsTheFirstPresetAndThreePresetTilesWithTheAddT
 TEST_F(ThemesTest, NineUserPicturesLeaveNoAddTileUntilOneIsRemoved)
 {
     for (int number = 1; number <= 9; ++number)
-        EXPECT_EQ(CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4)), userTheme(number));
+        EXPECT_EQ(CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4)).path, userTheme(number));
     panel.viewDidLoad();
     ASSERT_EQ(ui.tiles.size(), 12u);
     EXPECT_EQ(addTiles(), 0);
@@ -134,7 +135,7 @@ TEST_F(ThemesTest, NineUserPicturesLeaveNoAddTileUntilOneIsRemoved)
     panel.ThemeImageNeedRemove(0);
     EXPECT_EQ(ui.tiles.size(), 12u);
     // Saving again fills the gap the removal left.
-    EXPECT_EQ(CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4)), userTheme(1));
+    EXPECT_EQ(CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4)).path, userTheme(1));
 }
 
 TEST_F(ThemesTest, SavingFillsTheFirstNumberingGap)
@@ -143,7 +144,7 @@ TEST_F(ThemesTest, SavingFillsTheFirstNumberingGap)
     CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4));
     CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4));
     ASSERT_TRUE(QFile::remove(userTheme(2)));
-    const QString saved = CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4));
+    const QString saved = CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4)).path;
     EXPECT_EQ(saved, userTheme(2));
     // JPEG data under the ".png" name.
     QImageReader reader(saved);
@@ -153,7 +154,7 @@ TEST_F(ThemesTest, SavingFillsTheFirstNumberingGap)
 
 TEST_F(ThemesTest, ADeletedCurrentPictureFallsBackToTheFirstPresetWhichIsStored)
 {
-    const QString picture = CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4));
+    const QString picture = CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4)).path;
     CThemeSettingViewController::setDefaultBackgroundImage(picture);
     EXPECT_EQ(stored(), "Caches/.usertheme/user_theme_1.png");   // relative to the home
     EXPECT_EQ(CThemeSettingViewController::defaultThemeImage(), picture);
@@ -284,4 +285,35 @@ TEST_F(ThemesTest, APickedPictureTakesTheAddTilesPlaceWhenTheStripIsFull)
     EXPECT_EQ(ui.tiles.back().imageFullPath, userTheme(7));
     EXPECT_EQ(addTiles(), 0);
     EXPECT_EQ(stored(), "Caches/.usertheme/user_theme_7.png");
+}
+
+// A picture that cannot be written on a full disk is said, naming the file, and leaves no
+// tile, no file and no current picture behind; an earlier version's picture that cannot
+// be moved stays where it was.
+TEST_F(FullDiskHomeTest, PictureThatCannotBeWrittenIsSaid)
+{
+    CThemeSettingViewController::addPresetBgImageNames(CThemeSettingViewController::presetNames());
+    RecordingAlerts alerts;
+    CAlertView::setPresenter(&alerts);
+    RecordingThemeUI ui;
+    CThemeSettingViewController panel{&ui};
+    const QString picked = home() + "/picked.png";
+    ASSERT_TRUE(PictureFiles::write(picked, PictureFiles::encoded(PictureFiles::noise(300, 200), "PNG")));
+    const QString earlier = AppPaths::cachesFolder() + "/CurrentThemePicture";
+    ASSERT_TRUE(PictureFiles::write(earlier, PictureFiles::encoded(PictureFiles::noise(300, 200), "PNG")));
+    ASSERT_TRUE(PictureFiles::write(AppPaths::cachesFolder() + "/imageNames.txt", "<plist><array/></plist>"));
+    QDir().mkpath(CThemeSettingViewController::userThemeFolder());
+    panel.viewDidLoad();
+    const size_t tiles = ui.tiles.size();
+    fill();
+
+    panel.imagePickerDidFinishPicking(picked);
+    ASSERT_TRUE(waitFor([&] { return !ui.saving && !alerts.messages.isEmpty(); }));
+    EXPECT_TRUE(alerts.messages.first().contains(CThemeSettingViewController::userThemeFolder())) << alerts.messages.first().toStdString();
+    EXPECT_EQ(ui.tiles.size(), tiles);
+    EXPECT_TRUE(QDir(CThemeSettingViewController::userThemeFolder()).entryList(QDir::Files).isEmpty());
+
+    CThemeSettingViewController::upgradePreviousThemes();
+    EXPECT_TRUE(QFile::exists(earlier));
+    CAlertView::setPresenter(nullptr);
 }
