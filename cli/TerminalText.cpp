@@ -36,12 +36,8 @@ bool needsEscape(const QString &text, qsizetype index, Form form)
 
 QString escapeOf(QChar c)
 {
-    switch (c.unicode()) {
-    case u'\x1b': return QStringLiteral("\\e");
-    case u'\n': return QStringLiteral("\\n");
-    case u'\r': return QStringLiteral("\\r");
-    default: break;
-    }
+    if (c == u'\x1b')
+        return QStringLiteral("\\e");
     if (c.unicode() < 0x80)
         return QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
     return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));

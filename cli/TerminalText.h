@@ -13,7 +13,7 @@ public:
     // A transcript or a log: its line breaks, tabs and a carriage return that ends a
     // line stay as they are.
     static QString escaped(const QString &text);
-    // One line of output (a listing row, a message): line breaks are escaped too ("\n",
-    // "\r"), so a text cannot add lines of its own; tabs stay.
+    // One line of output (a listing row, a message): line breaks are escaped too ("\x0a"),
+    // so a text cannot add lines of its own; tabs stay.
     static QString line(const QString &text);
 };

@@ -14,7 +14,7 @@ const QString kRaw[] = {QStringLiteral("\x1b"), QStringLiteral("\x07"), QStringL
 // A text with every kind of character to escape, and how it is printed.
 const QString kHostile = QStringLiteral("ab\x1b[2J\x07\r\nforged") + QChar(0x202E) + QStringLiteral("x")
     + QChar(0x2066);
-const QString kEscaped = QStringLiteral("ab\\e[2J\\x07\\r\\nforged\\u202ex\\u2066");
+const QString kEscaped = QStringLiteral("ab\\e[2J\\x07\\x0d\\x0aforged\\u202ex\\u2066");
 
 class EchoedText : public TempHomeTest
 {
