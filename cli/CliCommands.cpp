@@ -26,10 +26,11 @@
 
 namespace {
 
-// Stored and synced texts may hold anything; the terminal gets them escaped.
+// Stored and synced texts may hold anything; the terminal gets them escaped, one line
+// each.
 void printLine(const QString &line)
 {
-    std::fprintf(stdout, "%s\n", qPrintable(TerminalText::escaped(line)));
+    std::fprintf(stdout, "%s\n", qPrintable(TerminalText::line(line)));
 }
 
 // A changed server list that could not be written: said, and the command fails.
@@ -92,7 +93,7 @@ public:
             m_line += task.port;
         }
         // The host and port are stored texts: they may need escaping.
-        m_text += TerminalText::escaped(m_line);
+        m_text += TerminalText::line(m_line);
         m_text += u'\n';
         if (m_text.size() >= kFlushSize)
             flush();
@@ -374,7 +375,8 @@ int CliCommands::settings(const QStringList &args)
     const QString key = args.constFirst();
     const CSetting *setting = CUserDefaults::setting(key);
     if (!setting) {
-        std::fprintf(stderr, "%s\n", qPrintable(LocalizedStrings::format(QStringLiteral("Settings_Unknown_Key"), key)));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(TerminalText::line(LocalizedStrings::format(QStringLiteral("Settings_Unknown_Key"), key))));
         return 2;
     }
     if (args.size() == 2) {
@@ -396,8 +398,7 @@ template <typename Entry>
 bool readHistory(std::vector<Entry> &entries, const std::function<Entry(const CTaskItem &)> &entryOf)
 {
     if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { entries.push_back(entryOf(task)); })) {
-        JsonLines::printProblem(QStringLiteral("the task history cannot be opened (%1)")
-                                    .arg(CDatabaseWrapper::databasePath()));
+        CliHistory::reportUnreadable();
         return false;
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {

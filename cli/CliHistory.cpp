@@ -104,11 +104,13 @@ int remove(CRecentTaskViewController &list, const TaskList &tasks)
         fail(QStringLiteral("nothing removed: confirm on a terminal or give --yes"));
         return 1;
     }
-    const auto stored = [&list](const auto &task) {
-        return std::any_of(list.taskArray.begin(), list.taskArray.end(),
+    // Read again on its own: a history that cannot be read now has not been changed either.
+    const std::optional<TaskList> after = CDatabaseWrapper::taskItemList();
+    const auto stored = [&after](const auto &task) {
+        return std::any_of(after->begin(), after->end(),
                            [&task](const auto &other) { return other->nTaskID == task->nTaskID; });
     };
-    if (std::any_of(tasks.begin(), tasks.end(), stored)) {
+    if (!after || std::any_of(tasks.begin(), tasks.end(), stored)) {
         fail(QStringLiteral("the task history cannot be changed (%1)").arg(CDatabaseWrapper::databasePath()));
         return 1;
     }
@@ -117,6 +119,11 @@ int remove(CRecentTaskViewController &list, const TaskList &tasks)
 }
 
 } // namespace
+
+void CliHistory::reportUnreadable()
+{
+    fail(QStringLiteral("the task history cannot be opened (%1)").arg(CDatabaseWrapper::databasePath()));
+}
 
 int CliHistory::run(const QStringList &args)
 {
@@ -129,7 +136,10 @@ int CliHistory::run(const QStringList &args)
         return CliUsage::badCall(QStringLiteral("history"));
     CliApp::launch();
     CRecentTaskViewController list;
-    list.loadData();
+    if (!list.loadData()) {
+        reportUnreadable();
+        return 1;
+    }
     const std::optional<TaskList> tasks = tasksWithIDs(ids, list.taskArray);
     if (!tasks)
         return 2;

@@ -7,6 +7,9 @@
 class CliHistory
 {
 public:
-    // show ID | rerun ID | remove ID...: the exit status; 2 for a bad call or a bad ID.
+    // show ID | rerun ID | remove ID...: the exit status; 2 for a bad call or a bad ID, 1
+    // when the history cannot be opened.
     static int run(const QStringList &args);
+    // Says that the history cannot be opened (the command then exits 1).
+    static void reportUnreadable();
 };

@@ -4,6 +4,7 @@
 #include "CliUsage.h"
 #include "ConsoleToolSession.h"
 #include "JsonLines.h"
+#include "TerminalText.h"
 #include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
 #include "lan/CLanScanWrapper.h"
@@ -88,10 +89,11 @@ public:
     {
         if (m_json)
             m_json->event(deviceEvent(*node));
-        m_console.appendTranscriptText(QStringLiteral("%1  %2  %3  %4\n")
-                                           .arg(node->ipAddress, -15)
-                                           .arg(node->macAddress, node->vendor, node->netbiosName)
-                                           .trimmed() + u'\n');
+        // A device's names come from the network: one line each, whatever they hold.
+        m_console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  %3  %4")
+                                                              .arg(node->ipAddress, -15)
+                                                              .arg(node->macAddress, node->vendor, node->netbiosName)
+                                                              .trimmed()) + u'\n');
     }
     void CLanScanFinished(CLanScanWrapper *) override
     {
@@ -178,10 +180,11 @@ int CliLan::networks(const QStringList &allArgs)
         }
         const QString lastScan = network->reloadTime.isValid()
             ? CustomDate::stringFromDate(network->reloadTime, CustomDate::kDisplayPattern) : QStringLiteral("-");
-        console.appendTranscriptText(QStringLiteral("%1  %2  last scan %3  devices %4/%5\n")
-                                         .arg(networkName(*network), network->bSSID, lastScan)
-                                         .arg(network->reloadNodeCount)
-                                         .arg(network->totalNodeCount()));
+        console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  last scan %3  devices %4/%5")
+                                                            .arg(networkName(*network), network->bSSID, lastScan)
+                                                            .arg(network->reloadNodeCount)
+                                                            .arg(network->totalNodeCount()))
+                                     + u'\n');
     }
     return 0;
 }
@@ -196,7 +199,12 @@ int CliLan::wol(const QStringList &allArgs)
     const QString &hardwareAddress = args[1];
     in_addr parsed {};
     if (::inet_pton(AF_INET, address.toLatin1().constData(), &parsed) != 1) {
-        std::fprintf(stderr, "ostrel-cli: \"%s\" is not an IPv4 address\n", qPrintable(address));
+        JsonLines::printProblem(QStringLiteral("\"%1\" is not an IPv4 address").arg(address));
+        return 2;
+    }
+    // Said here, escaped, rather than by the engine.
+    if (const QString problem = CLanScanWrapper::hardwareAddressProblem(hardwareAddress); !problem.isEmpty()) {
+        JsonLines::printProblem(problem);
         return 2;
     }
     const bool sent = CLanScanWrapper::wakeOnLanIP(address, hardwareAddress) == 0;
@@ -206,10 +214,6 @@ int CliLan::wol(const QStringList &allArgs)
                           : CToolEvent::error(QStringLiteral("the wake-on-LAN packet could not be sent")));
         output.summary();
     }
-    if (sent)
-        return 0;
     // The engine has said why on standard error.
-    const bool goodAddress = hardwareAddress.size() >= 11
-        && CLanScanWrapper::parseEtherAddress(hardwareAddress.toLatin1()).has_value();
-    return goodAddress ? 1 : 2;
+    return sent ? 0 : 1;
 }

@@ -30,8 +30,8 @@ void ConsoleAlertPresenter::presentAlert(CAlertView *alert)
     if (m_json)
         JsonLines::printError(alert->message, alert->title);
     else
-        std::fprintf(stderr, "%s: %s\n", qPrintable(TerminalText::escaped(alert->title)),
-                     qPrintable(TerminalText::escaped(alert->message)));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(TerminalText::line(alert->title)),
+                     qPrintable(TerminalText::line(alert->message)));
     const bool confirmation = alert->buttonTitles().size() > 1;
     if (!confirmation && !alert->notice)
         m_sawWarning = true;

@@ -47,7 +47,7 @@ void ConsoleToolSession::showProgressLine(const QString &text)
 {
     if (m_muted || !::isatty(STDERR_FILENO))
         return;
-    const QByteArray line = "\r\033[K" + TerminalText::escaped(text).toUtf8();
+    const QByteArray line = "\r\033[K" + TerminalText::line(text).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     m_progressShown = true;
 }

@@ -188,7 +188,7 @@ void JsonLines::printProblem(const QString &message)
     if (g_output)
         printError(message);
     else
-        std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::escaped(message)));
+        std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::line(message)));
 }
 
 QString JsonLines::dateText(const QDateTime &date)

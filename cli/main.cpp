@@ -6,6 +6,7 @@
 #include "CliUsage.h"
 #include "ConsoleAlertPresenter.h"
 #include "JsonLines.h"
+#include "TerminalText.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
     const QString name = args.takeFirst();
     const Command *command = findCommand(name);
     if (!command) {
-        std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(name),
+        std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(TerminalText::line(name)),
                      qPrintable(CliUsage::all()));
         return 2;
     }

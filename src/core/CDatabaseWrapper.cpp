@@ -44,6 +44,7 @@ const char *const kUpdateTask =
     "\"task_param1\" = ?, \"task_param2\" = ?, \"task_param3\" = ? WHERE \"task_id\" = ?";
 const char *const kUpdateLogFileField =
     "UPDATE \"task_tab\" SET \"task_param2\" = ? WHERE \"task_id\" = ?";
+const char *const kUpdateStatus = "UPDATE \"task_tab\" SET \"task_status\" = ? WHERE \"task_id\" = ?";
 const char *const kSelectTasks = "SELECT * FROM \"task_tab\"";
 const char *const kDeleteTask = "DELETE FROM \"task_tab\" WHERE \"task_id\" = ?";
 const char *const kInsertServer =
@@ -400,6 +401,16 @@ bool CDatabaseWrapper::updateTaskItemLogFileField(CTaskItem &item)
     });
 }
 
+bool CDatabaseWrapper::updateTaskItemStatus(const CTaskItem &item)
+{
+    return withDatabase(databasePath(), [&](SQLite::Database &db) {
+        SQLite::Statement update(db, kUpdateStatus);
+        update.bind(1, item.nTaskStatus);
+        update.bind(2, item.nTaskID);
+        update.exec();
+    });
+}
+
 std::optional<TaskList> CDatabaseWrapper::taskItemList()
 {
     TaskList tasks;
@@ -423,24 +434,30 @@ TaskList CDatabaseWrapper::readTaskRows(SQLite::Database &db)
 
 bool CDatabaseWrapper::removeTaskItemWithID(int64_t taskID)
 {
-    return removeTaskItemsWithIDs({taskID});
+    return removeTaskItemsWithIDs({taskID}).has_value();
 }
 
-bool CDatabaseWrapper::removeTaskItemsWithIDs(const std::vector<int64_t> &taskIDs)
+std::optional<std::vector<int64_t>> CDatabaseWrapper::removeTaskItemsWithIDs(const std::vector<int64_t> &taskIDs)
 {
     if (std::any_of(taskIDs.begin(), taskIDs.end(), [](int64_t id) { return id <= 0; }))
-        return false;
-    return withDatabase(databasePath(), [&](SQLite::Database &db) {
-        // One transaction: a thousand rows go in one write instead of a thousand.
+        return std::nullopt;
+    std::vector<int64_t> removed;
+    const bool ok = withDatabase(databasePath(), [&](SQLite::Database &db) {
+        // One transaction: a thousand rows go in one write instead of a thousand, and a
+        // failure deletes none of them.
         runInTransaction(db, [&] {
             SQLite::Statement remove(db, kDeleteTask);
             for (int64_t id : taskIDs) {
                 remove.bind(1, id);
-                remove.exec();
+                if (remove.exec() > 0)
+                    removed.push_back(id);
                 remove.reset();
             }
         });
     });
+    if (!ok)
+        return std::nullopt;
+    return removed;
 }
 
 bool CDatabaseWrapper::insertServerItem(CServerItem &item)

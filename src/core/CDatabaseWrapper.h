@@ -36,6 +36,8 @@ public:
     static bool insertTaskItem(CTaskItem &item);
     static bool updateTaskItem(CTaskItem &item);
     static bool updateTaskItemLogFileField(CTaskItem &item);
+    // Writes the record's status alone.
+    static bool updateTaskItemStatus(const CTaskItem &item);
     static std::optional<TaskList> taskItemList();
     // Every row of task_tab, decoded in turn into one record that visit gets (and must
     // copy what it keeps: the record is reused); false as for taskItemList.
@@ -43,7 +45,8 @@ public:
     // Every row of task_tab in db, decoded (throws SQLite::Exception when the query fails).
     static TaskList readTaskRows(SQLite::Database &db);
     static bool removeTaskItemWithID(int64_t taskID);
-    // All the rows at once, or none when an ID is not positive or the write fails.
-    static bool removeTaskItemsWithIDs(const std::vector<int64_t> &taskIDs);
+    // All the rows at once: the IDs whose rows were deleted (an ID without a row is left
+    // out); nothing, and no row deleted, when an ID is not positive or the write fails.
+    static std::optional<std::vector<int64_t>> removeTaskItemsWithIDs(const std::vector<int64_t> &taskIDs);
     static bool insertServerItem(CServerItem &item);
 };

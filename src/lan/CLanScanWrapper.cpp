@@ -331,19 +331,23 @@ QByteArray CLanScanWrapper::wakeOnLanPayload(const std::array<uchar, 6> &hardwar
     return payload;
 }
 
+QString CLanScanWrapper::hardwareAddressProblem(const QString &macAddress)
+{
+    if (macAddress.size() < 11)
+        return QStringLiteral("hardware address invalid.");
+    if (!parseEtherAddress(macAddress.toLatin1()))
+        return QStringLiteral("\"%1\" is not a valid ether address!").arg(macAddress);
+    return {};
+}
+
 int CLanScanWrapper::wakeOnLanIP(const QString &ipAddress, const QString &macAddress)
 {
     const in_addr destination = wakeOnLanDestination(ipAddress);
-    const QByteArray text = macAddress.toLatin1();
-    if (text.size() < 11) {
-        std::perror("hardware address invalid.");
+    if (const QString problem = hardwareAddressProblem(macAddress); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
         return -1;
     }
-    const std::optional<std::array<uchar, 6>> hardwareAddress = parseEtherAddress(text);
-    if (!hardwareAddress) {
-        std::fprintf(stderr, "\"%s\" is not a valid ether address!\n", text.constData());
-        return -1;
-    }
+    const std::optional<std::array<uchar, 6>> hardwareAddress = parseEtherAddress(macAddress.toLatin1());
     const QByteArray payload = wakeOnLanPayload(*hardwareAddress);
     if (CLanTestGuard::refuses()) {
         std::fputs("wake-on-LAN refused: OSTREL_TEST_GUARD is set in the machine's own network namespace\n", stderr);

@@ -47,6 +47,8 @@ public:
     // 0 when sent, -1 otherwise with a line on standard error. Any thread.
     static int wakeOnLanIP(const QString &ipAddress, const QString &macAddress);
     // The six bytes of a hardware address text as wakeOnLanIP reads it, or nothing.
+    // What is wrong with a hardware address text for wakeOnLanIP; empty when nothing is.
+    static QString hardwareAddressProblem(const QString &macAddress);
     static std::optional<std::array<uchar, 6>> parseEtherAddress(const QByteArray &text);
     // The payload: six 0xFF bytes, then the hardware address 16 times.
     static QByteArray wakeOnLanPayload(const std::array<uchar, 6> &hardwareAddress);

@@ -40,13 +40,15 @@ TickedRow CRecentTaskViewController::rowAt(int row) const
             typeKey.isEmpty() ? QString() : LocalizedStrings::text(typeKey), task.isSelected, task.isCurrentItem};
 }
 
-void CRecentTaskViewController::loadData()
+bool CRecentTaskViewController::loadData()
 {
-    taskArray = CDatabaseWrapper::taskItemList().value_or(TaskList{});
+    std::optional<TaskList> stored = CDatabaseWrapper::taskItemList();
+    taskArray = std::move(stored).value_or(TaskList{});
     std::stable_sort(taskArray.begin(), taskArray.end(), [](const auto &a, const auto &b) {
         return a->pTaskDateTime > b->pTaskDateTime;
     });
     selectedCellIndexPath.reset();
+    return stored.has_value();
 }
 
 std::shared_ptr<CViewController> CRecentTaskViewController::taskScreen(std::shared_ptr<CTaskItem> task)
@@ -82,13 +84,20 @@ CTickedListViewController::RemovalAlerts CRecentTaskViewController::removalAlert
 
 bool CRecentTaskViewController::removeTasks(const TaskList &tasks)
 {
-    for (const auto &task : tasks)
-        task->removeLogFolder();
     std::vector<int64_t> ids;
     ids.reserve(tasks.size());
     for (const auto &task : tasks)
         ids.push_back(task->nTaskID);
-    return CDatabaseWrapper::removeTaskItemsWithIDs(ids);
+    std::optional<std::vector<int64_t>> removed = CDatabaseWrapper::removeTaskItemsWithIDs(ids);
+    if (!removed)
+        return false;
+    // A log left without its row is harmless; a row left without its log is a loss.
+    std::sort(removed->begin(), removed->end());
+    for (const auto &task : tasks) {
+        if (std::binary_search(removed->begin(), removed->end(), task->nTaskID))
+            task->removeLogFolder();
+    }
+    return true;
 }
 
 void CRecentTaskViewController::removeData()
@@ -107,7 +116,8 @@ int CRecentTaskViewController::removeItemObject(const std::any &item)
     if (it == taskArray.end())
         return -1;
     const int row = int(it - taskArray.begin());
-    removeTasks({*it});
+    if (!removeTasks({*it}))
+        return -1;   // still stored: the row stays
     taskArray.erase(it);
     return row;
 }

@@ -28,12 +28,13 @@ public:
     TickedRow rowAt(int row) const override;
     void didSelectRowAtIndex(int row) override;
 
-    // Every stored task, newest first.
-    void loadData();
+    // Every stored task, newest first; false (and no task) when the history cannot be read.
+    bool loadData();
     // The tool screen of a task in its stored-task state; a monitor task first stops every
     // running monitor. nullptr for a type without a tool screen.
     static std::shared_ptr<CViewController> taskScreen(std::shared_ptr<CTaskItem> task);
-    // Deletes the tasks' rows in one write, and their log folders.
+    // Deletes the tasks' rows in one write, then the log folders of the rows deleted: a
+    // failed write or a kill between the two leaves every listed task with its log.
     static bool removeTasks(const TaskList &tasks);
 
     TaskList taskArray;

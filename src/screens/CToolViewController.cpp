@@ -36,6 +36,13 @@ CToolViewController::CToolViewController() : m_mainThread(std::make_unique<QObje
 
 CToolViewController::~CToolViewController() = default;
 
+void CToolViewController::setTaskItem(std::shared_ptr<CTaskItem> task)
+{
+    taskItem = std::move(task);
+    if (taskItem)
+        taskItem->nTaskStatus = TaskStatusIdle;
+}
+
 void CToolViewController::RunPoster::postResultString(const QString &line, int kind) const
 {
     CToolViewController *controller = m_controller;
@@ -252,6 +259,7 @@ void CToolViewController::storeNewTask(const QString &host)
     task->strLogFileName = task->newLogFileName();
     fillTask(*task, true);
     m_runIsLogged = CDatabaseWrapper::insertTaskItem(*task);
+    m_runStoreFailed = !m_runIsLogged;
     if (!m_runIsLogged) {
         // The screen keeps its current record; this run has no task, so it writes no log.
         CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
@@ -270,7 +278,9 @@ void CToolViewController::startRerun(const QString &trimmedHost)
 
     fillTask(*taskItem, false);
     taskItem->pTaskDateTime = QDateTime::currentDateTime();
-    if (!CDatabaseWrapper::updateTaskItem(*taskItem))
+    taskItem->nTaskStatus = TaskStatusRunning;   // stored as running until the run ends
+    m_runStoreFailed = !CDatabaseWrapper::updateTaskItem(*taskItem);
+    if (m_runStoreFailed)
         CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
     m_runIsLogged = true;
     if (writesHeaderOnRerun())
@@ -287,6 +297,14 @@ void CToolViewController::writeLog(const QByteArray &bytes)
     // Said once; the rest of the run is shown but not logged.
     m_runIsLogged = false;
     CAlertViewManager::sharedInstance()->reportFailedSave(taskItem->logfilePath());
+}
+
+void CToolViewController::storeIdleStatus()
+{
+    taskItem->nTaskStatus = TaskStatusIdle;
+    // A run whose start could not be stored left its row as it was (and has said so).
+    if (!m_runStoreFailed && taskItem->nTaskID > 0 && !CDatabaseWrapper::updateTaskItemStatus(*taskItem))
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
 }
 
 void CToolViewController::enterRunningState(const QString &trimmedHost)
@@ -382,6 +400,7 @@ void CToolViewController::setStartOrStopUI(bool running)
         m_ui->setHostFieldEnabled(true);
     if (started) {
         started = false;
+        storeIdleStatus();
         CAppDelegate::askForReview();
         if (m_runEnd)
             m_runEnd();

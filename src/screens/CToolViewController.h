@@ -28,7 +28,9 @@ public:
 
     void setUI(CToolSessionUI *ui) { m_ui = ui; }
     void setViewControlType(int type) { viewControlType = type; }
-    void setTaskItem(std::shared_ptr<CTaskItem> task) { taskItem = std::move(task); }
+    // A task handed to the screen is idle here whatever its row says (a run killed midway
+    // leaves it at running): only a run of this screen makes it running.
+    void setTaskItem(std::shared_ptr<CTaskItem> task);
     // Called each time a run that was started has gone idle again.
     void setRunEndHandler(std::function<void()> handler) { m_runEnd = std::move(handler); }
     // Hears every engine line of the current run, with the engine's kind of line, as it
@@ -146,6 +148,8 @@ private:
     // Appends to the task's log while the run is logged; a failed write is reported once
     // and ends the logging of the run.
     void writeLog(const QByteArray &bytes);
+    // The run has ended: the task's row says so too.
+    void storeIdleStatus();
     void enterRunningState(const QString &trimmedHost);
     // The task's log file when it exists, else empty.
     QString existingLogPath() const;
@@ -163,6 +167,7 @@ private:
     EventObserver m_eventObserver;
     bool m_transcriptHasText = false;
     bool m_runIsLogged = true;   // false when the run's task could not be stored
+    bool m_runStoreFailed = false;   // the run's start could not be written to its task's row
     quint64 m_runToken = 0;
     // Queued calls from engine threads land on this object, which lives on the main thread.
     std::unique_ptr<QObject> m_mainThread;

@@ -34,15 +34,20 @@ inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
     cli.start(program, arguments);
     EXPECT_TRUE(cli.waitForStarted());
     QByteArray out;
+    // A process that has ended has no id: kill(0) would interrupt this whole process group.
+    const auto interrupt = [&cli] {
+        if (cli.processId() > 0)
+            ::kill(pid_t(cli.processId()), SIGINT);
+    };
     if (options.interruptAfterMs >= 0) {
         cli.waitForFinished(options.interruptAfterMs);
-        ::kill(pid_t(cli.processId()), SIGINT);
+        interrupt();
     }
     if (!options.interruptAt.isEmpty()) {
         while (!out.contains(options.interruptAt) && cli.waitForReadyRead(options.timeoutMs))
             out += cli.readAllStandardOutput();
         EXPECT_TRUE(out.contains(options.interruptAt)) << out.toStdString();
-        ::kill(pid_t(cli.processId()), SIGINT);
+        interrupt();
     }
     EXPECT_TRUE(cli.waitForFinished(options.timeoutMs));
     out += cli.readAllStandardOutput();

@@ -9,15 +9,22 @@
 #include "platform/ui/CNavigationUI.h"
 #include "platform/ui/CTickedListUI.h"
 #include "screens/CPingViewController.h"
+#include "screens/CPortScanViewController.h"
 #include "screens/CRecentTaskViewController.h"
 #include "screens/CServerMonitorViewController.h"
+#include "screens/ScreenCatalog.h"
+#include "support/IcmpAccess.h"
+#include "support/LocalNames.h"
 #include "support/RecordingAlerts.h"
+#include "support/RecordingPortScanUI.h"
 #include "support/RecordingSessionUI.h"
 #include "support/StoredLog.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <list>
 #include <gtest/gtest.h>
 
 namespace {
@@ -363,6 +370,90 @@ TEST_F(RecentTasks, MonitorTaskStopsRunningMonitorsAndOpensInTheTabletDetailArea
     screen->viewWillDisappear();
     ASSERT_EQ(list.detail.size(), 2u);
     EXPECT_EQ(list.detail.back(), nullptr);
+}
+
+// A tool screen with recording views, driven as a user drives it.
+struct DrivenTool
+{
+    explicit DrivenTool(std::shared_ptr<CViewController> screen)
+        : tool(std::dynamic_pointer_cast<CToolViewController>(std::move(screen)))
+    {
+        tool->setUI(&ui);
+        if (auto *portScan = dynamic_cast<CPortScanViewController *>(tool.get()))
+            portScan->setPortScanUI(&ports);
+    }
+    bool running() const { return tool->taskItem->nTaskStatus == TaskStatusRunning; }
+
+    RecordingSessionUI ui;
+    RecordingPortScanUI ports;
+    std::shared_ptr<CToolViewController> tool;
+};
+
+class RealRuns : public RecentTasks
+{
+protected:
+    // Start, the first line, then Stop when the run has not ended by itself.
+    static void runOnce(DrivenTool &driven)
+    {
+        driven.tool->doneButtonClick();
+        EXPECT_TRUE(waitFor([&] { return !driven.ui.transcript.isEmpty() || !driven.running(); }, 20000));
+        if (driven.running())
+            driven.tool->doneButtonClick();
+        EXPECT_TRUE(waitFor([&] { return !driven.running() && !driven.tool->started; }, 20000));
+    }
+};
+
+// A task made by a real run is stored idle once the run ends, and opened from the list it
+// runs again in place: the same row, its log appended.
+TEST_F(RealRuns, TasksOfRealRunsRunAgainFromTheList)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    // Each screen keeps its views until the end: a stopped run's last lines may still come.
+    std::list<DrivenTool> screens;
+    const struct
+    {
+        int32_t type;
+        QString host;
+    } cases[] = {
+        {TaskTypePing, "127.0.0.1"},
+        {TaskTypeTraceRoute, "127.0.0.1"},
+        {TaskTypeDNSLookup, kUnresolvable},
+        {TaskTypePortScan, "127.0.0.1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        if (c.type == TaskTypePing && !canOpenIcmpSocket(AF_INET))
+            continue;
+        QDir(AppPaths::documentsFolder()).removeRecursively();
+        ASSERT_TRUE(CDatabaseWrapper::initAppVersion());
+        DrivenTool &fresh = screens.emplace_back(ScreenCatalog::makeScreen(ScreenCatalog::featureOfTask(c.type)));
+        fresh.tool->viewDidLoad();
+        fresh.ui.host = c.host;
+        fresh.ports.ports = QString::number(listener.serverPort());
+        runOnce(fresh);
+        const TaskList stored = *CDatabaseWrapper::taskItemList();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored.front()->nTaskStatus, TaskStatusIdle);
+        const QByteArray log = readFile(storedLogPath(*stored.front()));
+
+        screen->viewDidAppear();
+        screen->didSelectRowAtIndex(0);
+        ASSERT_FALSE(list.pushed.empty());
+        DrivenTool &reopened = screens.emplace_back(list.pushed.back());
+        reopened.tool->viewDidLoad();
+        reopened.tool->viewDidAppear();
+        QCoreApplication::processEvents();
+        runOnce(reopened);
+        EXPECT_EQ(reopened.ui.transcript.isEmpty(), false);
+        const TaskList again = *CDatabaseWrapper::taskItemList();
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again.front()->nTaskID, stored.front()->nTaskID);
+        EXPECT_EQ(again.front()->nTaskStatus, TaskStatusIdle);
+        const QByteArray grown = readFile(storedLogPath(*again.front()));
+        EXPECT_TRUE(grown.startsWith(log));
+        EXPECT_GT(grown.size(), log.size());
+    }
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(ToolSessionTest, NewRunsMakeTasksAndLogsInOrder)
     auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]->strTaskURL, "  127.0.0.1 ");          // …stored as typed
-    EXPECT_EQ(tasks[0]->nTaskStatus, TaskStatusRunning);      // the return to idle stays in memory
+    EXPECT_EQ(tasks[0]->nTaskStatus, TaskStatusIdle);         // the run has ended: the row says so
     EXPECT_EQ(ui.transcript, "one\n\ntwo\n\nstats");
     const QByteArray log = readFile(tool.taskItem->logfilePath());
     EXPECT_TRUE(log.startsWith(LocalizedStrings::text("Log_Header").toUtf8() + "\n\n"));

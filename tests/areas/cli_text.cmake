@@ -1,0 +1,4 @@
+# What ostrel-cli echoes of arguments and stored texts, run as separate processes.
+ostrel_add_test(unit_cli_text unit cli/test_echoed_text.cpp support/CliProcess.h)
+target_compile_definitions(unit_cli_text PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>")
+add_dependencies(unit_cli_text ostrel-cli)
