@@ -2,6 +2,7 @@
 
 #include "Common/LocalizedStrings.h"
 #include "ScreenCatalog.h"
+#include "core/CAlertViewManager.h"
 #include "engines/CServerMonitor.h"
 #include "platform/ui/CNavigationUI.h"
 
@@ -89,8 +90,10 @@ bool CRecentTaskViewController::removeTasks(const TaskList &tasks)
     for (const auto &task : tasks)
         ids.push_back(task->nTaskID);
     std::optional<std::vector<int64_t>> removed = CDatabaseWrapper::removeTaskItemsWithIDs(ids);
-    if (!removed)
+    if (!removed) {
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
         return false;
+    }
     // A log left without its row is harmless; a row left without its log is a loss.
     std::sort(removed->begin(), removed->end());
     for (const auto &task : tasks) {

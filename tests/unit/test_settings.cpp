@@ -30,6 +30,12 @@ TEST_F(SettingsTest, ValuesAreCheckedByKind)
         bool accepted;
     };
     const QString folder = home();
+    for (const auto &[name, bytes] : {std::pair{"/other.json", R"({"server_list": [1]})"},
+                                      std::pair{"/list.json", R"({"server_list": {}})"}}) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     const Case cases[] = {
         {"whois/default_server", "whois.example.net", true},
         {"whois/default_server", "192.0.2.7", true},
@@ -44,6 +50,9 @@ TEST_F(SettingsTest, ValuesAreCheckedByKind)
         {"sync/server_list_file", "servers.json", false},                    // relative
         {"sync/server_list_file", folder + "/missing/servers.json", false},   // no such folder
         {"sync/server_list_file", folder, false},                            // a folder
+        {"sync/server_list_file", "/etc/passwd", false},                     // someone else's file
+        {"sync/server_list_file", folder + "/other.json", false},            // JSON, not a server list
+        {"sync/server_list_file", folder + "/list.json", true},              // a server list
         {"links/store_page_url", "https://store.example/app", true},
         {"links/store_page_url", "ftp://store.example/app", false},
         {"links/store_page_url", "https://", false},
