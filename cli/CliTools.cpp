@@ -198,6 +198,9 @@ std::unique_ptr<MonitorMetrics> listenForMetrics(const QString &option, int *sta
     QHostAddress address;
     quint16 port = 0;
     if (!MonitorMetrics::parseListenAddress(option, &address, &port)) {
+        JsonLines::printProblem(QStringLiteral("--metrics \"%1\" is not a port from 1 to 65535, or ADDR:PORT with ADDR "
+                                               "an IPv4 address or an IPv6 one in brackets")
+                                    .arg(option));
         *status = CliUsage::badCall(QStringLiteral("monitor"));
         return nullptr;
     }
@@ -223,6 +226,16 @@ int CliTools::monitor(const QStringList &args)
     // Several addresses at once only for the metrics, whose samples carry the address.
     if (parser->isSet(moreURLs) && !parser->isSet(metricsAt))
         return CliUsage::badCall(QStringLiteral("monitor"));
+    if (!acceptsMonitorOptions(*parser, options))
+        return 2;
+    const QStringList hosts = parser->positionalArguments() + parser->values(moreURLs);
+    // Every address is checked before the first run stores anything; a blank one is left
+    // to its screen, whose own alert says so.
+    for (const QString &host : hosts) {
+        const QString trimmed = CToolViewController::trimBlanksAndTabs(host);
+        if (!trimmed.isEmpty() && !CServerMonitorViewController::acceptsAddress(trimmed))
+            return 2;
+    }
     int status = 0;
     std::unique_ptr<MonitorMetrics> metrics;
     if (parser->isSet(metricsAt) && !(metrics = listenForMetrics(parser->value(metricsAt), &status)))
@@ -232,12 +245,12 @@ int CliTools::monitor(const QStringList &args)
         || parser->isSet(options.expectCurrent);
     const auto json = parser->isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr;
     std::vector<std::unique_ptr<MonitorRun>> runs;
-    for (const QString &host : parser->positionalArguments() + parser->values(moreURLs)) {
+    for (const QString &host : hosts) {
         MonitorRun &each = *runs.emplace_back(std::make_unique<MonitorRun>(runs.size() > 0));
         each.run.setJsonOutput(json);
         if (metrics) {
-            metrics->watch(CServerMonitorViewController::monitoredURL(CToolViewController::trimBlanksAndTabs(host))
-                               .toString());
+            metrics->watch(CServerMonitorAgent::shownURL(
+                CServerMonitorViewController::monitoredURL(CToolViewController::trimBlanksAndTabs(host))));
             each.run.listen([&metrics = *metrics](const CToolEvent &event) {
                 if (event.kind == u"check")
                     metrics.record(event);

@@ -71,7 +71,12 @@ struct MonitorOptions
     QCommandLineOption expectCurrent{QStringLiteral("expect-current")};
 };
 
+// Whether the number options can be typed into the settings screen's fields (whole
+// seconds, up to 99999); false after saying which value is wrong and what it may be. A
+// number too small is left to the settings screen, whose alert says so.
+bool acceptsMonitorOptions(const QCommandLineParser &parser, const MonitorOptions &options);
+
 // Chooses the settings from the options as a person would on the settings screen: the
-// exit status when they were refused (their alert or the usage said why), else 0.
+// exit status when they were refused (their alert said why), else 0.
 int chooseMonitorSettings(CServerMonitorViewController &tool, ConsoleMonitorUI &ui, const QCommandLineParser &parser,
                           const MonitorOptions &options);

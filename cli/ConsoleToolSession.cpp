@@ -73,6 +73,8 @@ void ConsolePortScanUI::setCurrentPortText(const QString &text)
 ConsoleToolRun::ConsoleToolRun(std::shared_ptr<CToolViewController> tool) : m_tool(std::move(tool))
 {
     m_tool->setUI(&m_session);
+    // The stores are opened once the run's input has been accepted: bad input touches no file.
+    m_tool->setInputAcceptedHandler([] { CliApp::launch(); });
     // The last lines of a stopped run are queued before this, so they print first.
     m_tool->setRunEndHandler([this] {
         m_ended = true;
@@ -94,9 +96,6 @@ ConsoleToolRun::~ConsoleToolRun()
 
 bool ConsoleToolRun::start(const QString &host, bool addToServerList, const std::function<bool()> &prepare)
 {
-    // A blank host is a usage error, which the screen reports before anything is made.
-    if (!CToolViewController::trimBlanksAndTabs(host).isEmpty())
-        CliApp::launch();
     m_tool->viewDidLoad();
     m_session.setHost(host);
     if (prepare && !prepare())

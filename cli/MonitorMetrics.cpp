@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -114,20 +115,42 @@ QByteArray MonitorMetrics::exposition() const
     return text + "# EOF\n";
 }
 
+void MonitorMetrics::drop(QTcpSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+// Children are kept in the order the connections came; dropped ones wait to be deleted.
+QList<QTcpSocket *> MonitorMetrics::openConnections() const
+{
+    QList<QTcpSocket *> open;
+    for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly)) {
+        if (socket->state() != QAbstractSocket::UnconnectedState)
+            open << socket;
+    }
+    return open;
+}
+
 void MonitorMetrics::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         // Qt reads no more than a request head may hold; the rest waits in the kernel.
         socket->setReadBufferSize(kMaxRequestHead + 4);
-        if (m_server.findChildren<QTcpSocket *>().size() > kMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
         // A client that never finishes its request does not keep the connection.
-        QTimer::singleShot(kIdleMilliseconds, socket, [socket] { socket->abort(); socket->deleteLater(); });
+        QTimer::singleShot(kIdleMilliseconds, socket, [socket] { drop(socket); });
+        // When every place is taken, the client that has waited longest for its request
+        // (else the oldest answered one) makes room for the new one: clients holding
+        // connections idle cannot keep out a scrape, which sends its request at once.
+        QList<QTcpSocket *> others = openConnections();
+        others.removeOne(socket);
+        if (others.size() < kMaxConnections)
+            continue;
+        const auto waiting = std::find_if(others.cbegin(), others.cend(),
+                                          [](QTcpSocket *other) { return !other->property("answered").toBool(); });
+        drop(waiting != others.cend() ? *waiting : others.constFirst());
     }
 }
 

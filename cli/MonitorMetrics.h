@@ -15,7 +15,10 @@ class QTcpSocket;
 // HTTP/1.1 server on the main thread: each request is read without blocking and answered
 // at once from the figures in memory, then the connection is closed, so a scrape never
 // holds up a check. Only GET /metrics is served (other paths 404, other methods 405);
-// a request body is never read, and a request head over 8 KiB is refused with 431.
+// a request body is never read, and a request head over 8 KiB is refused with 431. At
+// most 32 connections are open: each client has 10 s to send its request, and a new
+// client takes the place of the one that has waited longest, so clients holding
+// connections idle cannot keep a scrape out.
 class MonitorMetrics : public QObject
 {
 public:
@@ -46,6 +49,8 @@ private:
     };
 
     void accept();
+    QList<QTcpSocket *> openConnections() const;
+    static void drop(QTcpSocket *socket);
     void serve(QTcpSocket *socket);
     static void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &body,
                        const QByteArray &headers = {});

@@ -39,15 +39,19 @@ QNetworkAccessManager *CHttpFetch::network()
     return shared;
 }
 
-void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit)
+void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit, qint64 bodyLimit)
 {
     cancel();
+    m_bodyLimit = bodyLimit;
+    m_bytesReceived = 0;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     m_reply = network()->get(request);
+    // The network access stops reading from the socket once this much waits unread.
+    m_reply->setReadBufferSize(kReadAhead);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_body.clear(); });
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] { m_body += m_reply->readAll(); });
+    connect(m_reply, &QNetworkReply::readyRead, this, &CHttpFetch::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &CHttpFetch::finished);
     m_deadline.start(timeLimit);
 }
@@ -66,6 +70,14 @@ void CHttpFetch::cancel()
     reply->deleteLater();
 }
 
+void CHttpFetch::readBody()
+{
+    m_bytesReceived = m_body.size() + m_reply->bytesAvailable();
+    m_body += m_reply->read(m_bodyLimit - m_body.size());
+    if (m_body.size() >= m_bodyLimit)
+        finished();
+}
+
 void CHttpFetch::finished()
 {
     const QNetworkReply::NetworkError error = m_reply->error();
@@ -75,7 +87,7 @@ void CHttpFetch::finished()
         fail(m_reply->errorString());
         return;
     }
-    const QByteArray body = m_body + m_reply->readAll();
+    const QByteArray body = m_body + m_reply->read(m_bodyLimit - m_body.size());
     cancel();
     m_answered(body);
 }

@@ -13,8 +13,12 @@ class QNetworkAccessManager;
 
 // One HTTP GET at a time on the main thread's shared network access: no cached data is
 // used or kept, the whole request (not only a quiet spell) has a time limit, and the
-// body is collected as it arrives. An answer with any HTTP status is an answer; only a
-// request that got no complete answer (refused, unresolved, TLS refused, closed
+// body is collected as it arrives, up to a limit: its first bodyLimit bytes are the
+// answer, and the transfer is dropped there. So a huge or endless body takes no more
+// memory than the limit and what the network access reads ahead: kReadAhead, or once,
+// before that limit reaches its thread, one socket read (at most the kernel's TCP
+// receive buffer). An answer with any HTTP status is an answer;
+// only a request that got no complete answer (refused, unresolved, TLS refused, closed
 // mid-body, too many redirects, time limit) fails. Exactly one of the two outcomes is
 // reported per started request, from the event loop, unless it was cancelled first.
 class CHttpFetch : public QObject
@@ -23,19 +27,27 @@ public:
     using Answered = std::function<void(const QByteArray &body)>;
     using Failed = std::function<void(const QString &error)>;
 
+    // How far the network access may read ahead of the body taken so far.
+    static constexpr qint64 kReadAhead = 64 * 1024;
+
     CHttpFetch(Answered answered, Failed failed);
     ~CHttpFetch() override;
 
     // Cancels any request in flight, then starts one.
-    void start(const QUrl &url, std::chrono::milliseconds timeLimit);
+    void start(const QUrl &url, std::chrono::milliseconds timeLimit, qint64 bodyLimit);
     // Drops the request in flight and its body; nothing is reported for it.
     void cancel();
     bool isRunning() const { return m_reply != nullptr; }
+    // The body bytes the network access had handed over when the last request's body was
+    // last read.
+    qint64 bytesReceived() const { return m_bytesReceived; }
 
     // The network access of the main thread, shared by every fetch.
     static QNetworkAccessManager *network();
 
 private:
+    // Takes what has arrived, up to the limit; reaching it ends the request as answered.
+    void readBody();
     void finished();
     void fail(const QString &error);
 
@@ -43,5 +55,7 @@ private:
     Failed m_failed;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
+    qint64 m_bodyLimit = 0;
+    qint64 m_bytesReceived = 0;
     QTimer m_deadline;
 };

@@ -43,7 +43,8 @@ void CServerMonitor::removeAllMonitor()
 
 void CServerMonitor::showBanner(const CServerMonitorAgent *agent, const char *messageKey)
 {
-    CBanner::show(agent->serverURL.toString(), LocalizedStrings::text(QString::fromLatin1(messageKey)), 2s);
+    CBanner::show(CServerMonitorAgent::shownURL(agent->serverURL),
+                  LocalizedStrings::text(QString::fromLatin1(messageKey)), 2s);
 }
 
 void CServerMonitor::CServerMonitorReceiveUnexpectedResponse(CServerMonitorAgent *agent)

@@ -25,7 +25,7 @@ void CServerMonitorAgent::startMonitoring()
     switch (monitorStateNumber) {
     case Idle:
         m_checkClock.start();
-        m_connection.start(serverURL, monitorTimeout * secondLength);
+        m_connection.start(serverURL, monitorTimeout * secondLength, maxBodyBytes);
         monitorStateNumber = Checking;
         break;
     case Checking:

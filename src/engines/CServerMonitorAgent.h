@@ -2,6 +2,7 @@
 
 #include "CHttpFetch.h"
 #include "CServerMonitorAgentDelegate.h"
+#include "platform/CUserDefaults.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -43,6 +44,9 @@ public:
     void startTimerMonitor();
     // The five settings (interval, timeout, expected kind, content and its digest).
     void copySettings(const CServerMonitorAgent &from);
+    // An address as it is shown, logged, stored or exported: without its user name and
+    // password, which only the checks use.
+    static QString shownURL(const QUrl &url) { return url.toString(QUrl::RemoveUserInfo); }
 
     QUrl serverURL;
     uint64_t expectType = ExpectAnyAnswer;
@@ -50,6 +54,8 @@ public:
     QString specificStringMD5;        // null = none
     uint64_t monitorTimeInterval = defaultTimeInterval();
     uint64_t monitorTimeout = defaultTimeout();
+    // The bytes of an answer's body that a check reads and judges (the rest is not fetched).
+    qint64 maxBodyBytes = CUserDefaults::monitorBodyLimitKiB() * 1024;
     CServerMonitorAgentDelegate *delegate = nullptr;
     CServerMonitorAgentDelegate *controller = nullptr;
     bool isFirstTime = true;

@@ -239,6 +239,13 @@ int CUserDefaults::whoisIdleTimeoutSeconds()
     return value(QStringLiteral("whois/idle_timeout_s"), 60).toInt();
 }
 
+qint64 CUserDefaults::monitorBodyLimitKiB()
+{
+    bool isNumber = false;
+    const qint64 kib = value(QStringLiteral("monitor/body_limit_kib")).toLongLong(&isNumber);
+    return isNumber && kib >= 1 && kib <= 1024 * 1024 ? kib : 1024;
+}
+
 QStringList CUserDefaults::whoisServerList()
 {
     QStringList servers;

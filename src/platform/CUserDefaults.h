@@ -36,6 +36,9 @@ public:
     // Seconds a whois server may keep the connection open without sending anything
     // before the query fails.
     static int whoisIdleTimeoutSeconds();
+    // How much of an answer's body a monitor check reads and judges, in KiB: the rest is
+    // not fetched. 1024 unless set to a whole number from 1 to 1048576.
+    static qint64 monitorBodyLimitKiB();
     // The whois servers offered in the Whois screen's list, in order: APNIC, InterNIC,
     // ARIN, RIPE NCC and the Verisign global registry.
     static QStringList whoisServerList();

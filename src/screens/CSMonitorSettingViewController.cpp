@@ -71,7 +71,8 @@ void CSMonitorSettingViewController::startRequest()
     cancelRequest();
     const QString timeout = m_ui->fieldText(Field::Timeout);
     const uint64_t seconds = timeout.isEmpty() ? CServerMonitorAgent::defaultTimeout() : timeout.toULongLong();
-    m_connection.start(serverMonitorAgent->serverURL, seconds * serverMonitorAgent->secondLength);
+    m_connection.start(serverMonitorAgent->serverURL, seconds * serverMonitorAgent->secondLength,
+                       serverMonitorAgent->maxBodyBytes);
     m_ui->setBusy(true);
 }
 

@@ -6,10 +6,42 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 enum class Copy { ToTask, ToAgent };
+
+void warn(const char *messageKey, const char *buttonKey)
+{
+    CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
+        QStringLiteral("Alert_Title_Warning_Key"), QString::fromLatin1(messageKey), QString::fromLatin1(buttonKey)));
+}
+
+// The address of a host text by the address rule, as text.
+QString addressText(const QString &hostText)
+{
+    const bool hasScheme = hostText.startsWith(QLatin1String("http://")) || hostText.startsWith(QLatin1String("https://"));
+    return hasScheme ? hostText : QStringLiteral("http://") + hostText;
+}
+
+bool isMonitorable(const QString &hostText)
+{
+    const QString address = addressText(hostText);
+    const QUrl url(address, QUrl::StrictMode);
+    // The authority as typed ends where the path, the query or the fragment begins.
+    const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = address.size();
+    for (const QChar delimiter : {u'/', u'?', u'#'}) {
+        const qsizetype found = address.indexOf(delimiter, start);
+        if (found >= 0)
+            end = std::min(end, found);
+    }
+    // An empty port is what "http://" before another scheme ("http://ftp://…") leaves.
+    const bool emptyPort = QStringView(address).sliced(start, end - start).endsWith(u':');
+    const bool hasBlank = std::any_of(address.begin(), address.end(), [](QChar c) { return c.isSpace(); });
+    return url.isValid() && !url.host().isEmpty() && url.port() != 0 && !emptyPort && !hasBlank;
+}
 
 // The five settings, as the task record stores them and the agent uses them.
 void copySettings(CServerMonitorAgent &agent, CTaskItem &task, Copy direction)
@@ -38,8 +70,35 @@ CServerMonitorViewController::~CServerMonitorViewController()
 
 QUrl CServerMonitorViewController::monitoredURL(const QString &hostText)
 {
-    const bool hasScheme = hostText.startsWith(QLatin1String("http://")) || hostText.startsWith(QLatin1String("https://"));
-    return QUrl(hasScheme ? hostText : QStringLiteral("http://") + hostText);
+    return QUrl(addressText(hostText));
+}
+
+bool CServerMonitorViewController::acceptsAddress(const QString &hostText)
+{
+    if (isMonitorable(hostText))
+        return true;
+    warn("RecentTaskView_HostIP_Error_Key", "Alert_Button_Confirm_Key");
+    return false;
+}
+
+QString CServerMonitorViewController::storedHostText(const QString &hostText)
+{
+    const QUrl url = monitoredURL(hostText);
+    return url.userInfo().isEmpty() ? hostText : CServerMonitorAgent::shownURL(url);
+}
+
+bool CServerMonitorViewController::acceptsRunInput(const QString &trimmedHost)
+{
+    return CToolViewController::acceptsRunInput(trimmedHost) && acceptsAddress(trimmedHost);
+}
+
+void CServerMonitorViewController::describeServer(CServerItem &server) const
+{
+    // The host as typed, unless it carries a user name or password.
+    const QString trimmed = trimBlanksAndTabs(server.strServerURL);
+    const QString stored = storedHostText(trimmed);
+    if (stored != trimmed)
+        server.updateServerURL(stored);
 }
 
 void CServerMonitorViewController::viewDidLoad()
@@ -54,7 +113,7 @@ void CServerMonitorViewController::viewDidLoad()
 
 void CServerMonitorViewController::attachToRunningAgent()
 {
-    QString host = serverMonitorAgent->serverURL.toString();
+    QString host = CServerMonitorAgent::shownURL(serverMonitorAgent->serverURL);
     for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")}) {
         if (host.startsWith(scheme))
             host.remove(0, scheme.size());
@@ -85,7 +144,7 @@ void CServerMonitorViewController::viewDidAppear()
 void CServerMonitorViewController::fillTask(CTaskItem &task, bool newTask)
 {
     if (newTask) {
-        task.updateTaskURL(trimBlanksAndTabs(sessionUI()->hostText()));
+        task.updateTaskURL(storedHostText(trimBlanksAndTabs(sessionUI()->hostText())));
         copySettings(paramSetting ? *paramSetting : *serverMonitorAgent, task, Copy::ToTask);
     } else if (paramSetting) {
         copySettings(*paramSetting, task, Copy::ToTask);
@@ -126,16 +185,17 @@ void CServerMonitorViewController::settingsBtnClicked()
         return;   // settings cannot change during a run
     const QString host = sessionUI()->hostText();
     if (host.isEmpty()) {
-        CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
-            QStringLiteral("Alert_Title_Warning_Key"), QStringLiteral("ServerMonitor_OpenSetting_Empty_Url_Key"),
-            QStringLiteral("Alert_Button_Ok_Key")));
+        warn("ServerMonitor_OpenSetting_Empty_Url_Key", "Alert_Button_Ok_Key");
         return;
     }
+    // The current content is fetched only from an address that can be monitored.
+    if (!acceptsAddress(trimBlanksAndTabs(host)))
+        return;
     if (!paramSetting) {
         paramSetting = std::make_shared<CServerMonitorAgent>();
         paramSetting->copySettings(*serverMonitorAgent);
     }
-    paramSetting->serverURL = monitoredURL(host);
+    paramSetting->serverURL = monitoredURL(trimBlanksAndTabs(host));
     monitorSettingViewController = std::make_shared<CSMonitorSettingViewController>();
     monitorSettingViewController->serverMonitorAgent = paramSetting;
     monitorSettingViewController->setDelegate(this);
@@ -155,7 +215,7 @@ void CServerMonitorViewController::addEntry(const CServerMonitorAgent &agent, co
 {
     const QDateTime now = QDateTime::currentDateTime();
     CToolEvent check("check");
-    check.add("url", agent.serverURL.toString())
+    check.add("url", CServerMonitorAgent::shownURL(agent.serverURL))
         .add("event", event)
         .add("time", now)
         .add("duration_ms", agent.lastCheckSeconds * 1000.0);

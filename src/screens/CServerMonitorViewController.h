@@ -30,6 +30,14 @@ public:
     // or "https://" (case-sensitive), else put after "http://" (so a host name such as
     // "httpbin.test" is a host, not a broken address).
     static QUrl monitoredURL(const QString &hostText);
+    // Whether the address of a host text can be monitored: an http or https URL with a
+    // host, a port from 1 to 65535 when one is given, and no blank. A text naming another
+    // scheme ("ftp://…", "file:///…") names none, though "http://" put before it would
+    // make a host of the scheme's name. False, after the invalid-address alert, otherwise.
+    static bool acceptsAddress(const QString &hostText);
+    // A host text as a task or a saved server keeps it: as typed, or, when it carries a
+    // user name or password, the address without them (a rerun then goes without them).
+    static QString storedHostText(const QString &hostText);
 
     void viewDidLoad() override;
     void viewDidAppear() override;
@@ -55,6 +63,8 @@ protected:
     QString viewJoint() const override { return QString(); }
     QString logJoint() const override { return QString(); }
     bool writesHeaderOnRerun() const override { return true; }
+    bool acceptsRunInput(const QString &trimmedHost) override;
+    void describeServer(CServerItem &server) const override;
     void fillTask(CTaskItem &task, bool newTask) override;
     bool handlesStop(StopCause cause) override;
     void startEngine(const QString &trimmedHost) override;

@@ -205,6 +205,8 @@ void CToolViewController::doneButtonClick()
     const QString trimmed = trimBlanksAndTabs(host);
     if (!acceptsRunInput(trimmed))
         return;
+    if (m_inputAccepted)
+        m_inputAccepted();
     if (startsAsRerun())
         startRerun(trimmed);
     else
@@ -312,7 +314,8 @@ void CToolViewController::enterRunningState(const QString &trimmedHost)
     setStartOrStopUI(true);
     taskItem->nTaskStatus = TaskStatusRunning;
     ++m_runToken;   // lines of earlier runs are dropped from here on
-    qCDebug(lcScreens) << screenName() << "starts run" << m_runToken << "for" << trimmedHost;
+    // The task's form of the host: the monitor's keeps no user name or password.
+    qCDebug(lcScreens) << screenName() << "starts run" << m_runToken << "for" << taskItem->strTaskURL;
     startEngine(trimmedHost);
 }
 

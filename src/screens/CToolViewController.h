@@ -33,6 +33,9 @@ public:
     void setTaskItem(std::shared_ptr<CTaskItem> task);
     // Called each time a run that was started has gone idle again.
     void setRunEndHandler(std::function<void()> handler) { m_runEnd = std::move(handler); }
+    // Called once Start has accepted the run's input, before anything of the run is stored
+    // (the console opens the app's stores only then, so bad input touches no file).
+    void setInputAcceptedHandler(std::function<void()> handler) { m_inputAccepted = std::move(handler); }
     // Hears every engine line of the current run, with the engine's kind of line, as it
     // reaches the transcript (the console counts replies with it).
     using LineObserver = std::function<void(const QString &line, int kind)>;
@@ -163,6 +166,7 @@ private:
 
     CToolSessionUI *m_ui = nullptr;
     std::function<void()> m_runEnd;
+    std::function<void()> m_inputAccepted;
     LineObserver m_lineObserver;
     EventObserver m_eventObserver;
     bool m_transcriptHasText = false;

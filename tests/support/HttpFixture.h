@@ -21,12 +21,16 @@
 // A small HTTP/1.1 server on 127.0.0.1, on a thread of its own (so that a test may also
 // block on a child process meanwhile). Each connection carries one request and is closed
 // after the answer. It answers with a set status and body, or hangs without answering,
-// closes in the middle of the body, or redirects to itself for ever; with TLS it presents
-// a self-signed certificate. It counts requests and the requests in flight per path.
+// closes in the middle of the body, redirects to itself for ever, or sends a body of
+// 1 GiB or one without end ('x' after 'x', as fast as the client takes it); with TLS it
+// presents a self-signed certificate. It counts requests and the requests in flight per
+// path.
 class HttpFixture
 {
 public:
-    enum class Mode { Answer, Hang, CloseMidBody, RedirectLoop };
+    enum class Mode { Answer, Hang, CloseMidBody, RedirectLoop, HugeBody, EndlessBody };
+    static constexpr qint64 kHugeBody = qint64(1) << 30;
+    static constexpr qint64 kPiece = 64 * 1024;   // what a streamed body is written in
 
     explicit HttpFixture(bool tls = false)
     {
@@ -179,7 +183,33 @@ private:
                           + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             socket->disconnectFromHost();
             break;
+        case Mode::HugeBody:
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kHugeBody)
+                          + "\r\nConnection: close\r\n\r\n");
+            stream(socket, false);
+            break;
+        case Mode::EndlessBody:
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+            stream(socket, true);
+            break;
         }
+    }
+
+    // Writes the body a piece at a time as the client reads it: 1 GiB, or chunks for ever.
+    static void stream(QTcpSocket *socket, bool endless)
+    {
+        auto left = std::make_shared<qint64>(kHugeBody);
+        const auto more = [socket, endless, left] {
+            while (socket->bytesToWrite() < 4 * kPiece && (endless || *left > 0)) {
+                if (endless) {
+                    socket->write(QByteArray::number(kPiece, 16) + "\r\n" + QByteArray(kPiece, 'x') + "\r\n");
+                } else {
+                    *left -= socket->write(QByteArray(std::min(kPiece, *left), 'x'));
+                }
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
     }
 
     QThread m_thread;

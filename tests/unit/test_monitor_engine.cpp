@@ -1,11 +1,13 @@
 // The server monitor agent and registry against real HTTP servers on loopback that the
 // test controls: the four events and their sequences, one request at a time, the time
 // limit, cancel, the faults (500, no text, big body, hang, close mid-body, redirect loop,
-// self-signed TLS, no host, unknown scheme) and the banner when no screen is attached.
+// self-signed TLS, no host, unknown scheme), the body read only up to its limit, and the
+// banner when no screen is attached.
 #include "Common/LocalizedStrings.h"
 #include "Common/TextCoding.h"
 #include "engines/CServerMonitor.h"
 #include "platform/CBanner.h"
+#include "platform/CUserDefaults.h"
 #include "support/HttpFixture.h"
 #include "support/TempHome.h"
 
@@ -194,6 +196,70 @@ TEST_F(MonitorEngine, WithoutAScreenEachEventIsABanner)
     CServerMonitor::runningMonitor()->removeAllMonitor();
     EXPECT_FALSE(agent->isRunning());
     EXPECT_TRUE(CServerMonitor::runningMonitor()->serverAgentArr.empty());
+}
+
+// A body of 1 GiB or one without end: the check judges the first body_limit_kib KiB as the
+// answer and drops the transfer there, instead of holding the body whole or timing out.
+TEST_F(MonitorEngine, OnlyTheFirstKibibytesOfABodyAreJudged)
+{
+    CUserDefaults::setValue("monitor/body_limit_kib", 64);
+    for (const auto mode : {HttpFixture::Mode::HugeBody, HttpFixture::Mode::EndlessBody}) {
+        SCOPED_TRACE(int(mode));
+        log.events.clear();
+        server.setMode(mode);
+        auto agent = start(server.url(), 10ms, 1, 1000);
+        agent->cancelMonitor();
+        agent->expectType = CServerMonitorAgent::ExpectSpecificContent;
+        agent->specificStringMD5 = TextCoding::md5String(QString(64 * 1024, u'x'));
+        CServerMonitor::runningMonitor()->addServerMonitorAgent(agent);
+        ASSERT_TRUE(waitForEvents(1, 20000));
+        EXPECT_EQ(log.events.constFirst(), "ok") << log.errors.join(' ').toStdString();
+        agent->cancelMonitor();
+    }
+}
+
+// The most one socket read can bring: the kernel's largest TCP receive buffer.
+qint64 largestSocketRead()
+{
+    const QList<QByteArray> sizes = readFile("/proc/sys/net/ipv4/tcp_rmem").simplified().split(' ');
+    return sizes.value(2).toLongLong();
+}
+
+// What one fetch of such a body takes in from the network: its limit and what the network
+// access reads ahead (one socket read at most), however much the server would send.
+TEST_F(MonitorEngine, FetchTakesInNoMoreThanItsLimitAndOneReadAhead)
+{
+    constexpr qint64 limit = 100 * 1024;
+    const qint64 readAhead = std::max(CHttpFetch::kReadAhead, largestSocketRead());
+    ASSERT_GT(readAhead, 0);
+    for (const auto mode : {HttpFixture::Mode::HugeBody, HttpFixture::Mode::EndlessBody}) {
+        SCOPED_TRACE(int(mode));
+        server.setMode(mode);
+        std::optional<QByteArray> body;
+        QString error;
+        CHttpFetch fetch([&](const QByteArray &answer) { body = answer; }, [&](const QString &e) { error = e; });
+        fetch.start(server.url(), 20s, limit);
+        ASSERT_TRUE(waitFor([&] { return body || !error.isEmpty(); }, 25000));
+        ASSERT_TRUE(body) << error.toStdString();
+        EXPECT_EQ(*body, QByteArray(limit, 'x'));
+        EXPECT_GE(fetch.bytesReceived(), limit);
+        EXPECT_LE(fetch.bytesReceived(), limit + readAhead);
+        EXPECT_TRUE(waitFor([&] { return server.inFlight() == 0; }));   // the transfer was dropped
+    }
+}
+
+// Shown in a banner, an address carries no user name or password.
+TEST_F(MonitorEngine, BannerShowsTheAddressWithoutItsUserInfo)
+{
+    RecordingBanner banner;
+    CBanner::setPresenter(&banner);
+    QUrl url = server.url("/page");
+    url.setUserInfo("user:secret");
+    auto agent = start(url);
+    agent->controller = nullptr;
+    ASSERT_TRUE(waitFor([&] { return banner.shown.size() >= 1; }));
+    EXPECT_EQ(banner.shown.constFirst(), server.url("/page").toString() + " | "
+                                             + LocalizedStrings::text("ServerMonitor_Received_Okay_Key"));
 }
 
 } // namespace

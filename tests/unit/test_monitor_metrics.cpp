@@ -1,9 +1,12 @@
 // ostrel-cli monitor --metrics against loopback HTTP servers: the endpoint scraped with a
 // plain HTTP client while the checks go on, its text parsed by prometheus_client's strict
-// OpenMetrics parser, and requests other than GET /metrics answered without harm.
+// OpenMetrics parser, requests other than GET /metrics answered without harm, scrapes
+// served while other clients hold connections idle, and a URL's password shown nowhere.
+#include "support/CliProcess.h"
 #include "support/HttpFixture.h"
 #include "support/TempHome.h"
 
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -36,11 +39,14 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // Starts monitoring both servers (checks every 30 s) with the endpoint on port.
-    void startMonitor()
+    // Starts monitoring both servers (checks every 30 s) with the endpoint on port; the
+    // first address may be given in place of up's.
+    void startMonitor(const QString &first = {}, const QStringList &more = {})
     {
-        cli.start(QStringLiteral(OSTREL_CLI), {"monitor", up.hostText("/a"), "--url", down.hostText("/b"), "--metrics",
-                                               QString::number(port), "--interval", "30", "--json"});
+        cli.start(QStringLiteral(OSTREL_CLI),
+                  QStringList{"monitor", first.isEmpty() ? up.hostText("/a") : first, "--url", down.hostText("/b"),
+                              "--metrics", QString::number(port), "--interval", "30", "--json"}
+                      + more);
         ASSERT_TRUE(cli.waitForStarted());
     }
     // Waits until count check lines have been printed in all.
@@ -162,6 +168,51 @@ TEST_F(MonitorMetricsCli, BadRequestsAreAnsweredWithoutHarm)
     }
     EXPECT_EQ(scrape().value(key("ostrel_probe_success", up, "/a")).toDouble(), 1);
     EXPECT_EQ(cli.state(), QProcess::Running);
+}
+
+// Clients that connect and send nothing do not keep a scrape out: with 64 connections held
+// idle, a scrape is served at once.
+TEST_F(MonitorMetricsCli, ScrapeIsServedWhileOthersHoldConnectionsIdle)
+{
+    startMonitor();
+    ASSERT_TRUE(checksPrinted(2)) << out.toStdString();
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(idle.back()->waitForConnected(5000));
+    }
+    EXPECT_EQ(scrape().value(key("ostrel_probe_success", up, "/a")).toDouble(), 1);
+}
+
+// A URL with a user name and password: monitored with them, but the password (and the
+// user name) appear in no metrics label, output, task, log, history line or saved server.
+TEST_F(MonitorMetricsCli, UserInfoIsShownAndStoredNowhere)
+{
+    startMonitor("http://user:secret@" + up.hostText("/a"), {"--save"});
+    ASSERT_TRUE(checksPrinted(2)) << out.toStdString();
+    const QByteArray scraped = request("GET /metrics HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(scraped.contains("url=\"" + up.url("/a").toEncoded() + '"')) << scraped.toStdString();
+    ::kill(pid_t(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    out += cli.readAllStandardOutput() + cli.readAllStandardError();
+
+    QByteArray shown = scraped + out;
+    for (const QStringList &args : {QStringList{"history"}, QStringList{"history", "--json"},
+                                    QStringList{"history", "show", "1"}, QStringList{"servers", "list"}}) {
+        const CliResult result = runCli(args);
+        EXPECT_EQ(result.status, 0) << args.join(' ').toStdString();
+        shown += (result.out + result.err).toUtf8();
+    }
+    EXPECT_TRUE(shown.contains(up.hostText("/a").toUtf8()));
+    QDirIterator files(home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        shown += readFile(file);
+    }
+    EXPECT_FALSE(shown.contains("secret"));
+    EXPECT_FALSE(shown.contains("user:"));
+    EXPECT_FALSE(shown.contains("user@"));
 }
 
 // The endpoint's option and address: refused before anything runs or is stored.

@@ -4,6 +4,7 @@
 // a screen reattaching to the running agent, reopened and picker-stored tasks.
 #include "Common/LocalizedStrings.h"
 #include "Common/TextCoding.h"
+#include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
 #include "platform/CBanner.h"
 #include "screens/CServerMonitorViewController.h"
@@ -234,6 +235,55 @@ TEST_F(MonitorScreenTest, SettingsNeedAnAddressAndNoRun)
     m.screen.doneButtonClick();
     m.screen.settingsBtnClicked();
     EXPECT_TRUE(m.monitorUI.settings.expired());
+}
+
+// An address that is no http or https URL with a host and a valid port: Start and the
+// settings show the invalid-address alert; nothing is stored, fetched or started.
+TEST_F(MonitorScreenTest, InvalidAddressIsRefusedWithItsAlert)
+{
+    const QString port = QString::number(server.url().port());
+    const QString addresses[] = {"ftp://127.0.0.1:" + port + "/", "http://", "127.0.0.1:0/", "exa mple.org",
+                                 "file:///etc/passwd"};
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        MonitorScreen m;
+        m.ui.host = address;
+        m.screen.checkAddToServerList = true;
+        alerts.messages.clear();
+        m.screen.doneButtonClick();
+        m.screen.settingsBtnClicked();
+        ASSERT_TRUE(waitFor([&] { return alerts.messages.size() == 2; }));
+        EXPECT_EQ(alerts.messages, QStringList(2, text("RecentTaskView_HostIP_Error_Key")));
+        EXPECT_TRUE(m.monitorUI.settings.expired());
+        EXPECT_FALSE(m.screen.serverMonitorAgent->isRunning());
+        EXPECT_EQ(m.ui.startStop, text("NavBar_Start_Key"));
+    }
+    EXPECT_TRUE(CDatabaseWrapper::taskItemList()->empty());
+    EXPECT_TRUE(CDataSyncWrapper::getAllServers().isEmpty());
+    EXPECT_EQ(server.requests(), 0);
+}
+
+// A user name and password in the address are used for the checks, but the task, its log,
+// the saved server and the entries' address keep the address without them.
+TEST_F(MonitorScreenTest, UserInfoIsKeptOutOfTaskLogAndServer)
+{
+    MonitorScreen m;
+    QString address;
+    m.screen.setEventObserver([&](const CToolEvent &event) { address = event.value("url").toString(); });
+    m.ui.host = "http://user:secret@" + server.hostText("/x");
+    m.screen.checkAddToServerList = true;
+    m.screen.doneButtonClick();
+    ASSERT_TRUE(hasEntries(m, text("ServerMonitor_Received_Okay_Key"), 1));
+    EXPECT_EQ(m.screen.serverMonitorAgent->serverURL.password(), "secret");
+    EXPECT_EQ(address, server.url("/x").toString());
+    EXPECT_EQ(m.screen.taskItem->strTaskURL, server.url("/x").toString());
+    EXPECT_EQ((*CDatabaseWrapper::taskItemList())[0]->strTaskURL, server.url("/x").toString());
+    EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains(server.url("/x").toString()));
+    EXPECT_FALSE(readFile(m.screen.taskItem->logfilePath()).contains("secret"));
+
+    // A screen opened later shows the running address without them too.
+    MonitorScreen later;
+    EXPECT_EQ(later.ui.host, server.hostText("/x"));
 }
 
 TEST_F(MonitorScreenTest, RunRecordsTaskLogAndEntriesUntilStop)

@@ -4,6 +4,7 @@
 #include "support/CliProcess.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QTcpServer>
 
 namespace {
@@ -44,6 +45,27 @@ TEST_F(PortScanCli, ScansAndExitCodes)
     const CliResult history = runCli({"history"});
     EXPECT_EQ(history.out.count(u'\n'), 3);   // the three scans that ran
     EXPECT_TRUE(runCli({"servers", "list"}).out.startsWith("127.0.0.1  port 1," + open + ",2"));
+}
+
+// Bad input is said and touches no file: no history, log or server list is made.
+TEST_F(PortScanCli, BadInputTouchesNoFile)
+{
+    const QString portError = LocalizedStrings::text("RecentTaskView_Port_Error_Key");
+    const QString hostError = LocalizedStrings::text("RecentTaskView_HostIP_Error_Key");
+    struct Case { QStringList args; QString message; };
+    const Case cases[] = {
+        {{"127.0.0.1", "0-5", "--save"}, portError},
+        {{"127.0.0.1", "abc"}, portError},
+        {{"exa mple.org", "80", "--save"}, hostError},
+        {{"", "80"}, hostError},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliResult result = runCli(QStringList{"portscan"} + c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(home()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(PortScanCli, InterruptStopsAfterTheProbeInFlightWithTheReport)
