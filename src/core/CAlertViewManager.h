@@ -19,6 +19,9 @@ public:
     bool removeAlert(const CAlertView *alert);
     // Queues the error alert of a save that failed: what could not be written, at path.
     bool reportFailedSave(const QString &path);
+    // Queues the error alert of a file that could not be read and is left out: its path
+    // and why.
+    bool reportFailedRead(const QString &path, const QString &reason);
 
     void alertTaskNodeCallBack(CAlertView *alert);
 
@@ -26,6 +29,7 @@ public:
     CAlertTaskNode *currentAlertNode = nullptr;
 
 private:
+    bool reportError(const QString &message);
     void detectAlertViewList();
     int indexOfAlert(const CAlertView *alert) const;
     std::unique_ptr<CAlertTaskNode> takeNode(const CAlertView *alert);
