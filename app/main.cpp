@@ -154,7 +154,7 @@ void awaitLanEntry(const CAppDelegate &delegate)
 // network itself when it has none) opened from there. No scan: a saved network has one.
 bool openSavedLanDetail(QmlAppShell &shell)
 {
-    const QList<NetworkNodePtr> saved = CNetworkNode::savedNetworks();
+    const QList<NetworkNodePtr> saved = CNetworkNode::savedNetworks().networks;
     if (saved.isEmpty())
         return false;
     auto scan = std::make_shared<CLanScanViewController>(saved.constFirst());

@@ -9,6 +9,7 @@
 #include "Common/LocalizedStrings.h"
 #include "lan/CLanScanWrapper.h"
 #include "lan/CLanTestGuard.h"
+#include "screens/CLanScanViewController.h"
 
 #include <QEventLoop>
 #include <algorithm>
@@ -80,7 +81,7 @@ public:
             m_json = std::make_unique<JsonRunOutput>();
     }
 
-    void CLanScanBeginning(CLanScanWrapper *) override { m_network->coverSaveToFile(); }
+    void CLanScanBeginning(CLanScanWrapper *) override { CLanScanViewController::saveNetworkNode(*m_network); }
     void CLanScanProgress(CLanScanWrapper *, float progress) override
     {
         m_console.showProgressLine(QStringLiteral("%1%").arg(qRound(progress * 100)));
@@ -98,7 +99,7 @@ public:
     void CLanScanFinished(CLanScanWrapper *) override
     {
         m_console.clearProgressLine();
-        m_network->coverSaveToFile();
+        CLanScanViewController::saveNetworkNode(*m_network);
         m_console.appendTranscriptText(u'\n' + m_network->description());
         m_console.finish();
         if (m_json)
@@ -168,7 +169,8 @@ int CliLan::networks(const QStringList &allArgs)
     if (!withoutJson(allArgs, &json).isEmpty())
         return CliUsage::badCall(QStringLiteral("networks"));
     CliApp::launch();
-    QList<NetworkNodePtr> saved = CNetworkNode::savedNetworks();
+    CNetworkNode::SavedArchives archives = CNetworkNode::savedNetworks();
+    QList<NetworkNodePtr> &saved = archives.networks;
     std::sort(saved.begin(), saved.end(), [](const NetworkNodePtr &a, const NetworkNodePtr &b) {
         return std::pair(networkName(*a), a->bSSID) < std::pair(networkName(*b), b->bSSID);
     });
@@ -186,7 +188,10 @@ int CliLan::networks(const QStringList &allArgs)
                                                             .arg(network->totalNodeCount()))
                                      + u'\n');
     }
-    return 0;
+    // The text of the app's alert, a line each.
+    for (const CNetworkNode::UnreadableArchive &file : archives.unreadable)
+        JsonLines::printProblem(LocalizedStrings::format(QStringLiteral("Alert_Read_Failed_Key"), file.path, file.reason));
+    return archives.unreadable.isEmpty() ? 0 : 1;
 }
 
 int CliLan::wol(const QStringList &allArgs)

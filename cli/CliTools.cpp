@@ -69,10 +69,9 @@ std::function<int()> watchOutcome(CToolViewController &tool, ConsoleToolRun &run
         return [&run, failed] { return run.wasStopped() || *failed ? 1 : 0; };
     }
     case TaskTypeDNSLookup: {
+        // Found: an A, AAAA or MX record came (a reply may hold none of them).
         auto found = std::make_shared<bool>(false);
-        tool.setLineObserver([found](const QString &block, int) {
-            *found = !block.endsWith(QStringLiteral("No Response."));
-        });
+        run.listen([found](const CToolEvent &event) { *found = *found || event.kind == u"record"; });
         return [found] { return *found ? 0 : 1; };
     }
     case TaskTypeWhois: {

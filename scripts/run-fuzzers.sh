@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target built in BUILD for SECONDS each, starting from the committed
 # seeds in fuzz/corpus/<target>. New inputs go to BUILD/corpus/<target>, crashes to
-# BUILD/crashes/. Exits non-zero when any target found a crash.
+# BUILD/crashes/, each target's whole output to BUILD/fuzz-logs/<target>.log. Prints the
+# executions and new inputs of each target; exits non-zero when any target crashed or
+# failed to run, or when there is no target.
 # usage: run-fuzzers.sh BUILD SECONDS [TARGET...]
 set -uo pipefail
 build=$1
@@ -10,17 +12,29 @@ shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for binary in "$build"/fuzz/fuzz_*; do targets+=("${binary##*/fuzz_}"); done
+  # The programs only: CMake keeps fuzz_<target>_autogen folders beside them.
+  for binary in "$build"/fuzz/fuzz_*; do
+    if [ -f "$binary" ] && [ -x "$binary" ]; then targets+=("${binary##*/fuzz_}"); fi
+  done
 fi
-mkdir -p "$build/crashes"
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets in $build/fuzz" >&2
+  exit 1
+fi
+mkdir -p "$build/crashes" "$build/fuzz-logs"
 status=0
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
+  log="$build/fuzz-logs/$target.log"
   echo "== $target"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$target-" \
-      "$build/corpus/$target" "$root/fuzz/corpus/$target" 2>&1 |
-    grep -E "^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)" || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+      "$build/corpus/$target" "$root/fuzz/corpus/$target" >"$log" 2>&1
+  result=$?
+  grep -E "^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)" "$log"
+  if [ $result -ne 0 ]; then
+    echo "== $target FAILED (exit status $result); its output: $log"
+    status=1
+  fi
 done
 exit $status

@@ -94,10 +94,19 @@ void CAlertViewManager::alertTaskNodeCallBack(CAlertView *alert)
 
 bool CAlertViewManager::reportFailedSave(const QString &path)
 {
+    return reportError(LocalizedStrings::format(QStringLiteral("Alert_Save_Failed_Key"), path));
+}
+
+bool CAlertViewManager::reportFailedRead(const QString &path, const QString &reason)
+{
+    return reportError(LocalizedStrings::format(QStringLiteral("Alert_Read_Failed_Key"), path, reason));
+}
+
+bool CAlertViewManager::reportError(const QString &message)
+{
     const auto text = [](const char *key) { return LocalizedStrings::text(QString::fromLatin1(key)); };
-    return registration(std::make_unique<CAlertView>(text("Alert_Title_Error_Key"),
-                                                     LocalizedStrings::format(QStringLiteral("Alert_Save_Failed_Key"), path),
-                                                     nullptr, text("Alert_Button_Confirm_Key")));
+    return registration(std::make_unique<CAlertView>(text("Alert_Title_Error_Key"), message, nullptr,
+                                                     text("Alert_Button_Confirm_Key")));
 }
 
 bool CAlertViewManager::reportProblem(const QString &text, bool notice)

@@ -22,6 +22,9 @@ public:
     // Queues a warning alert with a text that is already written out; a notice when the
     // step it tells of still succeeded.
     bool reportProblem(const QString &text, bool notice = false);
+    // Queues the error alert of a file that could not be read and is left out: its path
+    // and why.
+    bool reportFailedRead(const QString &path, const QString &reason);
 
     void alertTaskNodeCallBack(CAlertView *alert);
 
@@ -29,6 +32,7 @@ public:
     CAlertTaskNode *currentAlertNode = nullptr;
 
 private:
+    bool reportError(const QString &message);
     void detectAlertViewList();
     int indexOfAlert(const CAlertView *alert) const;
     std::unique_ptr<CAlertTaskNode> takeNode(const CAlertView *alert);

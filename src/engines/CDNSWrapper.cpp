@@ -29,12 +29,16 @@ QByteArray partForType(const QByteArray &name, int type, std::vector<unsigned ch
                                                                   records);
 }
 
-// An A, AAAA or MX record as an event; nothing for other types and malformed data.
-std::optional<CToolEvent> recordEvent(const ns_msg &message, const ns_rr &record)
+// An A, AAAA or MX record that lies whole inside the message, as an event; nothing for
+// any other record. Only these reach ns_sprintrr, which believes the lengths written
+// inside a record's data (a TSIG record's MAC size sends it far past the message).
+std::optional<CToolEvent> checkedRecord(const ns_msg &message, const ns_rr &record)
 {
     const int type = ns_rr_type(record);
     const unsigned char *data = ns_rr_rdata(record);
     const int length = ns_rr_rdlen(record);
+    if (data < ns_msg_base(message) || length > ns_msg_end(message) - data)
+        return std::nullopt;
     CToolEvent event("record");
     event.add("name", QString::fromUtf8(ns_rr_name(record))).add("ttl", uint(ns_rr_ttl(record)));
     char text[NS_MAXDNAME];
@@ -43,8 +47,9 @@ std::optional<CToolEvent> recordEvent(const ns_msg &message, const ns_rr &record
             return std::nullopt;
         return event.add("record_type", type == ns_t_a ? "A" : "AAAA").add("value", QString::fromLatin1(text));
     }
+    // The exchanger's name (compressed or not) must end where the record ends.
     if (type == ns_t_mx && length > 2
-        && ns_name_uncompress(ns_msg_base(message), ns_msg_end(message), data + 2, text, sizeof text) >= 0) {
+        && ns_name_uncompress(ns_msg_base(message), ns_msg_end(message), data + 2, text, sizeof text) == length - 2) {
         return event.add("record_type", "MX").add("value", QString::fromUtf8(text)).add("preference", uint(ns_get16(data)));
     }
     return std::nullopt;
@@ -135,6 +140,9 @@ QByteArray CDNSWrapper::answerRecordsText(const unsigned char *reply, int length
         ns_rr record;
         if (ns_parserr(&message, ns_s_an, index, &record) < 0)
             continue;
+        std::optional<CToolEvent> event = checkedRecord(message, record);
+        if (!event)
+            continue;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         // Still the resolver library's own presentation form, deprecated or not.
@@ -142,10 +150,8 @@ QByteArray CDNSWrapper::answerRecordsText(const unsigned char *reply, int length
 #pragma GCC diagnostic pop
         if (printed < 0)
             continue;
-        if (records) {
-            if (std::optional<CToolEvent> event = recordEvent(message, record))
-                records->append(std::move(*event));
-        }
+        if (records)
+            records->append(std::move(*event));
         lines.append(text.data(), printed);
         lines.append('\n');
     }

@@ -14,7 +14,8 @@ class CRunDelivery;
 // resolver on a thread of its own, and hands the delegate one block of text:
 //
 //   "Start DNS Lookup\n" "Host: <name>\n"
-//   then for each type with answers "\n" and one line per record as ns_sprintrr prints it,
+//   then for each type with answers "\n" and one line per A, AAAA or MX record as
+//   ns_sprintrr prints it,
 //   or "\n\n\n    No Response." when no type has any.
 //
 // One engine performs one lookup. The lookup itself cannot be stopped (it blocks on the
@@ -40,9 +41,10 @@ public:
     // thread. Null when the resolver cannot be initialised. The records found are
     // appended to records, when given.
     static QString lookupResultText(const QString &name, QList<CToolEvent> *records = nullptr);
-    // The answer records of one resolver reply, a line each as ns_sprintrr prints them;
-    // empty when the reply does not parse. The A, AAAA and MX records are appended to
-    // records, when given.
+    // The A, AAAA and MX answer records of one resolver reply, a line each as ns_sprintrr
+    // prints them; records of other types and records that do not lie whole inside the
+    // reply are left out. Empty when the reply does not parse. The records printed are
+    // appended to records, when given.
     static QByteArray answerRecordsText(const unsigned char *reply, int length, QList<CToolEvent> *records = nullptr);
 
     CDNSWrapperDelegate *delegate = nullptr;

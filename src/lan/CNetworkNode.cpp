@@ -2,14 +2,20 @@
 
 #include "ArchiveValues.h"
 #include "Common/AppPaths.h"
+#include "Common/AtomicFile.h"
 #include "DescriptionLines.h"
 
 #include <QCborArray>
 #include <QCborStreamReader>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ArchiveValues;
 using DescriptionLines::labelled;
@@ -126,26 +132,62 @@ QString CNetworkNode::archivePath(const QString &bssid)
     return name.isEmpty() ? QString() : archiveFolder() + u'/' + name;
 }
 
-std::shared_ptr<CNetworkNode> CNetworkNode::loadSavedFile(const QString &bssid)
+std::shared_ptr<CNetworkNode> CNetworkNode::readArchiveFile(const QString &path, QString *reason)
 {
-    QFile file(archivePath(bssid));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+    const auto refuse = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return nullptr;
-    return initWithCoder(file.readAll());
+    };
+    // Without O_NONBLOCK a FIFO in the folder would block the open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(errno == ELOOP ? QStringLiteral("a link, not a file") : QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(file.errorString());
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return refuse(QStringLiteral("not a regular file"));
+    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(kMaxArchiveSize);
+    if (info.st_size > kMaxArchiveSize)
+        return refuse(tooLarge);
+    // The file may grow while it is read: one byte more than the cap tells.
+    const QByteArray bytes = file.read(kMaxArchiveSize + 1);
+    if (bytes.size() > kMaxArchiveSize)
+        return refuse(tooLarge);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    std::shared_ptr<CNetworkNode> network = initWithCoder(bytes);
+    if (!network)
+        return refuse(QStringLiteral("damaged, or not a network archive"));
+    return network;
 }
 
-QList<std::shared_ptr<CNetworkNode>> CNetworkNode::savedNetworks()
+std::shared_ptr<CNetworkNode> CNetworkNode::loadSavedFile(const QString &bssid)
 {
-    QList<std::shared_ptr<CNetworkNode>> networks;
+    const QString path = archivePath(bssid);
+    return path.isEmpty() ? nullptr : readArchiveFile(path);
+}
+
+CNetworkNode::SavedArchives CNetworkNode::savedNetworks(const QString &exceptFileName)
+{
+    SavedArchives saved;
     const QDir folder(archiveFolder());
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
+    const QDir::Filters everyEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString &name : folder.entryList(everyEntry, QDir::Name)) {
+        if (name == exceptFileName)
             continue;
-        if (auto network = initWithCoder(file.readAll()))
-            networks.append(network);
+        const QString path = folder.filePath(name);
+        QString reason;
+        if (auto network = readArchiveFile(path, &reason))
+            saved.networks.append(network);
+        else
+            saved.unreadable.append({path, reason});
     }
-    return networks;
+    return saved;
 }
 
 bool CNetworkNode::coverSaveToFile() const
@@ -153,8 +195,10 @@ bool CNetworkNode::coverSaveToFile() const
     const QString path = archivePath(bSSID);
     if (path.isEmpty() || !QDir().mkpath(archiveFolder()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(encodeWithCoder()) >= 0 && file.commit();
+    // A link put in the archive's place is removed, so the write stays in the folder.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return false;
+    return AtomicFile::replace(path, encodeWithCoder()).isEmpty();
 }
 
 void CNetworkNode::deleteSavedFile() const

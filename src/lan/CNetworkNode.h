@@ -55,13 +55,32 @@ public:
     static QString archiveFolder();
     static QString archiveFileName(const QString &bssid);
     static QString archivePath(const QString &bssid);
+    // Far above any real archive (a swept /24 block makes well under 1 MiB), so that a
+    // stray large file is refused rather than read whole.
+    static constexpr qint64 kMaxArchiveSize = 16 * 1024 * 1024;
+    // The record in an archive file, or null; reason (when given) then says why. Only a
+    // regular file of at most kMaxArchiveSize bytes is read: a link is not followed, so
+    // nothing outside the folder (an endless device, another user's file) is read.
+    static std::shared_ptr<CNetworkNode> readArchiveFile(const QString &path, QString *reason = nullptr);
     // The saved record of a BSSID, or null when it has none or it does not read.
     static std::shared_ptr<CNetworkNode> loadSavedFile(const QString &bssid);
-    // Every saved record that reads, in the order the folder lists them.
-    static QList<std::shared_ptr<CNetworkNode>> savedNetworks();
+    struct UnreadableArchive
+    {
+        QString path;
+        QString reason;
+    };
+    struct SavedArchives
+    {
+        QList<std::shared_ptr<CNetworkNode>> networks;
+        QList<UnreadableArchive> unreadable;
+    };
+    // Every entry of the folder but exceptFileName, in name order: the records that read
+    // and the entries that did not.
+    static SavedArchives savedNetworks(const QString &exceptFileName = QString());
 
-    // Writes the whole record to its archive, replacing it atomically; false when the
-    // record has no usable BSSID or the write failed.
+    // Writes the whole record to its archive, replacing it whole or not at all (the old
+    // archive stays when the disk is full); false when the record has no usable BSSID or
+    // the write failed. A link in the archive's place is replaced, not followed.
     bool coverSaveToFile() const;
     void deleteSavedFile() const;
 

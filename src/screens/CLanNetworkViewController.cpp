@@ -8,8 +8,6 @@
 #include "platform/ui/CLanNetworkUI.h"
 #include "platform/ui/CNavigationUI.h"
 
-#include <QDir>
-
 CLanNetworkViewController::CLanNetworkViewController() : m_receiver(std::make_unique<QObject>())
 {
     if (CAppDelegate *app = CAppDelegate::sharedDelegate())
@@ -69,22 +67,24 @@ void CLanNetworkViewController::reloadNetworkList()
     engine->updateCurrentNetwork();
     // The record before the refresh has answered.
     const NetworkNodePtr current = engine->currentNetworkNode();
-    const QString currentFileName = CNetworkNode::archiveFileName(current->bSSID);
-    const QDir folder(CNetworkNode::archiveFolder());
-    for (const QString &fileName : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (fileName == currentFileName)
-            continue;
-        QFile file(folder.filePath(fileName));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const NetworkNodePtr network = CNetworkNode::initWithCoder(file.readAll());
-        if (!network)
-            continue;
+    const CNetworkNode::SavedArchives saved = CNetworkNode::savedNetworks(CNetworkNode::archiveFileName(current->bSSID));
+    for (const NetworkNodePtr &network : saved.networks) {
         network->selected = network->bSSID == selectedNetworkBSSID;
         scannedNetworks.append(network);
     }
+    reportUnreadableArchives(saved.unreadable);
     if (!scannedNetworks.isEmpty() && scannedNetworks.constFirst()->bSSID != current->bSSID)
         scannedNetworks.prepend(current);
+}
+
+void CLanNetworkViewController::reportUnreadableArchives(const QList<CNetworkNode::UnreadableArchive> &files)
+{
+    for (const CNetworkNode::UnreadableArchive &file : files) {
+        if (m_saidUnreadable.contains(file.path))
+            continue;
+        m_saidUnreadable.append(file.path);
+        CAlertViewManager::sharedInstance()->reportFailedRead(file.path, file.reason);
+    }
 }
 
 void CLanNetworkViewController::didSelectRowAtIndex(int row)

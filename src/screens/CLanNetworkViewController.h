@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class CLanNetworkUI;
@@ -46,10 +47,13 @@ public:
 private:
     void removeNetwork(const NetworkNodePtr &network);
     void reloadData();
+    // Says each archive that does not read, once while the screen lives.
+    void reportUnreadableArchives(const QList<CNetworkNode::UnreadableArchive> &files);
 
     CLanNetworkUI *m_list = nullptr;
     CNavigationUI *m_navigation = nullptr;
     bool m_shown = false;
+    QStringList m_saidUnreadable;
     // Hears the application's return to the foreground; goes with the screen.
     std::unique_ptr<QObject> m_receiver;
 };

@@ -273,7 +273,7 @@ void CLanScanDetailViewController::alertViewClickedButtonAtIndex(CAlertView *ale
 void CLanScanDetailViewController::removeDevice()
 {
     networkNode->removeNode(*deviceNode);
-    networkNode->coverSaveToFile();
+    CLanScanViewController::saveNetworkNode(*networkNode);
     CNotificationCenter::defaultCenter()->postNotificationName(kDetailChangedNotification);
     if (m_ui)
         m_ui->closeScreen();
@@ -292,7 +292,7 @@ void CLanScanDetailViewController::saveDispalyNameOrNote()
         deviceNode->displayName = name;
         deviceNode->displayNote = note;
     }
-    networkNode->coverSaveToFile();
+    CLanScanViewController::saveNetworkNode(*networkNode);
     CNotificationCenter::defaultCenter()->postNotificationName(kDetailChangedNotification);
 }
 

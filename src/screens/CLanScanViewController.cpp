@@ -251,6 +251,13 @@ CLanScanViewController::DeviceRow CLanScanViewController::deviceRow(int row) con
     return shown;
 }
 
+void CLanScanViewController::saveNetworkNode(const CNetworkNode &network)
+{
+    const QString path = CNetworkNode::archivePath(network.bSSID);
+    if (!path.isEmpty() && !network.coverSaveToFile())
+        CAlertViewManager::sharedInstance()->reportFailedSave(path);
+}
+
 void CLanScanViewController::CLanScanBeginning(CLanScanWrapper *)
 {
     m_scanning = true;
@@ -258,7 +265,7 @@ void CLanScanViewController::CLanScanBeginning(CLanScanWrapper *)
         m_ui->setProgress(0);
         m_ui->showProgress(LocalizedStrings::text(QStringLiteral("HUD_Title_Scanning_Key")));
     }
-    networkNode->coverSaveToFile();
+    saveNetworkNode(*networkNode);
     reloadData();
 }
 
@@ -281,7 +288,7 @@ void CLanScanViewController::CLanScanFinished(CLanScanWrapper *)
     if (m_ui)
         m_ui->hideProgress();
     reloadData();
-    networkNode->coverSaveToFile();
+    saveNetworkNode(*networkNode);
     if (scanDetailVC)
         scanDetailVC->refresshData();
     CAppDelegate::askForReview();

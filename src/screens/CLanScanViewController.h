@@ -35,6 +35,9 @@ public:
     // The age of a past time: "1 hour ago", "3 days ago" …; empty under a minute or for
     // a time in the future.
     static QString ageText(const QDateTime &time, const QDateTime &now);
+    // Saves the record's archive (a record without a BSSID has none); a failed write
+    // queues the error alert naming the file, as every failed save of the app does.
+    static void saveNetworkNode(const CNetworkNode &network);
 
     QString screenName() const override { return QStringLiteral("LanScanView"); }
     void setUI(CLanScanUI *ui) { m_ui = ui; }

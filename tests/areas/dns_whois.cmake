@@ -1,5 +1,6 @@
 # DNS lookup and whois engines.
-ostrel_add_test(unit_dns_whois unit unit/test_whois_text.cpp unit/test_run_delivery.cpp)
+ostrel_add_test(unit_dns_whois unit unit/test_whois_text.cpp unit/test_run_delivery.cpp unit/test_dns_answer.cpp)
+target_compile_definitions(unit_dns_whois PRIVATE OSTREL_DNS_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/dns_answer")
 
 # The DNS tests run their lookups in dns_lookup_probe inside a namespace of their own.
 add_executable(dns_lookup_probe net/dns_lookup_probe.cpp)
@@ -7,8 +8,10 @@ target_link_libraries(dns_lookup_probe PRIVATE ostrel_core)
 ostrel_add_test(net_dns net net/test_dns_netns.cpp)
 target_compile_definitions(net_dns PRIVATE
     OSTREL_NETNS_DNS="${CMAKE_SOURCE_DIR}/scripts/netns-dns.sh"
-    OSTREL_DNS_PROBE="$<TARGET_FILE:dns_lookup_probe>")
-add_dependencies(net_dns dns_lookup_probe)
+    OSTREL_DNS_PROBE="$<TARGET_FILE:dns_lookup_probe>"
+    OSTREL_DNS_TSIG_SERVER="${CMAKE_SOURCE_DIR}/tests/support/dns_tsig_server.py"
+    OSTREL_CLI="$<TARGET_FILE:ostrel-cli>")
+add_dependencies(net_dns dns_lookup_probe ostrel-cli)
 
 ostrel_add_test(net_whois net net/test_whois_netns.cpp)
 target_compile_definitions(net_whois PRIVATE OSTREL_NETNS_DNS="${CMAKE_SOURCE_DIR}/scripts/netns-dns.sh")

@@ -6,3 +6,7 @@ foreach(target ${OSTREL_FUZZ_TARGETS})
   target_compile_definitions(fuzz_replay_${target} PRIVATE
       OSTREL_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/${target}")
 endforeach()
+
+# The script behind `make fuzz`, over stand-in targets.
+ostrel_add_test(unit_run_fuzzers unit unit/test_run_fuzzers.cpp)
+target_compile_definitions(unit_run_fuzzers PRIVATE OSTREL_RUN_FUZZERS="${CMAKE_SOURCE_DIR}/scripts/run-fuzzers.sh")

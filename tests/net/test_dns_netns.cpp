@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -167,4 +168,62 @@ TEST_F(DnsLookupInNamespace, OneEngineLooksUpOnlyOnce)
 TEST_F(DnsLookupInNamespace, CancelledLookupDeliversNothing)
 {
     EXPECT_TRUE(lookUp({ "--cancel", "two-a.ostrel.test" }).empty());
+}
+
+// `ostrel-cli dns` against a server whose answers end in a TSIG record that claims more
+// than the message holds: only the A records are printed, and a lookup that got no A,
+// AAAA or MX record exits 1.
+class DnsHostileServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to create network namespaces";
+        ASSERT_TRUE(m_home.isValid());
+        m_tag = QStringLiteral("ostrel-tsig-%1").arg(::getpid());
+        ASSERT_EQ(script({ "setup", m_tag }), 0);
+        m_server.start(QStringLiteral("ip"), { "netns", "exec", m_tag, "/usr/bin/python3", OSTREL_DNS_TSIG_SERVER });
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
+        }
+        ASSERT_EQ(m_server.readLine(), "ready\n") << m_server.readAllStandardError().toStdString();
+    }
+    void TearDown() override
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+        if (!m_tag.isEmpty())
+            script({ "teardown", m_tag });
+    }
+
+    struct Run
+    {
+        int status;
+        QString out;
+    };
+    Run dns(const QString &name)
+    {
+        QProcess cli;
+        cli.start(QStringLiteral("ip"), { "netns", "exec", m_tag, "env", "OSTREL_HOME=" + m_home.path(),
+                                          QStringLiteral(OSTREL_CLI), "dns", name });
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        return { cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()) };
+    }
+
+    QTemporaryDir m_home;
+    QString m_tag;
+    QProcess m_server;
+};
+
+TEST_F(DnsHostileServer, PrintsOnlyTheAskedForRecords)
+{
+    const Run found = dns("a.ostrel.test");
+    EXPECT_EQ(found.status, 0);
+    EXPECT_TRUE(found.out.contains("Host: a.ostrel.test\n\na.ostrel.test.\t\t1M IN A\t\t192.0.2.1\n\n\n"))
+        << found.out.toStdString();
+    EXPECT_FALSE(found.out.contains("TSIG")) << found.out.toStdString();
+
+    const Run none = dns("b.ostrel.test");
+    EXPECT_EQ(none.status, 1) << "no A, AAAA or MX record came";
+    EXPECT_FALSE(none.out.contains("TSIG")) << none.out.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "lan/CLanTestGuard.h"
 #include "net/LanNetns.h"
 #include "support/CliProcess.h"
+#include "support/FailingFolder.h"
 #include "support/LanFixtures.h"
 #include "support/TempHome.h"
 
@@ -77,6 +78,22 @@ TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
 
 // The guard lets through only namespaces made with `ip netns add`, never the machine's own
 // or an unnamed one.
+// A scan whose archive cannot be saved still shows its devices, and says the file it
+// could not write (at the scan's start and end) and ends with status 1.
+TEST_F(LanNetns, LanscanOnAFullDiskSaysTheArchiveWasNotSaved)
+{
+    FailingFolder folder(FailingFolder::FullDisk, CNetworkNode::archiveFolder());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    ASSERT_TRUE(folder.fail());
+    const CliResult scan = cliInClient({"lanscan"});
+    EXPECT_EQ(scan.status, 1) << scan.err.toStdString();
+    EXPECT_TRUE(scan.out.contains("198.18.7.243")) << scan.out.toStdString();
+    const QString saveFailed = "Error: Could not save to " + CNetworkNode::archivePath(kGatewayMac) + ".";
+    EXPECT_EQ(scan.err.count(saveFailed), 2) << scan.err.toStdString();
+    EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath(kGatewayMac)));
+}
+
 TEST_F(LanNetns, GuardLetsOnlyNamedNamespacesThrough)
 {
     bool refusedUnnamed = false;

@@ -136,12 +136,17 @@ TEST_F(LanScreensNetns, NetworkListOpensSavedNetworksAndRemovesAfterConfirmation
     junk.write("not an archive");
     junk.close();
 
+    RecordingAlerts alerts;
+    CAlertView::setPresenter(&alerts);
     auto list = std::dynamic_pointer_cast<CLanNetworkViewController>(CLanScanViewController::lanEntryScreen());
     ASSERT_TRUE(list) << "other networks were saved";
     RecordingNavigation ui;
     list->setUI(&ui, &ui);
     list->viewDidAppear();
     EXPECT_EQ(namesOf(list->scannedNetworks), QStringList({"eth0", "elsewhere"}));
+    const QString junkSaid = "Could not read " + junk.fileName() + " (damaged, or not a network archive), so it is left out.";
+    EXPECT_EQ(alerts.messages, QStringList({junkSaid}));
+    QCoreApplication::processEvents();
 
     // A saved network opens without a scan.
     list->didSelectRowAtIndex(1);
@@ -161,12 +166,10 @@ TEST_F(LanScreensNetns, NetworkListOpensSavedNetworksAndRemovesAfterConfirmation
     // Removing the current network empties the engine's record (until the refresh answers
     // with a new one).
     const NetworkNodePtr current = engine->currentNetworkNode();
-    RecordingAlerts alerts;
     alerts.answer = 1;
-    CAlertView::setPresenter(&alerts);
     list->removeRowAtIndex(0);
     ASSERT_TRUE(waitFor([&] { return list->scannedNetworks.size() == 1; }));
-    EXPECT_EQ(alerts.messages, QStringList({"Remove this network and its scan results?"}));
+    EXPECT_EQ(alerts.messages, QStringList({junkSaid, "Remove this network and its scan results?"}));
     EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath(kGatewayMac)));
     EXPECT_TRUE(current->bSSID.isEmpty());
 
@@ -179,6 +182,48 @@ TEST_F(LanScreensNetns, NetworkListOpensSavedNetworksAndRemovesAfterConfirmation
     list->removeRowAtIndex(0);
     ASSERT_TRUE(waitFor([&] { return list->scannedNetworks.isEmpty(); }));
     EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath("02:00:5e:10:00:01")));
+    CAlertView::setPresenter(nullptr);
+}
+
+// Archives that do not read are left out and said, once while the screen lives; none of
+// them is read whole.
+TEST_F(LanScreensNetns, NetworkListSaysWhichArchivesCouldNotBeRead)
+{
+    ASSERT_TRUE(CLanScanWrapper::sharedLanScanAgent()->currentNetworkNode()->coverSaveToFile());
+    CNetworkNode other;
+    other.bSSID = "02:00:5e:10:00:01";
+    other.ssid = "elsewhere";
+    ASSERT_TRUE(other.coverSaveToFile());
+    const QString folder = CNetworkNode::archiveFolder();
+    QFile damaged(folder + "/02-00-5e-10-00-02");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(readFile(CNetworkNode::archivePath(other.bSSID)).chopped(1));
+    damaged.close();
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/02-00-5e-10-00-03"));
+    QFile large(folder + "/02-00-5e-10-00-04");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(2) << 30));
+    large.close();
+
+    RecordingAlerts alerts;
+    CAlertView::setPresenter(&alerts);
+    auto list = std::make_shared<CLanNetworkViewController>();
+    RecordingNavigation ui;
+    list->setUI(&ui, &ui);
+    list->viewDidAppear();
+    EXPECT_EQ(namesOf(list->scannedNetworks), QStringList({"eth0", "elsewhere"}));
+    const QStringList said = {
+        "Could not read " + folder + "/02-00-5e-10-00-02 (damaged, or not a network archive), so it is left out.",
+        "Could not read " + folder + "/02-00-5e-10-00-03 (a link, not a file), so it is left out.",
+        "Could not read " + folder + "/02-00-5e-10-00-04 (larger than 16777216 bytes), so it is left out.",
+    };
+    ASSERT_TRUE(waitFor([&] { return alerts.messages.size() == 3; }));
+    EXPECT_EQ(alerts.messages.join('\n').toStdString(), said.join('\n').toStdString());
+    EXPECT_EQ(alerts.titles, QStringList({"Error", "Error", "Error"}));
+
+    list->viewWillDisappear();
+    list->viewDidAppear();
+    QTest::qWait(50);
+    EXPECT_EQ(alerts.messages.size(), 3) << "said once";
     CAlertView::setPresenter(nullptr);
 }
 
@@ -226,6 +271,10 @@ protected:
         screen->setUI(scanUI.get());
         screen->viewDidLoad();
         screen->viewDidAppear();
+        // The engine's record outlives a test: one scanned by an earlier test is not
+        // scanned on sight, and this test's home would hold no archive of it.
+        if (!screen->isScanning())
+            screen->refreshButtonClick();
         ASSERT_TRUE(scanned(*screen));
     }
     // Opens a device's detail (or the network's, for -1) as the scan screen's row or

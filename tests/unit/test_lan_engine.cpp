@@ -185,6 +185,40 @@ TEST_F(LanCli, NetworksListsTheSavedNetworks)
     EXPECT_TRUE(labLine.contains("0/0"));
 }
 
+TEST_F(LanCli, NetworksSaysWhichArchivesCouldNotBeReadAndListsTheRest)
+{
+    auto office = networkWith({"10.0.0.1"});
+    office->ssid = "Office";
+    office->bSSID = "a0:b1:c2:d3:e4:f5";
+    ASSERT_TRUE(office->coverSaveToFile());
+    const QString folder = CNetworkNode::archiveFolder();
+    const QByteArray good = readFile(CNetworkNode::archivePath(office->bSSID));
+    QFile damaged(folder + "/00-00-00-00-00-01");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(good.left(good.size() - 3));
+    damaged.close();
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/00-00-00-00-00-02"));
+    QFile large(folder + "/00-00-00-00-00-03");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(2) << 30));
+    large.close();
+
+    for (const bool json : {false, true}) {
+        const CliResult result = runCli(json ? QStringList({"networks", "--json"}) : QStringList({"networks"}));
+        EXPECT_EQ(result.status, 1) << result.err.toStdString();
+        EXPECT_EQ(result.out.count('\n'), 1) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains("a0:b1:c2:d3:e4:f5")) << result.out.toStdString();
+        const QStringList problems = result.err.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(problems.size(), 3) << result.err.toStdString();
+        const char *reasons[] = {"damaged, or not a network archive", "a link, not a file", "larger than 16777216 bytes"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(problems[i].contains(folder + QStringLiteral("/00-00-00-00-00-0%1").arg(i + 1)))
+                << problems[i].toStdString();
+            EXPECT_TRUE(problems[i].contains(reasons[i])) << problems[i].toStdString();
+            EXPECT_EQ(problems[i].startsWith("{\"error\""), json) << problems[i].toStdString();
+        }
+    }
+}
+
 TEST_F(LanCli, LanscanInTheMachinesNamespaceIsRefused)
 {
     const CliResult result = runCli({"lanscan"});

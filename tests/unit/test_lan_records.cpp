@@ -3,12 +3,14 @@
 #include "Common/CustomDate.h"
 #include "lan/CNetworkNode.h"
 #include "lan/CVendorTable.h"
+#include "support/FailingFolder.h"
 #include "support/LanFixtures.h"
 #include "support/TempHome.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -367,19 +369,93 @@ TEST_F(LanArchive, OnlyHardwareAddressesNameFiles)
     EXPECT_EQ(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList({"Documents"}));
 }
 
-TEST_F(LanArchive, SavedNetworksLeaveOutFilesThatDoNotRead)
+TEST_F(LanArchive, SavedNetworksLeaveOutFilesThatDoNotReadAndSayWhich)
 {
     ASSERT_TRUE(fullRecord()->coverSaveToFile());
-    QFile junk(CNetworkNode::archiveFolder() + "/00-00-00-00-00-01");
+    const QString folder = CNetworkNode::archiveFolder();
+    QFile junk(folder + "/00-00-00-00-00-01");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not an archive");
     junk.close();
-    const auto networks = CNetworkNode::savedNetworks();
-    ASSERT_EQ(networks.size(), 1);
-    EXPECT_EQ(networks.first()->bSSID, "a0:b1:c2:d3:e4:f5");
-    EXPECT_FALSE(CNetworkNode::loadSavedFile("00:00:00:00:00:01"));
-    EXPECT_FALSE(CNetworkNode::loadSavedFile("../x"));
+    // A real archive cut short, as a crash in the middle of a copy leaves it.
+    const QByteArray good = readFile(CNetworkNode::archivePath("a0:b1:c2:d3:e4:f5"));
+    QFile cut(folder + "/00-00-00-00-00-02");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(good.left(good.size() / 2));
+    cut.close();
+    // Files that must not be read whole: an endless device behind a link, a 2 GiB file
+    // (sparse), and a link to a good archive outside the folder.
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/00-00-00-00-00-03"));
+    QFile large(folder + "/00-00-00-00-00-04");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(2) << 30));
+    large.close();
+    const QString outside = home() + "/elsewhere";
+    ASSERT_TRUE(QFile::copy(CNetworkNode::archivePath("a0:b1:c2:d3:e4:f5"), outside));
+    ASSERT_TRUE(QFile::link(outside, folder + "/00-00-00-00-00-05"));
+    ASSERT_TRUE(QDir(folder).mkdir("00-00-00-00-00-06"));
+
+    const CNetworkNode::SavedArchives saved = CNetworkNode::savedNetworks();
+    ASSERT_EQ(saved.networks.size(), 1);
+    EXPECT_EQ(saved.networks.first()->bSSID, "a0:b1:c2:d3:e4:f5");
+    QStringList unreadable;
+    for (const CNetworkNode::UnreadableArchive &file : saved.unreadable)
+        unreadable << QFileInfo(file.path).fileName() + ": " + file.reason;
+    EXPECT_EQ(unreadable, QStringList({"00-00-00-00-00-01: damaged, or not a network archive",
+                                       "00-00-00-00-00-02: damaged, or not a network archive",
+                                       "00-00-00-00-00-03: a link, not a file",
+                                       "00-00-00-00-00-04: larger than 16777216 bytes",
+                                       "00-00-00-00-00-05: a link, not a file",
+                                       "00-00-00-00-00-06: not a regular file"}));
+    EXPECT_EQ(CNetworkNode::savedNetworks("a0-b1-c2-d3-e4-f5").networks.size(), 0);
+
+    EXPECT_TRUE(CNetworkNode::loadSavedFile("a0:b1:c2:d3:e4:f5"));
+    for (const char *bssid : {"00:00:00:00:00:01", "00:00:00:00:00:03", "00:00:00:00:00:04", "00:00:00:00:00:05", "../x"})
+        EXPECT_FALSE(CNetworkNode::loadSavedFile(bssid)) << bssid;
 }
+
+TEST_F(LanArchive, SavingOverALinkReplacesTheLinkNotItsTarget)
+{
+    const QString outside = home() + "/elsewhere";
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("someone else's file");
+    target.close();
+    ASSERT_TRUE(QDir().mkpath(CNetworkNode::archiveFolder()));
+    const NetworkNodePtr network = fullRecord();
+    ASSERT_TRUE(QFile::link(outside, CNetworkNode::archivePath(network->bSSID)));
+
+    ASSERT_TRUE(network->coverSaveToFile());
+    EXPECT_EQ(readFile(outside), "someone else's file");
+    EXPECT_FALSE(QFileInfo(CNetworkNode::archivePath(network->bSSID)).isSymLink());
+    EXPECT_TRUE(CNetworkNode::loadSavedFile(network->bSSID));
+}
+
+class LanArchiveSaveFailure : public LanArchive, public ::testing::WithParamInterface<FailingFolder::Kind>
+{
+};
+
+TEST_P(LanArchiveSaveFailure, KeepsTheOldArchive)
+{
+    FailingFolder folder(GetParam(), CNetworkNode::archiveFolder());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const NetworkNodePtr network = fullRecord();
+    ASSERT_TRUE(network->coverSaveToFile());
+    ASSERT_TRUE(folder.fail());
+    network->displayName = "renamed";
+    EXPECT_FALSE(network->coverSaveToFile());
+    const NetworkNodePtr kept = CNetworkNode::loadSavedFile(network->bSSID);
+    ASSERT_TRUE(kept) << "the archive in place must still read";
+    EXPECT_EQ(kept->displayName, "name");
+    QStringList left = QDir(CNetworkNode::archiveFolder()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(".filler");
+    EXPECT_EQ(left, QStringList({"a0-b1-c2-d3-e4-f5"})) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LanArchiveSaveFailure, ::testing::Values(FailingFolder::FullDisk, FailingFolder::ReadOnly),
+                         [](const auto &info) {
+                             return std::string(info.param == FailingFolder::FullDisk ? "FullDisk" : "ReadOnly");
+                         });
 
 // ---- vendor table ----
 

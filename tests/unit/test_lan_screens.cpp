@@ -7,6 +7,7 @@
 #include "Common/CustomDate.h"
 #include "screens/CLanScanDetailViewController.h"
 #include "screens/CLanScanViewController.h"
+#include "support/FailingFolder.h"
 #include "support/LanFixtures.h"
 #include "support/RecordingAlerts.h"
 #include "support/RecordingLanScanDetailUI.h"
@@ -222,5 +223,51 @@ TEST_F(LanScreens, NameAndNoteAreSavedTrimmedAndTheShareFileHoldsTheDescription)
     EXPECT_EQ(QString::fromUtf8(readFile(ui.sharedFile)),
               QString::fromUtf8(CTaskItem::logHeaderText()) + network->nodeArr[0]->description());
 }
+
+class LanDetailSaveFailure : public LanScreens, public ::testing::WithParamInterface<FailingFolder::Kind>
+{
+};
+
+// A name typed on the detail screen that cannot be saved is said, as every failed save
+// of the app is; so is a removal that cannot be saved.
+TEST_P(LanDetailSaveFailure, QueuesTheAlertNamingTheArchive)
+{
+    FailingFolder folder(GetParam(), CNetworkNode::archiveFolder());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    NetworkNodePtr network = networkWith({"10.0.0.1", "10.0.0.2"});
+    network->bSSID = "02:00:5e:10:00:01";
+    ASSERT_TRUE(network->coverSaveToFile());
+    ASSERT_TRUE(folder.fail());
+    RecordingAlerts alerts;
+    alerts.answer = 1;
+    CAlertView::setPresenter(&alerts);
+
+    CLanScanDetailViewController detail(network, network->nodeArr[0]);
+    RecordingLanScanDetailUI ui(detail);
+    detail.setUI(&ui);
+    detail.viewDidLoad();
+    ui.name = "Gateway";
+    detail.saveDispalyNameOrNote();
+    const QString saveFailed = "Could not save to " + CNetworkNode::archivePath(network->bSSID)
+        + ". What this step should have kept is lost; check that the folder can be written.";
+    EXPECT_EQ(alerts.messages.join('\n').toStdString(), saveFailed.toStdString());
+    EXPECT_EQ(alerts.titles, QStringList({"Error"}));
+    const NetworkNodePtr kept = CNetworkNode::loadSavedFile(network->bSSID);
+    ASSERT_TRUE(kept) << "the archive in place must still read";
+    EXPECT_EQ(kept->nodeArr[0]->displayName, "");
+
+    detail.didSelectRowAtIndex(ui.rowLabelled("Remove from List"));
+    ASSERT_TRUE(waitFor([&] { return alerts.messages.size() == 3; }));
+    EXPECT_EQ(alerts.messages.last().toStdString(), saveFailed.toStdString());
+    EXPECT_EQ(CNetworkNode::loadSavedFile(network->bSSID)->totalNodeCount(), 2u);
+    QCoreApplication::processEvents();
+    CAlertView::setPresenter(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LanDetailSaveFailure, ::testing::Values(FailingFolder::FullDisk, FailingFolder::ReadOnly),
+                         [](const auto &info) {
+                             return std::string(info.param == FailingFolder::FullDisk ? "FullDisk" : "ReadOnly");
+                         });
 
 } // namespace

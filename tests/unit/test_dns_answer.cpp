@@ -1,0 +1,115 @@
+// The answer records of one resolver reply as the DNS transcript prints them: good
+// answers in the resolver library's presentation form, and hostile replies (records that
+// claim more than the message holds) that must not be read past the message's end.
+#include "engines/CDNSWrapper.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray wireName(const QByteArray &name)
+{
+    QByteArray wire;
+    for (const QByteArray &label : name.split('.'))
+        wire += char(label.size()) + label;
+    return wire + '\0';
+}
+
+QByteArray u16(quint16 value)
+{
+    const quint16 big = qToBigEndian(value);
+    return QByteArray(reinterpret_cast<const char *>(&big), 2);
+}
+
+QByteArray u32(quint32 value)
+{
+    const quint32 big = qToBigEndian(value);
+    return QByteArray(reinterpret_cast<const char *>(&big), 4);
+}
+
+struct Record
+{
+    quint16 type;
+    QByteArray rdata;
+};
+
+// A reply to an A query for t.ostrel.test with these answer records, each owned by the
+// question's name (compressed) with a TTL of one hour.
+QByteArray reply(const std::vector<Record> &records)
+{
+    QByteArray message = u16(0x1234) + u16(0x8180) + u16(1) + u16(quint16(records.size())) + u16(0) + u16(0);
+    message += wireName("t.ostrel.test") + u16(1) + u16(1);
+    for (const Record &record : records)
+        message += u16(0xc00c) + u16(record.type) + u16(1) + u32(3600) + u16(quint16(record.rdata.size())) + record.rdata;
+    return message;
+}
+
+// The reply placed so that it ends where 128 KiB that nobody may read begin (more than a
+// record's 16-bit length can reach): a read past the message's end stops the test at
+// once instead of printing what lies beyond it.
+QByteArray linesOfReplyAtThePageEnd(const QByteArray &message)
+{
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t guard = 128 * 1024;
+    void *pages = ::mmap(nullptr, page + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(pages, MAP_FAILED);
+    auto *base = static_cast<unsigned char *>(pages);
+    EXPECT_EQ(::mprotect(base + page, guard, PROT_NONE), 0);
+    unsigned char *start = base + page - size_t(message.size());
+    std::memcpy(start, message.constData(), size_t(message.size()));
+    const QByteArray lines = CDNSWrapper::answerRecordsText(start, int(message.size()));
+    ::munmap(pages, page + guard);
+    return lines;
+}
+
+const QByteArray kA = QByteArray::fromHex("c6336414");                               // 198.51.100.20
+const QByteArray kAAAA = QByteArray::fromHex("20010db8000000000000000000000020");    // 2001:db8::20
+const QByteArray kMX = u16(10) + wireName("mx1.ostrel.test");
+
+TEST(DnsAnswer, GoodAnswersInThePresentationForm)
+{
+    const QByteArray lines = linesOfReplyAtThePageEnd(reply({{1, kA}, {28, kAAAA}, {15, kMX}}));
+    EXPECT_EQ(lines.toStdString(), "t.ostrel.test.\t\t1H IN A\t\t198.51.100.20\n"
+                                   "t.ostrel.test.\t\t1H IN AAAA\t2001:db8::20\n"
+                                   "t.ostrel.test.\t\t1H IN MX\t10 mx1.ostrel.test.\n");
+}
+
+// Only the asked-for types are printed, and only records that lie whole inside the
+// message; every other record is skipped without a read past the message's end.
+TEST(DnsAnswer, OtherTypesAndOverlongRecordsAreSkipped)
+{
+    const std::string aLine = "t.ostrel.test.\t\t1H IN A\t\t198.51.100.20\n";
+    struct Case
+    {
+        const char *what;
+        std::vector<Record> records;
+    };
+    const QByteArray tsig = wireName("hmac-md5.sig-alg.reg.int") + QByteArray(6, '\0') + u16(300) + u16(0xffff);
+    const Case cases[] = {
+        {"TSIG whose MAC size runs past the message", {{1, kA}, {250, tsig}}},
+        {"TXT", {{16, QByteArray("\x05hello", 6)}, {1, kA}}},
+        {"CNAME", {{5, wireName("other.ostrel.test")}, {1, kA}}},
+        {"A of five bytes", {{1, kA + 'x'}, {1, kA}}},
+        {"AAAA of four bytes", {{28, kA}, {1, kA}}},
+        {"MX without a name", {{15, u16(10)}, {1, kA}}},
+        // The MX name's first label runs on into the next record.
+        {"MX name past its record", {{15, u16(10) + '\x03'}, {1, kA}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(linesOfReplyAtThePageEnd(reply(c.records)).toStdString(), aLine) << c.what;
+}
+
+// The fuzzing input that found the TSIG over-read, from the committed corpus.
+TEST(DnsAnswer, CorpusReplyWithATsigRecord)
+{
+    QFile file(QStringLiteral(OSTREL_DNS_CORPUS) + QStringLiteral("/tsig_mac_size.bin"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(linesOfReplyAtThePageEnd(file.readAll()).toStdString(), "example.org.\t\t5M IN A\t\t93.184.216.34\n");
+}
+
+} // namespace
