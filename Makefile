@@ -28,7 +28,7 @@ bench: build
 	./$(BUILD)/bench/ostrel_bench
 
 # libFuzzer targets, built with clang in their own build folder, each run for
-# FUZZ_SECONDS; new inputs and crashes stay in $(FUZZ_BUILD).
+# FUZZ_SECONDS (or FUZZ_RUNS inputs when given); new inputs and crashes stay in $(FUZZ_BUILD).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: deps

@@ -1,4 +1,6 @@
 #include "AppVersion.h"
+#include "BuildStamp.h"
+#include "Common/BuildNumber.h"
 #include "adapters/QmlAppShell.h"
 #include "adapters/QmlScreenshot.h"
 #include "core/CAppDelegate.h"
@@ -35,6 +37,7 @@ bool hasArgument(int argc, char **argv, std::initializer_list<const char *> name
 
 void describeApplication()
 {
+    BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));
     QCoreApplication::setApplicationName(QStringLiteral("Ostrel Pro"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QCoreApplication::setApplicationVersion(

@@ -1,9 +1,11 @@
 #include "AppVersion.h"
+#include "BuildStamp.h"
 #include "CliApp.h"
 #include "CliCommands.h"
 #include "CliLan.h"
 #include "CliTools.h"
 #include "CliUsage.h"
+#include "Common/BuildNumber.h"
 #include "ConsoleAlertPresenter.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
@@ -47,6 +49,7 @@ bool asksForHelp(const QStringList &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));
     QStringList args = app.arguments().mid(1);
     const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
     if (args.isEmpty() || args.constFirst() == u"--help" || args.constFirst() == u"-h") {

@@ -3,7 +3,8 @@
 # seeds in fuzz/corpus/<target>. New inputs go to BUILD/corpus/<target>, crashes to
 # BUILD/crashes/, each target's whole output to BUILD/fuzz-logs/<target>.log. Prints the
 # executions and new inputs of each target; exits non-zero when any target crashed or
-# failed to run, or when there is no target.
+# failed to run, or when there is no target. With FUZZ_RUNS set, each target runs that many
+# inputs instead of SECONDS.
 # usage: run-fuzzers.sh BUILD SECONDS [TARGET...]
 set -uo pipefail
 build=$1
@@ -27,7 +28,9 @@ for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
   log="$build/fuzz-logs/$target.log"
   echo "== $target"
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+  limit=(-max_total_time="$seconds")
+  [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
+  "$build/fuzz/fuzz_$target" "${limit[@]}" -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$target-" \
       "$build/corpus/$target" "$root/fuzz/corpus/$target" >"$log" 2>&1
   result=$?

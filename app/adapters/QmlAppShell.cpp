@@ -1,6 +1,7 @@
 #include "QmlAppShell.h"
 
 #include "AppVersion.h"
+#include "Common/BuildNumber.h"
 #include "Common/AppPaths.h"
 #include "Common/Logging.h"
 #include "core/CRootViewController.h"
@@ -352,7 +353,7 @@ bool QmlAppShell::openURL(const QUrl &url)
 }
 
 QString QmlAppShell::version() const { return QStringLiteral(OSTREL_VERSION_STRING); }
-QString QmlAppShell::build() const { return QStringLiteral(OSTREL_BUILD_STRING); }
+QString QmlAppShell::build() const { return BuildNumber::text(); }
 QString QmlAppShell::dataFolder() const { return AppPaths::home(); }
 
 void QmlAppShell::goBack()

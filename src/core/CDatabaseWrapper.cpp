@@ -1,6 +1,7 @@
 #include "CDatabaseWrapper.h"
 
 #include "AppVersion.h"
+#include "Common/BuildNumber.h"
 #include "Common/AppPaths.h"
 #include "Common/CustomDate.h"
 #include "Common/Logging.h"
@@ -295,7 +296,7 @@ QString CDatabaseWrapper::oldDatabasePath()
 
 bool CDatabaseWrapper::initAppVersion()
 {
-    return initAppVersion(QStringLiteral(OSTREL_VERSION_STRING), QStringLiteral(OSTREL_BUILD_STRING));
+    return initAppVersion(QStringLiteral(OSTREL_VERSION_STRING), BuildNumber::text());
 }
 
 bool CDatabaseWrapper::initAppVersion(const QString &version, const QString &build)

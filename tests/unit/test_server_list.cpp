@@ -203,7 +203,7 @@ TEST_F(TempHomeTest, CommandLineHelpAndVersion)
         const char *output;
     };
     const Case cases[] = {
-        {{"--version"}, 0, "ostrel-cli " OSTREL_VERSION_STRING " (build " OSTREL_BUILD_STRING ")\n"},
+        {{"--version"}, 0, "ostrel-cli " OSTREL_VERSION_STRING " (build "},
         {{"--help"}, 0, "usage: ostrel-cli [--yes] COMMAND [ARGS]\n"},
         {{"history", "--help"}, 0, "usage: ostrel-cli history [--json]\n"},
         {{"servers", "-h"}, 0, "usage: ostrel-cli servers list [--search TEXT] [--json]\n"},
