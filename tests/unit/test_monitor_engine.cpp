@@ -9,6 +9,7 @@
 #include "platform/CBanner.h"
 #include "platform/CUserDefaults.h"
 #include "support/HttpFixture.h"
+#include "support/RecordingBanner.h"
 #include "support/TempHome.h"
 
 #include <QStringList>
@@ -30,17 +31,6 @@ struct EventLog : CServerMonitorAgentDelegate
     void CServerMonitorServerRestored(CServerMonitorAgent *) override { events << "restored"; }
     void CServerMonitorServerOK(CServerMonitorAgent *) override { events << "ok"; }
     QStringList events, errors;
-};
-
-struct RecordingBanner : CBannerPresenter
-{
-    void showBanner(const QString &text, const QString &detail, std::chrono::milliseconds duration) override
-    {
-        shown << text + " | " + detail;
-        durations.push_back(duration);
-    }
-    QStringList shown;
-    std::vector<std::chrono::milliseconds> durations;
 };
 
 class MonitorEngine : public TempHomeTest

@@ -9,6 +9,7 @@
 #include "platform/CBanner.h"
 #include "screens/CServerMonitorViewController.h"
 #include "support/HttpFixture.h"
+#include "support/RecordingBanner.h"
 #include "support/RecordingAlerts.h"
 #include "support/RecordingMonitorUI.h"
 #include "support/RecordingSessionUI.h"
@@ -25,15 +26,6 @@ QString text(const char *key)
 {
     return LocalizedStrings::text(QString::fromLatin1(key));
 }
-
-struct RecordingBanner : CBannerPresenter
-{
-    void showBanner(const QString &address, const QString &detail, std::chrono::milliseconds) override
-    {
-        shown << address + " | " + detail;
-    }
-    QStringList shown;
-};
 
 // One monitor screen with its recording views.
 struct MonitorScreen

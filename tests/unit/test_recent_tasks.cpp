@@ -6,7 +6,6 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
 #include "engines/CServerMonitor.h"
-#include "platform/ui/CNavigationUI.h"
 #include "platform/ui/CTickedListUI.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
@@ -16,6 +15,7 @@
 #include "support/IcmpAccess.h"
 #include "support/LocalNames.h"
 #include "support/RecordingAlerts.h"
+#include "support/RecordingNavigation.h"
 #include "support/RecordingPortScanUI.h"
 #include "support/RecordingSessionUI.h"
 #include "support/StoredLog.h"
@@ -30,7 +30,7 @@
 namespace {
 
 // The list and navigation roles, recording what the logic asked of them.
-struct RecordingList : CTickedListUI, CNavigationUI
+struct RecordingList : CTickedListUI, RecordingNavigation
 {
     void reloadData() override { ++reloads; }
     void reloadRow(int row) override { redrawnRows.push_back(row); }
@@ -38,21 +38,11 @@ struct RecordingList : CTickedListUI, CNavigationUI
     void deleteRow(int row, bool animated) override { deleted.push_back({row, animated}); }
     void showProgress(const QString &text) override { progress << text; }
     void hideProgress() override { progress << QString(); }
-    void pushViewController(const std::shared_ptr<CViewController> &screen) override { pushed.push_back(screen); }
-    void popViewController() override {}
-    void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) override
-    {
-        detail.push_back(screen);
-    }
-    bool isTabletLayout() const override { return tablet; }
-
     int reloads = 0;
     std::vector<int> redrawnRows;
     bool unselects = false;
     std::vector<std::pair<int, bool>> deleted;
     QStringList progress;
-    std::vector<std::shared_ptr<CViewController>> pushed, detail;
-    bool tablet = false;
 };
 
 class RecentTasks : public TempHomeTest

@@ -6,7 +6,6 @@
 #include "core/CDatabaseWrapper.h"
 #include "engines/CServerMonitor.h"
 #include "platform/CKeyValueStore.h"
-#include "platform/ui/CNavigationUI.h"
 #include "platform/ui/CPickTaskTypeUI.h"
 #include "platform/ui/CSearchBarUI.h"
 #include "platform/ui/CServerEditUI.h"
@@ -17,6 +16,7 @@
 #include "screens/CServerEditView.h"
 #include "screens/CServerListViewController.h"
 #include "support/RecordingAlerts.h"
+#include "support/RecordingNavigation.h"
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
 
@@ -58,21 +58,6 @@ ServerMap mapOf(const QStringList &serverNames)
     }
     return map;
 }
-
-struct RecordingNavigation : CNavigationUI
-{
-    void pushViewController(const std::shared_ptr<CViewController> &screen) override { pushed.push_back(screen); }
-    void popViewController() override { ++pops; }
-    void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) override
-    {
-        detail.push_back(screen);
-    }
-    bool isTabletLayout() const override { return tablet; }
-
-    bool tablet = false;
-    int pops = 0;
-    std::vector<std::shared_ptr<CViewController>> pushed, detail;
-};
 
 struct RecordingEditUI : CServerEditUI
 {
