@@ -9,9 +9,11 @@
 #include "Common/LocalizedStrings.h"
 #include "lan/CLanScanWrapper.h"
 #include "lan/CLanTestGuard.h"
+#include "platform/ui/CLanScanListUI.h"
 #include "screens/CLanScanViewController.h"
 
 #include <QEventLoop>
+#include <QSet>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
@@ -68,58 +70,77 @@ JsonObject networkJson(const CNetworkNode &network, bool withDevices)
     return object;
 }
 
-// The LAN scan screen's part on a terminal: the record saved when the scan begins and
-// ends, the progress line, one line per device found (or, with --json, one JSON line per
-// device and the summary with the network).
-class ConsoleLanScan : public CLanScanDelegate
+// The LAN scan screen's list on a terminal: a line for each device as the scan finds it
+// (with --json, a JSON line), the progress line while the overlay is up, and the
+// network's description (with --json, the summary with the network) when the overlay
+// goes at the scan's end.
+class ConsoleLanScanView : public CLanScanListUI
 {
 public:
-    ConsoleLanScan(NetworkNodePtr network, bool json) : m_network(std::move(network))
+    ConsoleLanScanView(const CLanScanViewController &screen, bool json) : m_screen(screen)
     {
         m_console.setMuted(json);
         if (json)
             m_json = std::make_unique<JsonRunOutput>();
     }
 
-    void CLanScanBeginning(CLanScanWrapper *) override { CLanScanViewController::saveNetworkNode(*m_network); }
-    void CLanScanProgress(CLanScanWrapper *, float progress) override
+    // A device turns active when the scan finds it: each is shown then, once.
+    void reloadData() override
     {
-        m_console.showProgressLine(QStringLiteral("%1%").arg(qRound(progress * 100)));
+        for (const DeviceNodePtr &device : m_screen.networkNode->nodeArr) {
+            if (device->isActive() && !m_shown.contains(device.get())) {
+                m_shown.insert(device.get());
+                showDevice(*device);
+            }
+        }
     }
-    void CLanScanGetNode(CLanScanWrapper *, CNetDeviceNode *node) override
+    // The terminal scrolls by itself.
+    void scrollToRow(int) override {}
+    void showProgress(const QString &) override
     {
-        if (m_json)
-            m_json->event(deviceEvent(*node));
-        // A device's names come from the network: one line each, whatever they hold.
-        m_console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  %3  %4")
-                                                              .arg(node->ipAddress, -15)
-                                                              .arg(node->macAddress, node->vendor, node->netbiosName)
-                                                              .trimmed()) + u'\n');
+        m_shown.clear();
+        m_overlayShown = true;
     }
-    void CLanScanFinished(CLanScanWrapper *) override
+    void setProgress(float progress) override
     {
-        m_console.clearProgressLine();
-        CLanScanViewController::saveNetworkNode(*m_network);
-        m_console.appendTranscriptText(u'\n' + m_network->description());
+        if (m_overlayShown)
+            m_console.showProgressLine(QStringLiteral("%1%").arg(qRound(progress * 100)));
+    }
+    void hideProgress() override
+    {
+        m_overlayShown = false;
+        const CNetworkNode &network = *m_screen.networkNode;
+        m_console.appendTranscriptText(u'\n' + network.description());
         m_console.finish();
         if (m_json)
-            m_json->summary(nullptr, JsonObject().add("network", networkJson(*m_network, false)));
-        m_finished = true;
+            m_json->summary(nullptr, JsonObject().add("network", networkJson(network, false)));
         m_loop.quit();
     }
 
     void waitForTheEnd()
     {
-        if (!m_finished)
+        if (m_screen.isScanning())
             m_loop.exec();
     }
 
 private:
-    NetworkNodePtr m_network;
+    void showDevice(const CNetDeviceNode &device)
+    {
+        if (m_json)
+            m_json->event(deviceEvent(device));
+        // A device's names come from the network: one line each, whatever they hold.
+        m_console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  %3  %4")
+                                                              .arg(device.ipAddress, -15)
+                                                              .arg(device.macAddress, device.vendor, device.netbiosName)
+                                                              .trimmed()) + u'\n');
+    }
+
+    const CLanScanViewController &m_screen;
     ConsoleToolSession m_console;
     std::unique_ptr<JsonRunOutput> m_json;
+    QSet<const CNetDeviceNode *> m_shown;   // in this scan
+    bool m_overlayShown = false;
     QEventLoop m_loop;
-    bool m_finished = false;
 };
 
 void refuseInTheMachinesNamespace(const char *what)
@@ -147,19 +168,25 @@ int CliLan::lanscan(const QStringList &allArgs)
         return 1;
     }
     CliApp::launch();
+    CLanScanViewController screen;
+    ConsoleLanScanView view(screen, json);
+    screen.setListUI(&view);
+    // Loading the screen refreshes the current network; its answer is awaited here, as the
+    // app's menu has it before the LAN row is chosen.
     CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
     QEventLoop refreshed;
     QObject::connect(engine, &CLanScanWrapper::currentNetworkUpdated, &refreshed, &QEventLoop::quit);
-    engine->updateCurrentNetwork();
+    screen.viewDidLoad();
     refreshed.exec();
     if (!engine->hasWirelessNetwork() || engine->currentNetworkNode()->networkCurrentLocalIP.isEmpty()) {
         std::fprintf(stderr, "ostrel-cli: %s\n",
                      qPrintable(LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"))));
         return 1;
     }
-    ConsoleLanScan console(engine->currentNetworkNode(), json);
-    engine->scanNetworkWithDelegate(&console);
-    console.waitForTheEnd();
+    // Loaded before the answer, the screen holds the engine's first record, never scanned:
+    // as on a first visit, it scans the current network as it appears.
+    screen.viewDidAppear();
+    view.waitForTheEnd();
     return 0;
 }
 
