@@ -20,15 +20,6 @@
 
 namespace {
 
-QString networkName(const CNetworkNode &network)
-{
-    if (!network.displayName.isEmpty())
-        return network.displayName;
-    if (!network.ssid.isEmpty())
-        return network.ssid;
-    return LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"));
-}
-
 CToolEvent deviceEvent(const CNetDeviceNode &device)
 {
     return CToolEvent("device")
@@ -48,7 +39,7 @@ CToolEvent deviceEvent(const CNetDeviceNode &device)
 JsonObject networkJson(const CNetworkNode &network, bool withDevices)
 {
     JsonObject object;
-    object.add("name", networkName(network))
+    object.add("name", CLanScanViewController::shownNetworkName(network))
         .add("ssid", network.ssid)
         .add("bssid", network.bSSID)
         .add("kind", network.netType == CNetworkNode::NetworkTypeWired ? QStringLiteral("wired")
@@ -198,9 +189,11 @@ int CliLan::networks(const QStringList &allArgs)
     CliApp::launch();
     CNetworkNode::SavedArchives archives = CNetworkNode::savedNetworks();
     QList<NetworkNodePtr> &saved = archives.networks;
-    std::sort(saved.begin(), saved.end(), [](const NetworkNodePtr &a, const NetworkNodePtr &b) {
-        return std::pair(networkName(*a), a->bSSID) < std::pair(networkName(*b), b->bSSID);
-    });
+    const auto order = [](const NetworkNodePtr &network) {
+        return std::pair(CLanScanViewController::shownNetworkName(*network), network->bSSID);
+    };
+    std::sort(saved.begin(), saved.end(),
+              [&order](const NetworkNodePtr &a, const NetworkNodePtr &b) { return order(a) < order(b); });
     ConsoleToolSession console;
     for (const NetworkNodePtr &network : saved) {
         if (json) {
@@ -209,8 +202,9 @@ int CliLan::networks(const QStringList &allArgs)
         }
         const QString lastScan = network->reloadTime.isValid()
             ? CustomDate::stringFromDate(network->reloadTime, CustomDate::kDisplayPattern) : QStringLiteral("-");
+        const QString name = CLanScanViewController::shownNetworkName(*network);
         console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  last scan %3  devices %4/%5")
-                                                            .arg(networkName(*network), network->bSSID, lastScan)
+                                                            .arg(name, network->bSSID, lastScan)
                                                             .arg(network->reloadNodeCount)
                                                             .arg(network->totalNodeCount()))
                                      + u'\n');

@@ -220,12 +220,12 @@ QString CLanScanViewController::title() const
     return LocalizedStrings::text(QStringLiteral("LanScanView_Title_Key"));
 }
 
-QString CLanScanViewController::networkNameText() const
+QString CLanScanViewController::shownNetworkName(const CNetworkNode &network)
 {
-    if (!networkNode->displayName.isEmpty())
-        return networkNode->displayName;
-    if (!networkNode->ssid.isEmpty())
-        return networkNode->ssid;
+    if (!network.displayName.isEmpty())
+        return network.displayName;
+    if (!network.ssid.isEmpty())
+        return network.ssid;
     return LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"));
 }
 

@@ -55,7 +55,10 @@ public:
 
     // The header.
     QString title() const;
-    QString networkNameText() const;
+    QString networkNameText() const { return shownNetworkName(*networkNode); }
+    // A network's name as the header shows it: its own name, else its SSID, else the
+    // no-network text.
+    static QString shownNetworkName(const CNetworkNode &network);
     QString networkKindText() const;
     QString resultCountText() const;
     QString ageLabelText(const QDateTime &now) const;
