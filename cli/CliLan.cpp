@@ -9,23 +9,16 @@
 #include "Common/LocalizedStrings.h"
 #include "lan/CLanScanWrapper.h"
 #include "lan/CLanTestGuard.h"
+#include "platform/ui/CLanScanListUI.h"
 #include "screens/CLanScanViewController.h"
 
 #include <QEventLoop>
+#include <QSet>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
 
 namespace {
-
-QString networkName(const CNetworkNode &network)
-{
-    if (!network.displayName.isEmpty())
-        return network.displayName;
-    if (!network.ssid.isEmpty())
-        return network.ssid;
-    return LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"));
-}
 
 CToolEvent deviceEvent(const CNetDeviceNode &device)
 {
@@ -46,7 +39,7 @@ CToolEvent deviceEvent(const CNetDeviceNode &device)
 JsonObject networkJson(const CNetworkNode &network, bool withDevices)
 {
     JsonObject object;
-    object.add("name", networkName(network))
+    object.add("name", CLanScanViewController::shownNetworkName(network))
         .add("ssid", network.ssid)
         .add("bssid", network.bSSID)
         .add("kind", network.netType == CNetworkNode::NetworkTypeWired ? QStringLiteral("wired")
@@ -68,58 +61,77 @@ JsonObject networkJson(const CNetworkNode &network, bool withDevices)
     return object;
 }
 
-// The LAN scan screen's part on a terminal: the record saved when the scan begins and
-// ends, the progress line, one line per device found (or, with --json, one JSON line per
-// device and the summary with the network).
-class ConsoleLanScan : public CLanScanDelegate
+// The LAN scan screen's list on a terminal: a line for each device as the scan finds it
+// (with --json, a JSON line), the progress line while the overlay is up, and the
+// network's description (with --json, the summary with the network) when the overlay
+// goes at the scan's end.
+class ConsoleLanScanView : public CLanScanListUI
 {
 public:
-    ConsoleLanScan(NetworkNodePtr network, bool json) : m_network(std::move(network))
+    ConsoleLanScanView(const CLanScanViewController &screen, bool json) : m_screen(screen)
     {
         m_console.setMuted(json);
         if (json)
             m_json = std::make_unique<JsonRunOutput>();
     }
 
-    void CLanScanBeginning(CLanScanWrapper *) override { CLanScanViewController::saveNetworkNode(*m_network); }
-    void CLanScanProgress(CLanScanWrapper *, float progress) override
+    // A device turns active when the scan finds it: each is shown then, once.
+    void reloadData() override
     {
-        m_console.showProgressLine(QStringLiteral("%1%").arg(qRound(progress * 100)));
+        for (const DeviceNodePtr &device : m_screen.networkNode->nodeArr) {
+            if (device->isActive() && !m_shown.contains(device.get())) {
+                m_shown.insert(device.get());
+                showDevice(*device);
+            }
+        }
     }
-    void CLanScanGetNode(CLanScanWrapper *, CNetDeviceNode *node) override
+    // The terminal scrolls by itself.
+    void scrollToRow(int) override {}
+    void showProgress(const QString &) override
     {
-        if (m_json)
-            m_json->event(deviceEvent(*node));
-        // A device's names come from the network: one line each, whatever they hold.
-        m_console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  %3  %4")
-                                                              .arg(node->ipAddress, -15)
-                                                              .arg(node->macAddress, node->vendor, node->netbiosName)
-                                                              .trimmed()) + u'\n');
+        m_shown.clear();
+        m_overlayShown = true;
     }
-    void CLanScanFinished(CLanScanWrapper *) override
+    void setProgress(float progress) override
     {
-        m_console.clearProgressLine();
-        CLanScanViewController::saveNetworkNode(*m_network);
-        m_console.appendTranscriptText(u'\n' + m_network->description());
+        if (m_overlayShown)
+            m_console.showProgressLine(QStringLiteral("%1%").arg(qRound(progress * 100)));
+    }
+    void hideProgress() override
+    {
+        m_overlayShown = false;
+        const CNetworkNode &network = *m_screen.networkNode;
+        m_console.appendTranscriptText(u'\n' + network.description());
         m_console.finish();
         if (m_json)
-            m_json->summary(nullptr, JsonObject().add("network", networkJson(*m_network, false)));
-        m_finished = true;
+            m_json->summary(nullptr, JsonObject().add("network", networkJson(network, false)));
         m_loop.quit();
     }
 
     void waitForTheEnd()
     {
-        if (!m_finished)
+        if (m_screen.isScanning())
             m_loop.exec();
     }
 
 private:
-    NetworkNodePtr m_network;
+    void showDevice(const CNetDeviceNode &device)
+    {
+        if (m_json)
+            m_json->event(deviceEvent(device));
+        // A device's names come from the network: one line each, whatever they hold.
+        m_console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  %3  %4")
+                                                              .arg(device.ipAddress, -15)
+                                                              .arg(device.macAddress, device.vendor, device.netbiosName)
+                                                              .trimmed()) + u'\n');
+    }
+
+    const CLanScanViewController &m_screen;
     ConsoleToolSession m_console;
     std::unique_ptr<JsonRunOutput> m_json;
+    QSet<const CNetDeviceNode *> m_shown;   // in this scan
+    bool m_overlayShown = false;
     QEventLoop m_loop;
-    bool m_finished = false;
 };
 
 void refuseInTheMachinesNamespace(const char *what)
@@ -147,19 +159,25 @@ int CliLan::lanscan(const QStringList &allArgs)
         return 1;
     }
     CliApp::launch();
+    CLanScanViewController screen;
+    ConsoleLanScanView view(screen, json);
+    screen.setListUI(&view);
+    // Loading the screen refreshes the current network; its answer is awaited here, as the
+    // app's menu has it before the LAN row is chosen.
     CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
     QEventLoop refreshed;
     QObject::connect(engine, &CLanScanWrapper::currentNetworkUpdated, &refreshed, &QEventLoop::quit);
-    engine->updateCurrentNetwork();
+    screen.viewDidLoad();
     refreshed.exec();
     if (!engine->hasWirelessNetwork() || engine->currentNetworkNode()->networkCurrentLocalIP.isEmpty()) {
         std::fprintf(stderr, "ostrel-cli: %s\n",
                      qPrintable(LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"))));
         return 1;
     }
-    ConsoleLanScan console(engine->currentNetworkNode(), json);
-    engine->scanNetworkWithDelegate(&console);
-    console.waitForTheEnd();
+    // Loaded before the answer, the screen holds the engine's first record, never scanned:
+    // as on a first visit, it scans the current network as it appears.
+    screen.viewDidAppear();
+    view.waitForTheEnd();
     return 0;
 }
 
@@ -171,9 +189,11 @@ int CliLan::networks(const QStringList &allArgs)
     CliApp::launch();
     CNetworkNode::SavedArchives archives = CNetworkNode::savedNetworks();
     QList<NetworkNodePtr> &saved = archives.networks;
-    std::sort(saved.begin(), saved.end(), [](const NetworkNodePtr &a, const NetworkNodePtr &b) {
-        return std::pair(networkName(*a), a->bSSID) < std::pair(networkName(*b), b->bSSID);
-    });
+    const auto order = [](const NetworkNodePtr &network) {
+        return std::pair(CLanScanViewController::shownNetworkName(*network), network->bSSID);
+    };
+    std::sort(saved.begin(), saved.end(),
+              [&order](const NetworkNodePtr &a, const NetworkNodePtr &b) { return order(a) < order(b); });
     ConsoleToolSession console;
     for (const NetworkNodePtr &network : saved) {
         if (json) {
@@ -182,8 +202,9 @@ int CliLan::networks(const QStringList &allArgs)
         }
         const QString lastScan = network->reloadTime.isValid()
             ? CustomDate::stringFromDate(network->reloadTime, CustomDate::kDisplayPattern) : QStringLiteral("-");
+        const QString name = CLanScanViewController::shownNetworkName(*network);
         console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  last scan %3  devices %4/%5")
-                                                            .arg(networkName(*network), network->bSSID, lastScan)
+                                                            .arg(name, network->bSSID, lastScan)
                                                             .arg(network->reloadNodeCount)
                                                             .arg(network->totalNodeCount()))
                                      + u'\n');

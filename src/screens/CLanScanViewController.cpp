@@ -66,6 +66,18 @@ CLanScanViewController::CLanScanViewController(NetworkNodePtr network)
 
 CLanScanViewController::~CLanScanViewController() = default;
 
+void CLanScanViewController::setUI(CLanScanUI *ui)
+{
+    m_ui = ui;
+    m_detailPlace = ui;
+}
+
+void CLanScanViewController::setListUI(CLanScanListUI *ui)
+{
+    m_ui = ui;
+    m_detailPlace = nullptr;
+}
+
 bool CLanScanViewController::checkScanAllowed()
 {
     if (!isLocationEnabled()) {
@@ -148,8 +160,8 @@ void CLanScanViewController::viewDidAppear()
 void CLanScanViewController::viewWillDisappear()
 {
     clearHighlights();
-    if (scanDetailVC && m_ui)
-        m_ui->closeDetailScreen(scanDetailVC.get());
+    if (scanDetailVC && m_detailPlace)
+        m_detailPlace->closeDetailScreen(scanDetailVC.get());
 }
 
 void CLanScanViewController::didSelectRowAtIndex(int row)
@@ -173,8 +185,8 @@ void CLanScanViewController::headerClick()
 void CLanScanViewController::openDetail(const DeviceNodePtr &device)
 {
     scanDetailVC = std::make_shared<CLanScanDetailViewController>(networkNode, device);
-    if (m_ui)
-        m_ui->showDetailScreen(scanDetailVC);
+    if (m_detailPlace)
+        m_detailPlace->showDetailScreen(scanDetailVC);
 }
 
 void CLanScanViewController::refreshButtonClick()
@@ -208,12 +220,12 @@ QString CLanScanViewController::title() const
     return LocalizedStrings::text(QStringLiteral("LanScanView_Title_Key"));
 }
 
-QString CLanScanViewController::networkNameText() const
+QString CLanScanViewController::shownNetworkName(const CNetworkNode &network)
 {
-    if (!networkNode->displayName.isEmpty())
-        return networkNode->displayName;
-    if (!networkNode->ssid.isEmpty())
-        return networkNode->ssid;
+    if (!network.displayName.isEmpty())
+        return network.displayName;
+    if (!network.ssid.isEmpty())
+        return network.ssid;
     return LocalizedStrings::text(QStringLiteral("LanScanView_Network_Type_No_Network_Key"));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CLanScanDetailViewController;
+class CLanScanListUI;
 class CLanScanUI;
 class QObject;
 
@@ -40,7 +41,10 @@ public:
     static void saveNetworkNode(const CNetworkNode &network);
 
     QString screenName() const override { return QStringLiteral("LanScanView"); }
-    void setUI(CLanScanUI *ui) { m_ui = ui; }
+    // A view with a place for the detail screen (the app's).
+    void setUI(CLanScanUI *ui);
+    // A view of the list and overlay alone (a terminal's): no detail opens there.
+    void setListUI(CLanScanListUI *ui);
     void viewDidLoad() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
@@ -51,7 +55,10 @@ public:
 
     // The header.
     QString title() const;
-    QString networkNameText() const;
+    QString networkNameText() const { return shownNetworkName(*networkNode); }
+    // A network's name as the header shows it: its own name, else its SSID, else the
+    // no-network text.
+    static QString shownNetworkName(const CNetworkNode &network);
     QString networkKindText() const;
     QString resultCountText() const;
     QString ageLabelText(const QDateTime &now) const;
@@ -87,7 +94,8 @@ private:
     void clearHighlights();
     void openDetail(const DeviceNodePtr &device);
 
-    CLanScanUI *m_ui = nullptr;
+    CLanScanListUI *m_ui = nullptr;
+    CLanScanUI *m_detailPlace = nullptr;
     bool m_scanning = false;
     // Hears the detail's change notices; goes with the screen.
     std::unique_ptr<QObject> m_receiver;

@@ -10,6 +10,7 @@
 #include "support/LanFixtures.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QProcess>
 #include <arpa/inet.h>
 #include <atomic>
@@ -92,6 +93,18 @@ TEST_F(LanNetns, LanscanOnAFullDiskSaysTheArchiveWasNotSaved)
     const QString saveFailed = "Error: Could not save to " + CNetworkNode::archivePath(kGatewayMac) + ".";
     EXPECT_EQ(scan.err.count(saveFailed), 2) << scan.err.toStdString();
     EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath(kGatewayMac)));
+}
+
+// Without a default route there is no network: the scan's answer is awaited, said, and
+// nothing is swept or saved.
+TEST_F(LanNetns, LanscanWithoutANetworkSaysSoAndSavesNothing)
+{
+    ASSERT_EQ(ip({"-n", ns("c"), "route", "del", "default"}), 0);
+    const CliResult scan = cliInClient({"lanscan"});
+    EXPECT_EQ(scan.status, 1);
+    EXPECT_EQ(scan.err.toStdString(), "ostrel-cli: No Network\n");
+    EXPECT_FALSE(scan.out.contains("198.18.7.")) << scan.out.toStdString();
+    EXPECT_TRUE(QDir(CNetworkNode::archiveFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(LanNetns, GuardLetsOnlyNamedNamespacesThrough)
