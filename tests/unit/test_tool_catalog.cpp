@@ -4,13 +4,13 @@
 #include "screens/CServerMonitorViewController.h"
 #include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
-#include "screens/ScreenCatalog.h"
+#include "screens/ToolCatalog.h"
 
 #include <gtest/gtest.h>
 #include <typeinfo>
 
 // Opening a past task must land in that task's own tool, holding that very record.
-TEST(ScreenCatalog, TaskScreenIsTheTaskToolInItsStoredState)
+TEST(ToolCatalog, TaskScreenIsTheTaskToolInItsStoredState)
 {
     struct Case
     {
@@ -28,7 +28,7 @@ TEST(ScreenCatalog, TaskScreenIsTheTaskToolInItsStoredState)
     for (const Case &c : cases) {
         auto task = std::make_shared<CTaskItem>();
         task->nTaskType = c.taskType;
-        std::shared_ptr<CViewController> screen = ScreenCatalog::makeTaskScreen(task);
+        std::shared_ptr<CViewController> screen = ToolCatalog::makeTaskScreen(task);
         ASSERT_TRUE(screen) << c.taskType;
         EXPECT_EQ(typeid(*screen), c.screen) << c.taskType;
         auto *tool = dynamic_cast<CToolViewController *>(screen.get());
@@ -40,7 +40,7 @@ TEST(ScreenCatalog, TaskScreenIsTheTaskToolInItsStoredState)
     for (int32_t type : {int32_t(TaskTypeLanScan), 7, -1}) {
         auto task = std::make_shared<CTaskItem>();
         task->nTaskType = type;
-        EXPECT_FALSE(ScreenCatalog::makeTaskScreen(task)) << type;
+        EXPECT_FALSE(ToolCatalog::makeTaskScreen(task)) << type;
     }
-    EXPECT_FALSE(ScreenCatalog::makeTaskScreen(nullptr));
+    EXPECT_FALSE(ToolCatalog::makeTaskScreen(nullptr));
 }
