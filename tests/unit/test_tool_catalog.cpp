@@ -114,8 +114,9 @@ TEST_F(ToolCatalogTest, EveryToolIsReachableFromEveryEntry)
     const CliResult history = runCli({"history", "--json"});
     ASSERT_EQ(history.status, 0) << history.err.toStdString();
     for (const ToolDescriptor &tool : ToolCatalog::tools()) {
-        if (tool.taskType != TaskTypePortScan)   // the picker stores no port scan task
-            EXPECT_TRUE(history.out.contains(QStringLiteral("\"tool\":\"%1\"").arg(tool.name))) << tool.name;
+        if (tool.taskType == TaskTypePortScan)   // the picker stores no port scan task
+            continue;
+        EXPECT_TRUE(history.out.contains(QStringLiteral("\"tool\":\"%1\"").arg(tool.name))) << tool.name;
     }
 }
 
