@@ -78,29 +78,14 @@ void answerInfoOptions(int argc, char **argv)
     parser.process(app);   // exits after printing
 }
 
-// Opens the tool menu row of a tool screen named on the command line ("ping").
+// Opens the menu row of a screen named on the command line ("ping", "lan", "recent").
 bool openToolScreen(CRootViewController *menu, const QString &name)
 {
-    static const std::pair<const char *, uint64_t> kTools[] = {{"ping", FeatureTypePing},
-                                                               {"traceroute", FeatureTypeTraceRoute},
-                                                               {"dns", FeatureTypeDNSLookup},
-                                                               {"portscan", FeatureTypePortScan},
-                                                               {"whois", FeatureTypeWhois},
-                                                               {"monitor", FeatureTypeServerMonitor},
-                                                               {"lan", FeatureTypeLanScan},
-                                                               {"recent", FeatureTypeRecentTask},
-                                                               {"servers", FeatureTypeServerList}};
-    for (const auto &[toolName, feature] : kTools) {
-        if (name != QLatin1String(toolName))
-            continue;
-        for (size_t row = 0; row < menu->featureArray.size(); ++row) {
-            if (menu->featureArray[row]->featureType == feature && menu->canOpenFeature(feature)) {
-                menu->didSelectRowAtIndex(int(row));
-                return true;
-            }
-        }
-    }
-    return false;
+    const int row = menu->rowNamed(name);
+    if (row < 0 || !menu->canOpenFeature(menu->featureArray[size_t(row)]->featureType))
+        return false;
+    menu->didSelectRowAtIndex(row);
+    return true;
 }
 
 // The tool picker of the first saved server ("picker"), or its edit panel ("edit").

@@ -16,6 +16,7 @@
 #include "platform/CUserDefaults.h"
 #include "screens/CPickTaskTypeViewController.h"
 #include "screens/CServerListViewController.h"
+#include "screens/ToolCatalog.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -47,7 +48,7 @@ void warn(const QString &messageKey)
 
 QString toolTitle(int32_t taskType)
 {
-    const QString key = CTaskItem::titleKey(taskType);
+    const QString key = ToolCatalog::titleKey(taskType);
     return key.isEmpty() ? QString::number(taskType) : LocalizedStrings::text(key);
 }
 
@@ -311,36 +312,15 @@ int listServersCall(const QStringList &args)
     return listServers(parser.value(search), parser.isSet(json));
 }
 
-// The tool names of "servers run", by task type.
-struct ToolName
-{
-    const char *name;
-    int32_t taskType;
-};
-constexpr ToolName kToolNames[] = {
-    {"ping", TaskTypePing}, {"traceroute", TaskTypeTraceRoute}, {"dns", TaskTypeDNSLookup},
-    {"portscan", TaskTypePortScan}, {"whois", TaskTypeWhois}, {"monitor", TaskTypeServerMonitor},
-};
-
-int32_t taskTypeNamed(const QString &name)
-{
-    for (const ToolName &tool : kToolNames) {
-        if (name == QLatin1String(tool.name))
-            return tool.taskType;
-    }
-    return 0;
-}
-
 // "servers run SERVER TOOL": the task the tool picker prepares for that tool, run as the
 // picker opens it.
 int runOnServer(const QStringList &args)
 {
     if (args.size() != 2)
         return CliUsage::badCall(QStringLiteral("servers"));
-    const int32_t taskType = taskTypeNamed(args.at(1));
-    if (taskType == 0) {
-        JsonLines::printProblem(QStringLiteral("unknown tool \"%1\" (one of ping, traceroute, dns, portscan, whois, monitor)")
-                         .arg(args.at(1)));
+    const ToolDescriptor *tool = ToolCatalog::toolNamed(args.at(1));
+    if (!tool) {
+        JsonLines::printProblem(QStringLiteral("unknown tool \"%1\" (one of %2)").arg(args.at(1), ToolCatalog::toolNames()));
         return 2;
     }
     CliApp::launch();
@@ -353,7 +333,7 @@ int runOnServer(const QStringList &args)
     CPickTaskTypeViewController picker;
     picker.setServerItem(server);
     picker.setViewType(1);
-    const std::shared_ptr<CTaskItem> task = picker.prepareTask(CPickTaskTypeViewController::rowOfTaskType(taskType));
+    const std::shared_ptr<CTaskItem> task = picker.prepareTask(CPickTaskTypeViewController::rowOfTaskType(tool->taskType));
     if (!task) {
         CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
         return 1;

@@ -4,15 +4,12 @@
 #include "ConsoleMonitorUI.h"
 #include "ConsoleToolSession.h"
 #include "MonitorMetrics.h"
-#include "engines/CPingWrapperOutputStream.h"
-#include "engines/CWhoisWrapper.h"
-#include "screens/CDNSLookupViewController.h"
+#include "ToolOutcome.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"
-#include "screens/CTraceRouteViewController.h"
 #include "screens/CWhoisViewController.h"
-#include "screens/ScreenCatalog.h"
+#include "screens/ToolCatalog.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -43,45 +40,26 @@ QString hostOf(const QCommandLineParser &parser)
     return parser.positionalArguments().constFirst();
 }
 
-// Watches the lines of a tool's run for its exit status, as each tool command defines it
-// (the port scan and the monitor end with 0); the result tells it once the run is idle.
-// A ping ends after `pingLimit` requests when it is set.
-std::function<int()> watchOutcome(CToolViewController &tool, ConsoleToolRun &run, int32_t taskType, int pingLimit = 0)
+// Hears the run's events for its exit status, by the rule of the task type's tool; the
+// result tells it once the run is idle.
+std::function<int()> watchOutcome(ConsoleToolRun &run, int32_t taskType)
 {
-    switch (taskType) {
-    case TaskTypePing: {
-        auto replies = std::make_shared<int>(0);
-        auto requests = std::make_shared<int>(0);
-        // Each reply, time-out or send failure ends one request.
-        tool.setLineObserver([&run, replies, requests, pingLimit](const QString &, int kind) {
-            if (kind == CPingWrapperOutputStream::Reply)
-                ++*replies;
-            if (kind != CPingWrapperOutputStream::Information && ++*requests == pingLimit)
-                run.stop("count");
-        });
-        return [replies] { return *replies > 0 ? 0 : 1; };
-    }
-    case TaskTypeTraceRoute: {
-        auto failed = std::make_shared<bool>(false);
-        tool.setLineObserver([failed](const QString &, int kind) {
-            *failed = *failed || kind == CTraceRouteViewController::FailureLine;
-        });
-        return [&run, failed] { return run.wasStopped() || *failed ? 1 : 0; };
-    }
-    case TaskTypeDNSLookup: {
-        // Found: an A, AAAA or MX record came (a reply may hold none of them).
-        auto found = std::make_shared<bool>(false);
-        run.listen([found](const CToolEvent &event) { *found = *found || event.kind == u"record"; });
-        return [found] { return *found ? 0 : 1; };
-    }
-    case TaskTypeWhois: {
-        auto answered = std::make_shared<bool>(false);
-        tool.setLineObserver([answered](const QString &text, int) { *answered = !CWhoisWrapper::isFailureText(text); });
-        return [answered] { return *answered ? 0 : 1; };
-    }
-    default:
-        return [] { return 0; };
-    }
+    const ToolDescriptor *tool = ToolCatalog::toolOfTask(taskType);
+    auto outcome = std::make_shared<ToolOutcome>(tool ? tool->exitRule : ToolExitRule{});
+    run.listen([outcome](const CToolEvent &event) { outcome->heard(event); });
+    return [outcome, &run] { return outcome->status(run.wasStopped()); };
+}
+
+// Each reply, time-out or failure ends one ping request; the run stops after `limit` of
+// them, once the line of the last one has been shown.
+void stopPingAfter(ConsoleToolRun &run, int limit)
+{
+    auto requests = std::make_shared<int>(0);
+    run.listen([&run, requests, limit](const CToolEvent &event) {
+        const bool endsRequest = event.kind == u"reply" || event.kind == u"timeout" || event.kind == u"error";
+        if (endsRequest && ++*requests == limit)
+            QMetaObject::invokeMethod(&run, [&run] { run.stop("count"); }, Qt::QueuedConnection);
+    });
 }
 
 // Starts the run with the host, the --save and the --json choices of the command line.
@@ -106,35 +84,29 @@ int CliTools::ping(const QStringList &args)
 
     auto tool = std::make_shared<CPingViewController>();
     ConsoleToolRun run(tool);
-    const auto status = watchOutcome(*tool, run, TaskTypePing, limit);
+    const auto status = watchOutcome(run, TaskTypePing);
+    if (limit > 0)
+        stopPingAfter(run, limit);
     if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
     return run.report(status());
 }
 
-int CliTools::traceroute(const QStringList &args)
+int CliTools::runTool(const ToolDescriptor &descriptor, const QStringList &args)
 {
-    const auto parser = parseToolArgs("traceroute", args, {});
+    // The commands whose tools read more than the host.
+    static const std::pair<int32_t, int (*)(const QStringList &)> kOwnCommands[] = {
+        {TaskTypePing, ping}, {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
+    for (const auto &[taskType, command] : kOwnCommands) {
+        if (taskType == descriptor.taskType)
+            return command(args);
+    }
+    const auto parser = parseToolArgs(descriptor.name, args, {});
     if (!parser)
         return 2;
-    auto tool = std::make_shared<CTraceRouteViewController>();
-    ConsoleToolRun run(tool);
-    const auto status = watchOutcome(*tool, run, TaskTypeTraceRoute);
-    if (!startRun(run, *parser))
-        return 2;
-    run.waitUntilIdle();
-    return run.report(status());
-}
-
-int CliTools::dns(const QStringList &args)
-{
-    const auto parser = parseToolArgs("dns", args, {});
-    if (!parser)
-        return 2;
-    auto tool = std::make_shared<CDNSLookupViewController>();
-    ConsoleToolRun run(tool);
-    const auto status = watchOutcome(*tool, run, TaskTypeDNSLookup);
+    ConsoleToolRun run(descriptor.makeScreen());
+    const auto status = watchOutcome(run, descriptor.taskType);
     if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
@@ -151,7 +123,7 @@ int CliTools::whois(const QStringList &args)
     ConsoleWhoisServerUI serverField(parser->value(server));
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
-    const auto status = watchOutcome(*tool, run, TaskTypeWhois);
+    const auto status = watchOutcome(run, TaskTypeWhois);
     if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
@@ -166,7 +138,7 @@ int CliTools::portscan(const QStringList &args)
     auto tool = std::make_shared<CPortScanViewController>();
     std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
     ConsoleToolRun run(tool);
-    ports = std::make_unique<ConsolePortScanUI>(run.session(), parser->positionalArguments().at(1));
+    ports = std::make_unique<ConsolePortScanUI>(run, parser->positionalArguments().at(1));
     tool->setPortScanUI(ports.get());
     if (!startRun(run, *parser))
         return 2;
@@ -293,10 +265,10 @@ int runOnConsole(const std::shared_ptr<CToolViewController> &tool, bool again)
         monitor->setMonitorUI(&monitorUI);
     ConsoleToolRun run(tool);
     if (auto *portScan = dynamic_cast<CPortScanViewController *>(tool.get())) {
-        ports = std::make_unique<ConsolePortScanUI>(run.session(), task->strTaskPort);
+        ports = std::make_unique<ConsolePortScanUI>(run, task->strTaskPort);
         portScan->setPortScanUI(ports.get());
     }
-    const auto status = watchOutcome(*tool, run, task->nTaskType);
+    const auto status = watchOutcome(run, task->nTaskType);
     if (!(again ? run.start(task->strTaskURL, false) : run.startStoredTask()))
         return 2;
     run.waitUntilIdle();
@@ -312,7 +284,7 @@ int CliTools::rerun(const std::shared_ptr<CToolViewController> &tool)
 
 int CliTools::runTask(const std::shared_ptr<CTaskItem> &task)
 {
-    auto tool = std::dynamic_pointer_cast<CToolViewController>(ScreenCatalog::makeTaskScreen(task));
+    auto tool = ToolCatalog::makeTaskScreen(task);
     if (!tool) {
         std::fputs("ostrel-cli: no tool runs this task\n", stderr);
         return 2;

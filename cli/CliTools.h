@@ -5,19 +5,19 @@
 
 class CTaskItem;
 class CToolViewController;
+struct ToolDescriptor;
 
 // The commands of ostrel-cli that run a tool the way its screen does: the task and its
 // log are recorded, the transcript is printed as it grows. Each returns the exit status.
 class CliTools
 {
 public:
+    // The command named after a tool: TOOL HOST [--save] [--json], or the tool's own
+    // command where it reads more. The tool's exit rule gives 0 or 1, bad input 2
+    // (traceroute: 1 when interrupted or failed; dns: 0 when any record was found).
+    static int runTool(const ToolDescriptor &tool, const QStringList &args);
     // ping HOST [--count N] [--save]: 0 when any reply came, 1 when none, 2 for bad input.
     static int ping(const QStringList &args);
-    // traceroute HOST [--save]: 0 when the trace ended by itself, 1 when interrupted or
-    // the host could not be resolved, 2 for bad input.
-    static int traceroute(const QStringList &args);
-    // dns NAME [--save]: 0 when any record was found, 1 when none.
-    static int dns(const QStringList &args);
     // whois QUERY [--server S] [--save]: 0 when an answer came, 1 for a failure.
     static int whois(const QStringList &args);
     // portscan HOST PORTS [--save]: open ports as they are found, then the report; 0 when

@@ -60,10 +60,16 @@ void ConsoleToolSession::clearProgressLine()
     m_progressShown = false;
 }
 
+ConsolePortScanUI::ConsolePortScanUI(ConsoleToolRun &run, const QString &ports)
+    : m_session(run.session()), m_ports(ports)
+{
+    run.listen([this](const CToolEvent &event) { m_scanEnded = m_scanEnded || event.kind == u"statistics"; });
+}
+
 void ConsolePortScanUI::setCurrentPortText(const QString &text)
 {
-    // The done text ends the scan: the report on standard output says the rest.
-    if (text == LocalizedStrings::text(QStringLiteral("NavBar_Done_Key")))
+    // After the scan the report on standard output says the rest.
+    if (m_scanEnded)
         m_session.clearProgressLine();
     else
         m_session.showProgressLine(LocalizedStrings::text(QStringLiteral("PortScanView_Current_Port_Key"))

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CToolViewController;
+class ConsoleToolRun;
 class QSocketNotifier;
 
 // A tool screen's view role on a terminal: the transcript goes to standard output as it
@@ -65,11 +66,11 @@ private:
 };
 
 // The port scan screen's own parts on a terminal: the port list from the command line and
-// the port being probed as the progress line.
+// the port being probed as the progress line, until the run's statistics end the scan.
 class ConsolePortScanUI : public CPortScanUI
 {
 public:
-    ConsolePortScanUI(ConsoleToolSession &session, const QString &ports) : m_session(session), m_ports(ports) {}
+    ConsolePortScanUI(ConsoleToolRun &run, const QString &ports);
     QString portText() const override { return m_ports; }
     void setPortText(const QString &text) override { m_ports = text; }
     void setPortFieldEnabled(bool) override {}
@@ -80,6 +81,7 @@ public:
 private:
     ConsoleToolSession &m_session;
     QString m_ports;
+    bool m_scanEnded = false;
 };
 
 // The whois server field on a terminal: the --server option; there is no list to show.

@@ -3,6 +3,7 @@
 #include "core/CServerItem.h"
 #include "core/CTaskItem.h"
 #include "engines/CServerMonitorAgent.h"
+#include "screens/ToolCatalog.h"
 
 namespace {
 
@@ -21,15 +22,8 @@ QVariant portOrNull(const QString &port, int32_t portType)
 // The command that runs a task's tool.
 QString toolCommand(int32_t taskType)
 {
-    switch (taskType) {
-    case TaskTypePing: return QStringLiteral("ping");
-    case TaskTypeTraceRoute: return QStringLiteral("traceroute");
-    case TaskTypeDNSLookup: return QStringLiteral("dns");
-    case TaskTypePortScan: return QStringLiteral("portscan");
-    case TaskTypeWhois: return QStringLiteral("whois");
-    case TaskTypeServerMonitor: return QStringLiteral("monitor");
-    default: return QStringLiteral("unknown");
-    }
+    const ToolDescriptor *tool = ToolCatalog::toolOfTask(taskType);
+    return tool ? QString::fromLatin1(tool->name) : QStringLiteral("unknown");
 }
 
 } // namespace

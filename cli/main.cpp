@@ -9,10 +9,12 @@
 #include "ConsoleAlertPresenter.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
+#include "screens/ToolCatalog.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -22,21 +24,21 @@ struct Command
     int (*run)(const QStringList &args);
 };
 
+// Besides one command per tool, named after it.
 const Command kCommands[] = {
-    {"history", CliCommands::history},   {"servers", CliCommands::servers}, {"settings", CliCommands::settings},
-    {"ping", CliTools::ping},            {"traceroute", CliTools::traceroute},
-    {"dns", CliTools::dns},              {"whois", CliTools::whois},
-    {"portscan", CliTools::portscan},    {"monitor", CliTools::monitor},
-    {"lanscan", CliLan::lanscan},        {"networks", CliLan::networks},    {"wol", CliLan::wol},
+    {"history", CliCommands::history}, {"servers", CliCommands::servers}, {"settings", CliCommands::settings},
+    {"lanscan", CliLan::lanscan},      {"networks", CliLan::networks},    {"wol", CliLan::wol},
 };
 
-const Command *findCommand(const QString &name)
+std::function<int(const QStringList &)> findCommand(const QString &name)
 {
     for (const Command &command : kCommands) {
         if (name == QLatin1String(command.name))
-            return &command;
+            return command.run;
     }
-    return nullptr;
+    if (const ToolDescriptor *tool = ToolCatalog::toolNamed(name))
+        return [tool](const QStringList &args) { return CliTools::runTool(*tool, args); };
+    return {};
 }
 
 bool asksForHelp(const QStringList &args)
@@ -61,7 +63,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const QString name = args.takeFirst();
-    const Command *command = findCommand(name);
+    const auto command = findCommand(name);
     if (!command) {
         std::fprintf(stderr, "ostrel-cli: unknown command \"%s\"\n%s", qPrintable(TerminalText::line(name)),
                      qPrintable(CliUsage::all()));
@@ -78,7 +80,7 @@ int main(int argc, char **argv)
     ConsoleAlertPresenter alerts(assumeYes, json);
     CAlertView::setPresenter(&alerts);
 
-    int status = command->run(args);
+    int status = command(args);
     // Let queued alerts be printed and answered before leaving.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     app.exec();

@@ -12,6 +12,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<QString> referred = CWhoisWrapper::referredServerInAnswer(*text);
     if (referred && (referred->contains(u'\n') || referred->size() > text->size()))
         std::abort();   // a referral is part of one line
-    CWhoisWrapper::isFailureText(*text);
     return 0;
 }

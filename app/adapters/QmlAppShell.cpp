@@ -30,11 +30,14 @@
 #include "screens/CTickedListViewController.h"
 #include "screens/CToolViewController.h"
 #include "screens/CWhoisViewController.h"
+#include "screens/ToolCatalog.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
+#include <typeindex>
+#include <unordered_map>
 
 // Generated with the Ostrel QML module.
 void qml_register_types_Ostrel();
@@ -72,6 +75,7 @@ QmlAppShell::~QmlAppShell()
 void QmlAppShell::buildFrame(CRootViewController *menu)
 {
     m_menu = menu;
+    menu->setFeatures(ToolCatalog::menuFeatures());
     m_menuModel = std::make_unique<QmlMenuModel>(menu);
     menu->setUI(m_menuModel.get(), this, m_alerts.get(), this);
     menu->viewDidLoad();
@@ -182,6 +186,93 @@ QQuickWindow *QmlAppShell::window() const
     return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
 }
 
+namespace {
+
+// A tool screen's session adapter, playing its tool-session role.
+template <typename Session, typename Screen>
+std::unique_ptr<Session> toolSession(const std::shared_ptr<Screen> &tool, const std::function<void()> &close,
+                                     bool tablet)
+{
+    auto session = std::make_unique<Session>(tool, close, tablet);
+    tool->setUI(session.get());
+    return session;
+}
+
+} // namespace
+
+// By the screen's own class: a tool screen without an adapter of its own gets the plain
+// tool session, whatever tool it is.
+std::unique_ptr<QObject> QmlAppShell::makeView(const std::shared_ptr<CViewController> &screen)
+{
+    const CViewController *key = screen.get();
+    const std::function<void()> close = [this, key] { closeScreen(key); };
+    using Maker = std::function<std::unique_ptr<QObject>()>;
+    const std::unordered_map<std::type_index, Maker> makers = {
+        {typeid(CWhoisViewController), [&]() -> std::unique_ptr<QObject> {
+             auto whois = std::static_pointer_cast<CWhoisViewController>(screen);
+             auto session = toolSession<QmlWhoisSession>(whois, close, m_tablet);
+             whois->setServerUI(session.get());
+             return session;
+         }},
+        {typeid(CPortScanViewController), [&]() -> std::unique_ptr<QObject> {
+             auto portScan = std::static_pointer_cast<CPortScanViewController>(screen);
+             auto session = toolSession<QmlPortScanSession>(portScan, close, m_tablet);
+             portScan->setPortScanUI(session.get());
+             return session;
+         }},
+        {typeid(CServerMonitorViewController), [&]() -> std::unique_ptr<QObject> {
+             auto monitor = std::static_pointer_cast<CServerMonitorViewController>(screen);
+             auto session = toolSession<QmlServerMonitorSession>(monitor, close, m_tablet);
+             monitor->setMonitorUI(session.get());
+             return session;
+         }},
+        {typeid(CLanScanViewController), [&]() -> std::unique_ptr<QObject> {
+             auto lan = std::static_pointer_cast<CLanScanViewController>(screen);
+             const auto showDetail = [this](const std::shared_ptr<CViewController> &detail) { showBeside(detail); };
+             const auto closeOne = [this](const CViewController *shown) { closeScreen(shown); };
+             auto scanView = std::make_unique<QmlLanScanView>(lan, QmlLanScanView::Places{showDetail, closeOne});
+             lan->setUI(scanView.get());
+             return scanView;
+         }},
+        {typeid(CLanScanDetailViewController), [&]() -> std::unique_ptr<QObject> {
+             auto detail = std::static_pointer_cast<CLanScanDetailViewController>(screen);
+             auto detailView = std::make_unique<QmlLanScanDetail>(detail, close);
+             detail->setUI(detailView.get());
+             return detailView;
+         }},
+        {typeid(CLanNetworkViewController), [&]() -> std::unique_ptr<QObject> {
+             auto networks = std::static_pointer_cast<CLanNetworkViewController>(screen);
+             auto list = std::make_unique<QmlLanNetworkList>(networks, close);
+             networks->setUI(list.get(), this);
+             return list;
+         }},
+        {typeid(CServerListViewController), [&]() -> std::unique_ptr<QObject> {
+             auto servers = std::static_pointer_cast<CServerListViewController>(screen);
+             auto list = std::make_unique<QmlServerList>(servers);
+             servers->setUI(list.get(), this);
+             servers->setSearchBarUI(list.get());
+             return list;
+         }},
+        {typeid(CPickTaskTypeViewController), [&]() -> std::unique_ptr<QObject> {
+             auto picker = std::static_pointer_cast<CPickTaskTypeViewController>(screen);
+             auto tools = std::make_unique<QmlToolPicker>(picker);
+             picker->setUI(tools.get(), this);
+             return tools;
+         }},
+    };
+    const CViewController &shown = *screen;
+    if (const auto found = makers.find(typeid(shown)); found != makers.end())
+        return found->second();
+    if (auto ticked = std::dynamic_pointer_cast<CTickedListViewController>(screen)) {
+        auto list = std::make_unique<QmlTickedList>(ticked);
+        ticked->setUI(list.get(), this);
+        return list;
+    }
+    if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen))
+        return toolSession<QmlToolSession>(tool, close, m_tablet);
+    return nullptr;
+}
+
 QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
 {
     std::erase_if(m_views, [](const ScreenView &entry) { return entry.controller.expired(); });
@@ -189,56 +280,7 @@ QObject *QmlAppShell::viewFor(const std::shared_ptr<CViewController> &screen)
         if (entry.controller.lock() == screen)
             return entry.view.get();
     }
-    std::unique_ptr<QObject> view;
-    const CViewController *key = screen.get();
-    const auto close = [this, key] { closeScreen(key); };
-    if (auto whois = std::dynamic_pointer_cast<CWhoisViewController>(screen)) {
-        auto session = std::make_unique<QmlWhoisSession>(whois, close, m_tablet);
-        whois->setUI(session.get());
-        whois->setServerUI(session.get());
-        view = std::move(session);
-    } else if (auto portScan = std::dynamic_pointer_cast<CPortScanViewController>(screen)) {
-        auto session = std::make_unique<QmlPortScanSession>(portScan, close, m_tablet);
-        portScan->setUI(session.get());
-        portScan->setPortScanUI(session.get());
-        view = std::move(session);
-    } else if (auto monitor = std::dynamic_pointer_cast<CServerMonitorViewController>(screen)) {
-        auto session = std::make_unique<QmlServerMonitorSession>(monitor, close, m_tablet);
-        monitor->setUI(session.get());
-        monitor->setMonitorUI(session.get());
-        view = std::move(session);
-    } else if (auto lan = std::dynamic_pointer_cast<CLanScanViewController>(screen)) {
-        const auto showDetail = [this](const std::shared_ptr<CViewController> &detail) { showBeside(detail); };
-        const auto closeOne = [this](const CViewController *shown) { closeScreen(shown); };
-        auto scanView = std::make_unique<QmlLanScanView>(lan, QmlLanScanView::Places{showDetail, closeOne});
-        lan->setUI(scanView.get());
-        view = std::move(scanView);
-    } else if (auto detail = std::dynamic_pointer_cast<CLanScanDetailViewController>(screen)) {
-        auto detailView = std::make_unique<QmlLanScanDetail>(detail, close);
-        detail->setUI(detailView.get());
-        view = std::move(detailView);
-    } else if (auto networks = std::dynamic_pointer_cast<CLanNetworkViewController>(screen)) {
-        auto list = std::make_unique<QmlLanNetworkList>(networks, close);
-        networks->setUI(list.get(), this);
-        view = std::move(list);
-    } else if (auto servers = std::dynamic_pointer_cast<CServerListViewController>(screen)) {
-        auto list = std::make_unique<QmlServerList>(servers);
-        servers->setUI(list.get(), this);
-        servers->setSearchBarUI(list.get());
-        view = std::move(list);
-    } else if (auto picker = std::dynamic_pointer_cast<CPickTaskTypeViewController>(screen)) {
-        auto tools = std::make_unique<QmlToolPicker>(picker);
-        picker->setUI(tools.get(), this);
-        view = std::move(tools);
-    } else if (auto ticked = std::dynamic_pointer_cast<CTickedListViewController>(screen)) {
-        auto list = std::make_unique<QmlTickedList>(ticked);
-        ticked->setUI(list.get(), this);
-        view = std::move(list);
-    } else if (auto tool = std::dynamic_pointer_cast<CToolViewController>(screen)) {
-        auto session = std::make_unique<QmlToolSession>(tool, close, m_tablet);
-        tool->setUI(session.get());
-        view = std::move(session);
-    }
+    std::unique_ptr<QObject> view = makeView(screen);
     QObject *made = view.get();
     m_views.push_back({screen, std::move(view)});
     return made;

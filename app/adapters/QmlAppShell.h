@@ -126,6 +126,7 @@ private:
         std::unique_ptr<QObject> view;
     };
     QObject *viewFor(const std::shared_ptr<CViewController> &screen);
+    std::unique_ptr<QObject> makeView(const std::shared_ptr<CViewController> &screen);
     void closeScreen(const CViewController *screen);
     void present(const ShownScreen &shown);
     static void retire(const ShownScreen &shown);

@@ -26,7 +26,7 @@ QVariant QmlMenuModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case TitleRole: return item.itemTitle;
     case IconRole: {
-        const QString icon = CRootViewController::iconForFeature(item.featureType);
+        const QString icon = m_menu->iconForFeature(item.featureType);
         return icon.isEmpty() ? QString() : QStringLiteral("qrc:/images/%1.svg").arg(icon);
     }
     case CurrentRole: return item.isCurrentItem;

@@ -6,7 +6,6 @@
 #include "CReviewPacing.h"
 #include "CRootViewController.h"
 #include "Common/Logging.h"
-#include "screens/ScreenCatalog.h"
 #include "platform/CKeyValueStore.h"
 #include "platform/CLocationManager.h"
 #include "platform/CReachability.h"
@@ -70,7 +69,6 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell, NetworkStatus networkS
     if (shell) {
         m_external = shell->externalUI();
         m_root = std::make_unique<CRootViewController>(this, shell->isTabletLayout());
-        m_root->setScreenFactory(ScreenCatalog::makeScreen, ScreenCatalog::hasScreen);
         shell->buildFrame(m_root.get());
     }
 

@@ -7,44 +7,7 @@
 #include "platform/CUserDefaults.h"
 
 #include <QUrlQuery>
-#include <array>
 
-namespace {
-
-struct FeatureRow
-{
-    uint64_t type;
-    const char *titleKey;
-    const char *icon;
-};
-
-constexpr std::array<FeatureRow, 9> kFeatureRows{{
-    {FeatureTypePing, "PingView_Title_Key", "f_ping"},
-    {FeatureTypeTraceRoute, "TraceView_Title_Key", "f_trace_route"},
-    {FeatureTypeDNSLookup, "DNSLookupView_Title_Key", "f_dns_lookup"},
-    {FeatureTypePortScan, "PortScanView_Title_Key", "f_port_scan"},
-    {FeatureTypeWhois, "WHOISView_Title_Key", "f_whois"},
-    {FeatureTypeServerMonitor, "ServerMonitor_Title_Key", "f_server_monitor"},
-    {FeatureTypeLanScan, "LanScanView_Title_Key", "f_lan_scan"},
-    {FeatureTypeServerList, "ServerListView_Title_Key", "re_view_root_cell_icon_server_list"},
-    {FeatureTypeRecentTask, "RecentTaskView_Title_Key", "re_view_root_cell_icon_recent_task"},
-}};
-
-const FeatureRow *rowOfType(uint64_t featureType)
-{
-    for (const FeatureRow &row : kFeatureRows) {
-        if (row.type == featureType)
-            return &row;
-    }
-    return nullptr;
-}
-
-bool isHostTool(uint64_t featureType)
-{
-    return featureType >= FeatureTypePing && featureType <= FeatureTypeServerMonitor;
-}
-
-} // namespace
 
 CRootViewController::CRootViewController(CAppDelegate *appDelegate, bool tabletLayout)
     : m_appDelegate(appDelegate), m_tablet(tabletLayout)
@@ -60,22 +23,28 @@ void CRootViewController::setUI(CListUI *list, CNavigationUI *navigation, CActio
     m_external = external;
 }
 
-void CRootViewController::setScreenFactory(ScreenFactory factory, std::function<bool(uint64_t)> hasScreen)
+const CRootViewController::Feature *CRootViewController::featureOfType(uint64_t featureType) const
 {
-    m_factory = std::move(factory);
-    m_hasScreen = std::move(hasScreen);
+    for (const Feature &feature : m_features) {
+        if (feature.type == featureType)
+            return &feature;
+    }
+    return nullptr;
 }
 
-QString CRootViewController::titleKeyForFeature(uint64_t featureType)
+QString CRootViewController::iconForFeature(uint64_t featureType) const
 {
-    const FeatureRow *row = rowOfType(featureType);
-    return row ? QString::fromLatin1(row->titleKey) : QString();
+    const Feature *feature = featureOfType(featureType);
+    return feature ? feature->icon : QString();
 }
 
-QString CRootViewController::iconForFeature(uint64_t featureType)
+int CRootViewController::rowNamed(const QString &name) const
 {
-    const FeatureRow *row = rowOfType(featureType);
-    return row ? QString::fromLatin1(row->icon) : QString();
+    for (size_t row = 0; row < m_features.size(); ++row) {
+        if (m_features[row].name == name)
+            return int(row);
+    }
+    return -1;
 }
 
 void CRootViewController::viewDidLoad()
@@ -91,10 +60,10 @@ void CRootViewController::viewDidAppear()
 void CRootViewController::reloadFeatures()
 {
     featureArray.clear();
-    for (const FeatureRow &row : kFeatureRows) {
+    for (const Feature &feature : m_features) {
         auto item = std::make_shared<CBaseItem>();
-        item->itemTitle = LocalizedStrings::text(QString::fromLatin1(row.titleKey));
-        item->featureType = row.type;
+        item->itemTitle = LocalizedStrings::text(feature.titleKey);
+        item->featureType = feature.type;
         featureArray.push_back(item);
     }
     if (m_list)
@@ -103,7 +72,8 @@ void CRootViewController::reloadFeatures()
 
 bool CRootViewController::canOpenFeature(uint64_t featureType) const
 {
-    return m_hasScreen && m_hasScreen(featureType);
+    const Feature *feature = featureOfType(featureType);
+    return feature && feature->make;
 }
 
 void CRootViewController::markCurrentRow(int row)
@@ -132,16 +102,17 @@ void CRootViewController::didSelectRowAtIndex(int row)
 
 void CRootViewController::openFeature(uint64_t featureType)
 {
-    if (!rowOfType(featureType) || !m_factory)
+    const Feature *feature = featureOfType(featureType);
+    if (!feature || !feature->make)
         return;
-    std::shared_ptr<CViewController> screen = m_factory(featureType);
+    std::shared_ptr<CViewController> screen = feature->make();
     if (!screen)
         return;
     // The menu holds one screen per row until the row is chosen again.
     m_screens[featureType] = screen;
     if (!m_navigation)
         return;
-    if (isHostTool(featureType) && m_tablet)
+    if (feature->hostTool && m_tablet)
         m_navigation->detailViewShowViewController(screen);
     else
         m_navigation->pushViewController(screen);

@@ -28,24 +28,35 @@ enum FeatureType : uint64_t {
     FeatureTypeRecentTask = 256,
 };
 
-// The tool menu: nine rows, the row last chosen marked, and the screen of a chosen row
+// The tool menu: its rows (nine in the app), the row last chosen marked, and the screen of a chosen row
 // opened in the phone's stack or the tablet's detail area.
 class CRootViewController
 {
 public:
-    // Makes the screen of a row in its new-run state; nullptr for a row whose screen
-    // the app does not have, which is then drawn dimmed and opens nothing.
-    using ScreenFactory = std::function<std::shared_ptr<CViewController>(uint64_t featureType)>;
+    // One row as the program that builds the menu describes it. make gives the row's
+    // screen in its new-run state (nullptr: nothing opens this time); a row without make
+    // is drawn dimmed and opens nothing.
+    struct Feature
+    {
+        uint64_t type;
+        QString titleKey;
+        QString icon;
+        QString name;   // what the screenshot option calls the row's screen
+        std::function<std::shared_ptr<CViewController>()> make;
+        bool hostTool;   // opens in the tablet's detail area
+    };
 
     CRootViewController(CAppDelegate *appDelegate, bool tabletLayout);
 
     // The window changed its layout: host tools open in the detail area on a tablet.
     void setTabletLayout(bool tablet) { m_tablet = tablet; }
     void setUI(CListUI *list, CNavigationUI *navigation, CActionSheetUI *sheets, CExternalUI *external);
-    void setScreenFactory(ScreenFactory factory, std::function<bool(uint64_t)> hasScreen);
+    // The rows, in menu order; the menu shows them when its view loads.
+    void setFeatures(std::vector<Feature> features) { m_features = std::move(features); }
 
-    static QString titleKeyForFeature(uint64_t featureType);
-    static QString iconForFeature(uint64_t featureType);
+    QString iconForFeature(uint64_t featureType) const;
+    // The row of the screen a name stands for; -1 for none.
+    int rowNamed(const QString &name) const;
     static constexpr int kRowHeight = 60;
 
     void viewDidLoad();
@@ -62,6 +73,7 @@ public:
 
 private:
     void markCurrentRow(int row);
+    const Feature *featureOfType(uint64_t featureType) const;
     void openFeature(uint64_t featureType);
     void recommendChosen(int index);
     void sendRecommendMail();
@@ -72,7 +84,6 @@ private:
     CNavigationUI *m_navigation = nullptr;
     CActionSheetUI *m_sheets = nullptr;
     CExternalUI *m_external = nullptr;
-    ScreenFactory m_factory;
-    std::function<bool(uint64_t)> m_hasScreen;
+    std::vector<Feature> m_features;
     std::map<uint64_t, std::shared_ptr<CViewController>> m_screens;
 };

@@ -40,19 +40,6 @@ QString CTaskItem::typeName(int32_t taskType)
     }
 }
 
-QString CTaskItem::titleKey(int32_t taskType)
-{
-    switch (taskType) {
-    case TaskTypePing: return QStringLiteral("PingView_Title_Key");
-    case TaskTypeTraceRoute: return QStringLiteral("TraceView_Title_Key");
-    case TaskTypeDNSLookup: return QStringLiteral("DNSLookupView_Title_Key");
-    case TaskTypePortScan: return QStringLiteral("PortScanView_Title_Key");
-    case TaskTypeWhois: return QStringLiteral("WHOISView_Title_Key");
-    case TaskTypeServerMonitor: return QStringLiteral("ServerMonitor_Title_Key");
-    default: return {};
-    }
-}
-
 bool CTaskItem::isStoredType(int32_t taskType)
 {
     return taskType >= TaskTypePing && taskType <= TaskTypeServerMonitor;

@@ -51,8 +51,6 @@ public:
 
     // Type name that starts the log file name ("Ping", … , "LanScan").
     static QString typeName(int32_t taskType);
-    // Localised title key for lists; empty for types that are never listed.
-    static QString titleKey(int32_t taskType);
     static bool isStoredType(int32_t taskType);
 
     // A log file name made now (type name, "_Log_", the display date, ".txt"); the record

@@ -159,8 +159,9 @@ void CWhoisWrapper::cancelWhois()
 // starting thread and never after cancelWhois, which the destructor calls.
 void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *engine)
 {
-    const auto deliver = [&](const std::optional<QString> &result) {
-        run->delivery.post([engine, result] {
+    const auto deliver = [&](const std::optional<QString> &result, bool failed = false) {
+        run->delivery.post([engine, result, failed] {
+            engine->m_queryFailed = failed;
             if (engine->_delegate)
                 engine->_delegate->CWhoisGetResult(engine, result);
         });
@@ -184,7 +185,7 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
         if (run->delivery.isCancelled())
             return;
         if (address.isEmpty()) {
-            deliver(QString::fromLatin1(kResolveFailedText));
+            deliver(QString::fromLatin1(kResolveFailedText), true);
             return;
         }
         QByteArray answer;
@@ -192,7 +193,7 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
         if (run->delivery.isCancelled())
             return;
         if (code != AnswerRead) {
-            deliver(textForResultCode(code));
+            deliver(textForResultCode(code), true);
             return;
         }
         const std::optional<QString> text = textOfAnswer(answer);
@@ -315,12 +316,6 @@ QString CWhoisWrapper::textForResultCode(int code)
     default:
         return QStringLiteral("Failed To Query.");
     }
-}
-
-bool CWhoisWrapper::isFailureText(const QString &text)
-{
-    return text == QLatin1String(kResolveFailedText) || text == textForResultCode(ResolveFailed)
-        || text == textForResultCode(ConnectFailed) || text == textForResultCode(QueryFailed);
 }
 
 std::optional<QString> CWhoisWrapper::referredServerInAnswer(const QString &answer)

@@ -59,13 +59,15 @@ public:
                                 int cancelFd = -1, int idleSeconds = 0);
     // The text that stands for a result code when there is no answer text.
     static QString textForResultCode(int code);
-    // Whether text is one a failed query delivers in place of an answer.
-    static bool isFailureText(const QString &text);
     // The server named by the first line of answer that holds "refer:" in any letter case:
     // that line without its first six characters, trimmed. Nothing when no line has it.
     static std::optional<QString> referredServerInAnswer(const QString &answer);
     // The answer bytes as text; nothing when they are not valid UTF-8.
     static std::optional<QString> textOfAnswer(const QByteArray &answer);
+
+    // Whether the result now being delivered stands for a failed query (the server could
+    // not be resolved, connected to or queried) rather than for the server's answer.
+    bool queryFailed() const { return m_queryFailed; }
 
     // The query, as the user typed it (trimmed); set before starting.
     QString _urlOrIPAddress;
@@ -79,4 +81,5 @@ private:
 
     CWhoisDelegate *_delegate = nullptr;
     std::shared_ptr<Run> m_run;
+    bool m_queryFailed = false;
 };

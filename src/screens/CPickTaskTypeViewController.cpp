@@ -2,45 +2,30 @@
 
 #include "CServerEditView.h"
 #include "Common/LocalizedStrings.h"
-#include "ScreenCatalog.h"
+#include "CToolViewController.h"
+#include "ToolCatalog.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
 #include "platform/CNotificationCenter.h"
-#include "core/CRootViewController.h"
-#include "engines/CServerMonitor.h"
-#include "engines/CServerMonitorAgent.h"
 #include "platform/ui/CNavigationUI.h"
 #include "platform/ui/CPickTaskTypeUI.h"
 
-#include <QDateTime>
-#include <array>
-
 namespace {
 
-// The six host tools in menu order; their titles and icons are the menu's.
-constexpr std::array<int32_t, 6> kToolRows{TaskTypePing,     TaskTypeTraceRoute, TaskTypeDNSLookup,
-                                          TaskTypePortScan, TaskTypeWhois,      TaskTypeServerMonitor};
-
-bool isRow(int row)
+// The host tools in menu order; their titles and icons are the menu's.
+const ToolDescriptor *toolOfRow(int row)
 {
-    return row >= 0 && size_t(row) < kToolRows.size();
-}
-
-// A port text that names no port: absent, empty, or the number 0.
-bool namesNoPort(const QString &port)
-{
-    bool isNumber = false;
-    const int value = port.trimmed().toInt(&isNumber);
-    return port.isEmpty() || (isNumber && value == 0);
+    const auto tools = ToolCatalog::tools();
+    return row >= 0 && size_t(row) < tools.size() ? &tools[size_t(row)] : nullptr;
 }
 
 } // namespace
 
 CPickTaskTypeViewController::CPickTaskTypeViewController()
 {
-    for (const int32_t taskType : kToolRows) {
+    for (const ToolDescriptor &tool : ToolCatalog::tools()) {
         auto item = std::make_shared<CBaseItem>();
-        item->itemTitle = LocalizedStrings::text(CRootViewController::titleKeyForFeature(ScreenCatalog::featureOfTask(taskType)));
+        item->itemTitle = LocalizedStrings::text(QString::fromLatin1(tool.titleKey));
         featureArray.push_back(item);
     }
     m_serverChanged = QObject::connect(CNotificationCenter::defaultCenter(), &CNotificationCenter::posted,
@@ -72,21 +57,20 @@ void CPickTaskTypeViewController::setTitle(const QString &title)
 
 int32_t CPickTaskTypeViewController::taskTypeOfRow(int row)
 {
-    return isRow(row) ? kToolRows[size_t(row)] : 0;
+    const ToolDescriptor *tool = toolOfRow(row);
+    return tool ? tool->taskType : 0;
 }
 
 QString CPickTaskTypeViewController::iconOfRow(int row)
 {
-    return CRootViewController::iconForFeature(ScreenCatalog::featureOfTask(taskTypeOfRow(row)));
+    const ToolDescriptor *tool = toolOfRow(row);
+    return tool ? QString::fromLatin1(tool->icon) : QString();
 }
 
 int CPickTaskTypeViewController::rowOfTaskType(int32_t taskType)
 {
-    for (size_t row = 0; row < kToolRows.size(); ++row) {
-        if (kToolRows[row] == taskType)
-            return int(row);
-    }
-    return -1;
+    const ToolDescriptor *tool = ToolCatalog::toolOfTask(taskType);
+    return tool ? int(tool - ToolCatalog::tools().data()) : -1;
 }
 
 void CPickTaskTypeViewController::reloadData()
@@ -97,49 +81,16 @@ void CPickTaskTypeViewController::reloadData()
 
 std::shared_ptr<CTaskItem> CPickTaskTypeViewController::prepareTask(int row) const
 {
-    if (!isRow(row) || !serverItem)
-        return nullptr;
-    const int32_t type = kToolRows[size_t(row)];
-    const QString &host = serverItem->strServerURL;
-    const QString &port = serverItem->strServerPort;
-    const QDateTime now = QDateTime::currentDateTime();
-    switch (type) {
-    case TaskTypePortScan: {
-        // Never stored: the screen stores its own task when the scan starts.
-        auto task = std::make_shared<CTaskItem>();
-        task->updateTaskURL(host);
-        task->nTaskType = TaskTypePortScan;
-        task->nTaskID = 0;
-        task->strTaskPort = namesNoPort(port) ? QStringLiteral("1-65535") : port;
-        task->checkTaskPortType();
-        return task;
-    }
-    case TaskTypeServerMonitor: {
-        CServerMonitor::runningMonitor()->removeAllMonitor();
-        auto task = std::make_shared<CTaskItem>();
-        task->updateTaskURL(host);
-        task->nTaskType = TaskTypeServerMonitor;
-        task->nTaskStatus = TaskStatusIdle;
-        task->pTaskDateTime = now;
-        task->smCheckInterval = CServerMonitorAgent::defaultTimeInterval();
-        task->smCheckTimeout = CServerMonitorAgent::defaultTimeout();
-        task->smResponseType = 0;
-        return CDatabaseWrapper::insertTaskItem(*task) ? task : nullptr;
-    }
-    default: {
-        auto task = CDatabaseWrapper::insertTaskItemWithURL(host, port, type, TaskStatusIdle, now);
-        if (task && type == TaskTypeWhois)
-            task->strWhoisServer = serverItem->strWhoisServer;
-        return task;
-    }
-    }
+    const ToolDescriptor *tool = toolOfRow(row);
+    return tool && serverItem ? tool->prepareTask(*serverItem) : nullptr;
 }
 
 void CPickTaskTypeViewController::didSelectRowAtIndex(int row)
 {
     for (const auto &item : featureArray)
         item->isCurrentItem = false;
-    if (viewType != 1 || !isRow(row)) {
+    const ToolDescriptor *tool = toolOfRow(row);
+    if (viewType != 1 || !tool) {
         reloadData();
         return;
     }
@@ -150,8 +101,8 @@ void CPickTaskTypeViewController::didSelectRowAtIndex(int row)
         reloadData();
         return;
     }
-    std::shared_ptr<CViewController> screen = ScreenCatalog::makeTaskScreen(std::move(task));
-    toolViewControllers[kToolRows[size_t(row)]] = screen;
+    std::shared_ptr<CViewController> screen = ToolCatalog::makeTaskScreen(std::move(task));
+    toolViewControllers[tool->taskType] = screen;
     if (m_navigation && screen)
         m_navigation->showToolScreen(screen);
     reloadData();

@@ -25,9 +25,10 @@ void CPingViewController::stopEngine()
     pingAgent.reset();
 }
 
-void CPingViewController::CPingWrapperOutputStreamString(const QString &text, int type)
+// The kind of line is not used: every kind is shown and logged alike.
+void CPingViewController::CPingWrapperOutputStreamString(const QString &text, int)
 {
-    m_poster.postResultString(text, type);
+    m_poster.postResultString(text);
 }
 
 void CPingViewController::CPingWrapperSelfStoped()

@@ -1,7 +1,7 @@
 #include "CRecentTaskViewController.h"
 
 #include "Common/LocalizedStrings.h"
-#include "ScreenCatalog.h"
+#include "ToolCatalog.h"
 #include "core/CAlertViewManager.h"
 #include "engines/CServerMonitor.h"
 #include "platform/ui/CNavigationUI.h"
@@ -36,7 +36,7 @@ QString CRecentTaskViewController::emptyRowText() const
 TickedRow CRecentTaskViewController::rowAt(int row) const
 {
     const CTaskItem &task = *taskArray[size_t(row)];
-    const QString typeKey = CTaskItem::titleKey(task.nTaskType);
+    const QString typeKey = ToolCatalog::titleKey(task.nTaskType);
     return {task.strTaskURL, task.stringCreateDateTime(),
             typeKey.isEmpty() ? QString() : LocalizedStrings::text(typeKey), task.isSelected, task.isCurrentItem};
 }
@@ -58,7 +58,7 @@ std::shared_ptr<CViewController> CRecentTaskViewController::taskScreen(std::shar
         return nullptr;
     if (task->nTaskType == TaskTypeServerMonitor)
         CServerMonitor::runningMonitor()->removeAllMonitor();
-    return ScreenCatalog::makeTaskScreen(std::move(task));
+    return ToolCatalog::makeTaskScreen(std::move(task));
 }
 
 void CRecentTaskViewController::didSelectRowAtIndex(int row)

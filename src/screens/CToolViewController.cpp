@@ -43,12 +43,12 @@ void CToolViewController::setTaskItem(std::shared_ptr<CTaskItem> task)
         taskItem->nTaskStatus = TaskStatusIdle;
 }
 
-void CToolViewController::RunPoster::postResultString(const QString &line, int kind) const
+void CToolViewController::RunPoster::postResultString(const QString &line) const
 {
     CToolViewController *controller = m_controller;
     const quint64 token = m_token;
-    QMetaObject::invokeMethod(m_mainThread.data(), [controller, token, line, kind] {
-        controller->deliverLine(token, line, kind);
+    QMetaObject::invokeMethod(m_mainThread.data(), [controller, token, line] {
+        controller->deliverLine(token, line);
     }, Qt::QueuedConnection);
 }
 
@@ -79,17 +79,15 @@ CToolViewController::RunPoster CToolViewController::currentRunPoster() const
     return poster;
 }
 
-void CToolViewController::deliverLine(quint64 token, const QString &line, int kind)
+void CToolViewController::deliverLine(quint64 token, const QString &line)
 {
     if (token == m_runToken)
-        resultArrived(line, kind);
+        resultArrived(line);
 }
 
-void CToolViewController::resultArrived(const QString &line, int kind)
+void CToolViewController::resultArrived(const QString &line)
 {
     addResultString(line);
-    if (m_lineObserver)
-        m_lineObserver(line, kind);
 }
 
 void CToolViewController::deliverEvent(quint64 token, const CToolEvent &event)

@@ -36,10 +36,6 @@ public:
     // Called once Start has accepted the run's input, before anything of the run is stored
     // (the console opens the app's stores only then, so bad input touches no file).
     void setInputAcceptedHandler(std::function<void()> handler) { m_inputAccepted = std::move(handler); }
-    // Hears every engine line of the current run, with the engine's kind of line, as it
-    // reaches the transcript (the console counts replies with it).
-    using LineObserver = std::function<void(const QString &line, int kind)>;
-    void setLineObserver(LineObserver observer) { m_lineObserver = std::move(observer); }
     // Hears the structured results of the current run in the order of its lines (the
     // console's JSON output is made of them).
     using EventObserver = std::function<void(const CToolEvent &event)>;
@@ -73,7 +69,7 @@ protected:
     class RunPoster
     {
     public:
-        void postResultString(const QString &line, int kind = 0) const;
+        void postResultString(const QString &line) const;
         void postEvent(const CToolEvent &event) const;
         void postEngineSelfStopped() const;
 
@@ -87,7 +83,7 @@ protected:
     RunPoster currentRunPoster() const;
 
     // Main thread: engine text of the current run, for the transcript and the log.
-    void resultArrived(const QString &line, int kind = 0);
+    void resultArrived(const QString &line);
     // Main thread: a structured result of the current run.
     void eventArrived(const CToolEvent &event);
     void stopTask();
@@ -141,7 +137,7 @@ protected:
     virtual void stopEngine() = 0;
 
 private:
-    void deliverLine(quint64 token, const QString &line, int kind);
+    void deliverLine(quint64 token, const QString &line);
     void deliverEvent(quint64 token, const CToolEvent &event);
     void deliverSelfStopped(quint64 token);
     void clearForRun();
@@ -167,7 +163,6 @@ private:
     CToolSessionUI *m_ui = nullptr;
     std::function<void()> m_runEnd;
     std::function<void()> m_inputAccepted;
-    LineObserver m_lineObserver;
     EventObserver m_eventObserver;
     bool m_transcriptHasText = false;
     bool m_runIsLogged = true;   // false when the run's task could not be stored

@@ -39,12 +39,12 @@ void CTraceRouteViewController::stopEngine()
 
 void CTraceRouteViewController::didTraceRouteWithMessage(const QString &message)
 {
-    m_poster.postResultString(message, TraceLine);
+    m_poster.postResultString(message);
 }
 
 void CTraceRouteViewController::didTraceRouteFailWithMessage(const QString &message)
 {
-    m_poster.postResultString(message, FailureLine);
+    m_poster.postResultString(message);
 }
 
 void CTraceRouteViewController::didTraceRouteEnd()

@@ -20,9 +20,6 @@ public:
 
     QString screenName() const override { return QStringLiteral("TraceView"); }
 
-    // Kinds of transcript line, as the line observer hears them.
-    enum LineKind { TraceLine = 0, FailureLine = 1 };
-
 protected:
     int32_t taskType() const override { return TaskTypeTraceRoute; }
     QString titleKey() const override { return QStringLiteral("TraceView_Title_Key"); }

@@ -68,11 +68,11 @@ void CWhoisViewController::CWhoisAskServer(CWhoisWrapper *, const QString &serve
     eventArrived(CToolEvent("server").add("server", server).add("referred", referred));
 }
 
-void CWhoisViewController::CWhoisGetResult(CWhoisWrapper *, const std::optional<QString> &result)
+void CWhoisViewController::CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result)
 {
     if (!result)
         eventArrived(CToolEvent::error(QStringLiteral("the answer is not UTF-8 text")));
-    else if (CWhoisWrapper::isFailureText(*result))
+    else if (whois->queryFailed())
         eventArrived(CToolEvent::error(*result));
     else
         eventArrived(CToolEvent("answer").add("text", *result));

@@ -5,6 +5,7 @@
 #include "platform/CLocationManager.h"
 #include "platform/CReachability.h"
 #include "platform/CUserDefaults.h"
+#include "screens/ToolCatalog.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -56,11 +57,14 @@ protected:
     {
         menu = std::make_unique<CRootViewController>(&delegate, tablet);
         menu->setUI(&ui, &ui, &ui, &ui);
-        menu->setScreenFactory(
-            [available](uint64_t feature) -> std::shared_ptr<CViewController> {
-                return available.count(feature) ? std::make_shared<FakeScreen>(feature) : nullptr;
-            },
-            [available](uint64_t feature) { return available.count(feature) > 0; });
+        // The app's rows, with fakes for the screens available and none for the rest.
+        std::vector<CRootViewController::Feature> features = ToolCatalog::menuFeatures();
+        for (CRootViewController::Feature &feature : features) {
+            feature.make = nullptr;
+            if (available.count(feature.type))
+                feature.make = [type = feature.type] { return std::make_shared<FakeScreen>(type); };
+        }
+        menu->setFeatures(std::move(features));
         menu->viewDidLoad();
     }
     int markedRows() const
@@ -86,9 +90,9 @@ TEST_F(MenuTest, NineRowsInOrder)
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_EQ(menu->featureArray[i]->featureType, types[i]);
         EXPECT_EQ(menu->featureArray[i]->itemTitle, titles[i]);
-        EXPECT_FALSE(CRootViewController::iconForFeature(types[i]).isEmpty());
+        EXPECT_FALSE(menu->iconForFeature(types[i]).isEmpty());
     }
-    EXPECT_TRUE(CRootViewController::iconForFeature(512).isEmpty());
+    EXPECT_TRUE(menu->iconForFeature(512).isEmpty());
     EXPECT_EQ(ui.reloads, 1);
     menu->reloadFeatures();
     EXPECT_EQ(menu->featureArray.size(), 9u);

@@ -11,7 +11,7 @@
 #include "screens/CPortScanViewController.h"
 #include "screens/CRecentTaskViewController.h"
 #include "screens/CServerMonitorViewController.h"
-#include "screens/ScreenCatalog.h"
+#include "screens/ToolCatalog.h"
 #include "support/IcmpAccess.h"
 #include "support/LocalNames.h"
 #include "support/RecordingAlerts.h"
@@ -417,7 +417,7 @@ TEST_F(RealRuns, TasksOfRealRunsRunAgainFromTheList)
             continue;
         QDir(AppPaths::documentsFolder()).removeRecursively();
         ASSERT_TRUE(CDatabaseWrapper::initAppVersion());
-        DrivenTool &fresh = screens.emplace_back(ScreenCatalog::makeScreen(ScreenCatalog::featureOfTask(c.type)));
+        DrivenTool &fresh = screens.emplace_back(ToolCatalog::toolOfTask(c.type)->makeScreen());
         fresh.tool->viewDidLoad();
         fresh.ui.host = c.host;
         fresh.ports.ports = QString::number(listener.serverPort());

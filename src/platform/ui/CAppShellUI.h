@@ -10,6 +10,7 @@ class CAppShellUI
 public:
     virtual ~CAppShellUI() = default;
     virtual bool isTabletLayout() const = 0;
+    // Gives the menu its rows (the program knows which screens exist) and shows it.
     virtual void buildFrame(CRootViewController *menu) = 0;
     virtual void setNavigationBarColor(int red, int green, int blue) = 0;
     virtual void showWindow() = 0;

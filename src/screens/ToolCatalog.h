@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CToolViewController.h"
+#include "core/CRootViewController.h"
+#include "core/CServerItem.h"
+#include "core/CTaskItem.h"
+#include "platform/ui/CViewController.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+
+// How the events of a tool's run decide the command line's exit status: 0 when the run
+// went well, 1 when it did not.
+struct ToolExitRule
+{
+    // An event of this kind must have come (nullptr: none is needed).
+    const char *successEvent = nullptr;
+    // An event of this kind fails the run.
+    const char *failureEvent = nullptr;
+    // A run stopped (Ctrl-C) rather than ended by itself fails.
+    bool stopFails = false;
+};
+
+// Everything the programs know of one host tool, in one row: the record's task type, the
+// menu row, the name the command line, the JSON records and the screenshots call it, the
+// screen that runs it, what the tool picker prepares for a saved server, and what makes
+// its run a success. The screen names its own QML page (screenName()).
+struct ToolDescriptor
+{
+    int32_t taskType;
+    uint64_t featureType;
+    const char *name;
+    const char *titleKey;
+    const char *icon;
+    std::shared_ptr<CToolViewController> (*makeScreen)();
+    // The task the picker opens the tool on; nullptr when it could not be stored.
+    std::shared_ptr<CTaskItem> (*prepareTask)(const CServerItem &server);
+    ToolExitRule exitRule;
+};
+
+// The host tools in menu order, and the screens the programs open by menu row or by task.
+namespace ToolCatalog {
+
+std::span<const ToolDescriptor> tools();
+const ToolDescriptor *toolOfTask(int32_t taskType);
+const ToolDescriptor *toolNamed(const QString &name);
+// The tool names joined with ", ", in menu order.
+QString toolNames();
+// The localised list title key of a task's tool; empty for a type no tool has.
+QString titleKey(int32_t taskType);
+
+// The nine rows of the tool menu: the host tools, then the LAN entry, the saved servers
+// and the recent tasks.
+std::vector<CRootViewController::Feature> menuFeatures();
+
+// The tool screen of a task's type in its stored-task state, holding the task: the recent
+// list and the tool picker open tasks through it. nullptr for a type without a tool screen.
+std::shared_ptr<CToolViewController> makeTaskScreen(std::shared_ptr<CTaskItem> task);
+
+} // namespace ToolCatalog
