@@ -4,7 +4,7 @@ target_compile_definitions(unit_dns_whois PRIVATE OSTREL_DNS_CORPUS="${CMAKE_SOU
 
 # The DNS tests run their lookups in dns_lookup_probe inside a namespace of their own.
 add_executable(dns_lookup_probe net/dns_lookup_probe.cpp)
-target_link_libraries(dns_lookup_probe PRIVATE ostrel_core)
+target_link_libraries(dns_lookup_probe PRIVATE ostrel_engines)
 ostrel_add_test(net_dns net net/test_dns_netns.cpp)
 target_compile_definitions(net_dns PRIVATE
     OSTREL_NETNS_DNS="${CMAKE_SOURCE_DIR}/scripts/netns-dns.sh"

@@ -29,7 +29,13 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        ASSERT_TRUE(CDatabaseWrapper::initAppVersion());
+        makeHistory();
+    }
+    // The history as the command line makes it: with the command line's own version and
+    // build number, so that its later runs find nothing to bring up to date.
+    static void makeHistory()
+    {
+        ASSERT_EQ(runCli({"history"}).status, 0);
     }
     std::shared_ptr<CTaskItem> store(const QString &host, int32_t type, const QString &port, const QByteArray &log)
     {
@@ -187,7 +193,7 @@ TEST_F(HistoryCliTest, RerunRunsTasksOfRealRunsOfEveryTool)
         if (c.args.front() == "ping" && !canOpenIcmpSocket(AF_INET))
             continue;
         QDir(AppPaths::documentsFolder()).removeRecursively();
-        ASSERT_TRUE(CDatabaseWrapper::initAppVersion());
+        makeHistory();
         CliOptions options;
         options.interruptAt = c.interruptAt;
         const CliResult first = runCli(c.args, c.args.front() == "monitor" ? options : CliOptions{});
