@@ -17,11 +17,12 @@ class FailingFolder
 public:
     enum Kind { FullDisk, ReadOnly };
 
-    FailingFolder(Kind kind, const QString &folder) : m_kind(kind), m_folder(folder)
+    // size: of the tmpfs of a full disk, as mount's "size=" option takes it.
+    FailingFolder(Kind kind, const QString &folder, const QByteArray &size = "64k") : m_kind(kind), m_folder(folder)
     {
         QDir().mkpath(folder);
         if (kind == FullDisk && ::geteuid() == 0)
-            m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+            m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=" + size) == 0;
     }
     ~FailingFolder()
     {
@@ -59,6 +60,8 @@ public:
         }
         return filler.write("x", 1) != 1;
     }
+    // Gives a full disk's space back.
+    void drain() { QFile::remove(m_folder + QStringLiteral("/.filler")); }
 
 private:
     Kind m_kind;

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "FailingFolder.h"
 #include "TempHome.h"
 
-#include <QFile>
-#include <cerrno>
-#include <sys/mount.h>
-#include <unistd.h>
+#include <memory>
 
 // A test home on a small tmpfs of its own (root only: mounting needs it), which fill()
 // fills to the last byte, as a full disk would be.
@@ -15,34 +13,19 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "mounting a small tmpfs as the home needs root";
-        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(home()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                          "size=1m,mode=0700"), 0)
-            << std::strerror(errno);
-        m_mounted = true;
+        m_disk = std::make_unique<FailingFolder>(FailingFolder::FullDisk, home(), "1m");
+        if (const QString reason = m_disk->skipReason(); !reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
     }
     void TearDown() override
     {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(home()).constData(), MNT_DETACH);
+        m_disk.reset();
         TempHomeTest::TearDown();
     }
 
-    // Takes every free byte with a ballast file.
-    void fill()
-    {
-        QFile ballast(home() + "/ballast");
-        ASSERT_TRUE(ballast.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray page(4096, 'x');
-        while (ballast.write(page) == page.size()) {
-        }
-        while (ballast.write("x", 1) == 1) {
-        }
-    }
-    // Gives the space back.
-    void drain() { QFile::remove(home() + "/ballast"); }
+    void fill() { ASSERT_TRUE(m_disk->fail()); }
+    void drain() { m_disk->drain(); }
 
 private:
-    bool m_mounted = false;
+    std::unique_ptr<FailingFolder> m_disk;
 };
