@@ -198,6 +198,18 @@ std::unique_ptr<Session> toolSession(const std::shared_ptr<Screen> &tool, const 
     return session;
 }
 
+// The session adapter of a tool screen that asks for one more role of it (setRole).
+template <typename Session, typename Screen, typename Role>
+std::unique_ptr<QObject> toolSessionWithRole(const std::shared_ptr<CViewController> &screen,
+                                             const std::function<void()> &close, bool tablet,
+                                             void (Screen::*setRole)(Role *))
+{
+    auto tool = std::static_pointer_cast<Screen>(screen);
+    auto session = toolSession<Session>(tool, close, tablet);
+    (tool.get()->*setRole)(session.get());
+    return session;
+}
+
 } // namespace
 
 // By the screen's own class: a tool screen without an adapter of its own gets the plain
@@ -208,23 +220,16 @@ std::unique_ptr<QObject> QmlAppShell::makeView(const std::shared_ptr<CViewContro
     const std::function<void()> close = [this, key] { closeScreen(key); };
     using Maker = std::function<std::unique_ptr<QObject>()>;
     const std::unordered_map<std::type_index, Maker> makers = {
-        {typeid(CWhoisViewController), [&]() -> std::unique_ptr<QObject> {
-             auto whois = std::static_pointer_cast<CWhoisViewController>(screen);
-             auto session = toolSession<QmlWhoisSession>(whois, close, m_tablet);
-             whois->setServerUI(session.get());
-             return session;
+        {typeid(CWhoisViewController), [&] {
+             return toolSessionWithRole<QmlWhoisSession>(screen, close, m_tablet, &CWhoisViewController::setServerUI);
          }},
-        {typeid(CPortScanViewController), [&]() -> std::unique_ptr<QObject> {
-             auto portScan = std::static_pointer_cast<CPortScanViewController>(screen);
-             auto session = toolSession<QmlPortScanSession>(portScan, close, m_tablet);
-             portScan->setPortScanUI(session.get());
-             return session;
+        {typeid(CPortScanViewController), [&] {
+             return toolSessionWithRole<QmlPortScanSession>(screen, close, m_tablet,
+                                                            &CPortScanViewController::setPortScanUI);
          }},
-        {typeid(CServerMonitorViewController), [&]() -> std::unique_ptr<QObject> {
-             auto monitor = std::static_pointer_cast<CServerMonitorViewController>(screen);
-             auto session = toolSession<QmlServerMonitorSession>(monitor, close, m_tablet);
-             monitor->setMonitorUI(session.get());
-             return session;
+        {typeid(CServerMonitorViewController), [&] {
+             return toolSessionWithRole<QmlServerMonitorSession>(screen, close, m_tablet,
+                                                                 &CServerMonitorViewController::setMonitorUI);
          }},
         {typeid(CLanScanViewController), [&]() -> std::unique_ptr<QObject> {
              auto lan = std::static_pointer_cast<CLanScanViewController>(screen);

@@ -104,16 +104,18 @@ bool CAlertViewManager::reportFailedRead(const QString &path, const QString &rea
 
 bool CAlertViewManager::reportError(const QString &message)
 {
-    const auto text = [](const char *key) { return LocalizedStrings::text(QString::fromLatin1(key)); };
-    return registration(std::make_unique<CAlertView>(text("Alert_Title_Error_Key"), message, nullptr,
-                                                     text("Alert_Button_Confirm_Key")));
+    return report("Alert_Title_Error_Key", message, false);
 }
 
 bool CAlertViewManager::reportProblem(const QString &text, bool notice)
 {
-    auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Warning_Key"), QString(),
-                                      QStringLiteral("Alert_Button_Confirm_Key"));
-    alert->message = text;
+    return report("Alert_Title_Warning_Key", text, notice);
+}
+
+bool CAlertViewManager::report(const char *titleKey, const QString &message, bool notice)
+{
+    auto alert = CAlertView::withKeys(QString::fromLatin1(titleKey), QString(), QStringLiteral("Alert_Button_Confirm_Key"));
+    alert->message = message;
     alert->notice = notice;
     return registration(std::move(alert));
 }

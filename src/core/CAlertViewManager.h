@@ -33,6 +33,7 @@ public:
 
 private:
     bool reportError(const QString &message);
+    bool report(const char *titleKey, const QString &message, bool notice);
     void detectAlertViewList();
     int indexOfAlert(const CAlertView *alert) const;
     std::unique_ptr<CAlertTaskNode> takeNode(const CAlertView *alert);

@@ -1,8 +1,8 @@
 #include "CDatabaseWrapper.h"
 
 #include "AppVersion.h"
-#include "Common/BuildNumber.h"
 #include "Common/AppPaths.h"
+#include "Common/BuildNumber.h"
 #include "Common/CustomDate.h"
 #include "Common/Logging.h"
 #include "Common/TextCoding.h"

@@ -3,6 +3,7 @@
 #include "ArchiveValues.h"
 #include "Common/AppPaths.h"
 #include "Common/AtomicFile.h"
+#include "Common/BoundedFile.h"
 #include "DescriptionLines.h"
 
 #include <QCborArray>
@@ -11,11 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace ArchiveValues;
 using DescriptionLines::labelled;
@@ -134,35 +130,10 @@ QString CNetworkNode::archivePath(const QString &bssid)
 
 std::shared_ptr<CNetworkNode> CNetworkNode::readArchiveFile(const QString &path, QString *reason)
 {
-    const auto refuse = [reason](const QString &why) {
-        if (reason)
-            *reason = why;
-        return nullptr;
-    };
-    // Without O_NONBLOCK a FIFO in the folder would block the open.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return refuse(errno == ELOOP ? QStringLiteral("a link, not a file") : QString::fromLocal8Bit(std::strerror(errno)));
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return refuse(file.errorString());
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return refuse(QStringLiteral("not a regular file"));
-    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(kMaxArchiveSize);
-    if (info.st_size > kMaxArchiveSize)
-        return refuse(tooLarge);
-    // The file may grow while it is read: one byte more than the cap tells.
-    const QByteArray bytes = file.read(kMaxArchiveSize + 1);
-    if (bytes.size() > kMaxArchiveSize)
-        return refuse(tooLarge);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(file.errorString());
-    std::shared_ptr<CNetworkNode> network = initWithCoder(bytes);
-    if (!network)
-        return refuse(QStringLiteral("damaged, or not a network archive"));
+    const BoundedFile::Contents contents = BoundedFile::read(path, kMaxArchiveSize, BoundedFile::RefuseLinks);
+    std::shared_ptr<CNetworkNode> network = contents.bytes ? initWithCoder(*contents.bytes) : nullptr;
+    if (!network && reason)
+        *reason = contents.bytes ? QStringLiteral("damaged, or not a network archive") : contents.reason;
     return network;
 }
 

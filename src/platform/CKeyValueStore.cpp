@@ -1,6 +1,7 @@
 #include "CKeyValueStore.h"
 
 #include "Common/AtomicFile.h"
+#include "Common/BoundedFile.h"
 #include "Common/Logging.h"
 #include "CUserDefaults.h"
 
@@ -119,17 +120,13 @@ CKeyValueStore::FileState CKeyValueStore::readFile(const QString &path, const Do
     if (!info.exists() && !info.isSymLink())
         return state;   // missing is empty
     // There but unreadable (no read permission, a folder, a device, too big) is kept.
-    QFile file(path);
-    state.unreadable = true;
-    if (!info.isFile() || info.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcSync) << "server list file" << path << "is not a readable file of at most" << kMaxFileSize << "bytes";
-        return state;
-    }
-    state.bytes = file.read(kMaxFileSize + 1);
-    const std::optional<QJsonObject> values = state.bytes.size() <= kMaxFileSize ? parseDocument(state.bytes, check) : std::nullopt;
+    const BoundedFile::Contents contents = BoundedFile::read(path, kMaxFileSize, BoundedFile::FollowLinks);
+    state.bytes = contents.bytes.value_or(QByteArray());
+    const std::optional<QJsonObject> values = contents.bytes ? parseDocument(state.bytes, check) : std::nullopt;
     state.unreadable = !values;
     if (state.unreadable)
-        qCInfo(lcSync) << "server list file" << path << "is not a server list";
+        qCInfo(lcSync) << "server list file" << path << "is not a server list:"
+                       << (contents.bytes ? QStringLiteral("not a document") : contents.reason);
     state.values = values.value_or(QJsonObject());
     return state;
 }
