@@ -6,6 +6,7 @@
 #include "CliTools.h"
 #include "CliUsage.h"
 #include "Common/BuildNumber.h"
+#include "Common/Logging.h"
 #include "ConsoleAlertPresenter.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
@@ -80,12 +81,14 @@ int main(int argc, char **argv)
     ConsoleAlertPresenter alerts(assumeYes, json);
     CAlertView::setPresenter(&alerts);
 
+    qCDebug(lcCli) << "command" << name << args;
     int status = command(args);
     // Let queued alerts be printed and answered before leaving.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     app.exec();
     if (status == 0 && alerts.sawWarning())
         status = 1;
+    qCDebug(lcCli) << "command" << name << "exits with" << status;
     CAlertView::setPresenter(nullptr);
     CliApp::shutdown();
     return status;

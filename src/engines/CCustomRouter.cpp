@@ -1,10 +1,10 @@
 #include "CCustomRouter.h"
 
 #include "CNetlinkRouteSocket.h"
+#include "Common/Logging.h"
 
 #include <QStringList>
 #include <arpa/inet.h>
-#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 #include <netlink/addr.h>
@@ -162,8 +162,7 @@ QList<CCustomRouter> CCustomRouter::getRoutes()
         if (std::optional<CCustomRouter> entry = getRoute(messageOf(reinterpret_cast<rtnl_route *>(object))))
             routes.append(*entry);
     }
-    std::printf("Total routes: %u\n", unsigned(routes.size()));
-    std::fflush(stdout);
+    qCInfo(lcNetwork, "Total routes: %u", unsigned(routes.size()));
     return routes;
 }
 

@@ -1,5 +1,7 @@
 #include "CNetworkHelper.h"
 
+#include "Common/Logging.h"
+
 #include <arpa/inet.h>
 #include <cstdio>
 #include <ifaddrs.h>
@@ -76,7 +78,7 @@ QString CNetworkHelper::CanonnameStringWithHost(const QString &host)
     addrinfo *results = nullptr;
     const int result = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &results);
     if (result != 0) {
-        std::fprintf(stderr, "getaddrinfo: %s\n", gai_strerror(result));
+        qCWarning(lcNetwork, "getaddrinfo: %s", gai_strerror(result));
         return QString();
     }
     QString name;
@@ -172,7 +174,7 @@ QString CNetworkHelper::CanonnameStringWithData(const QByteArray &addressData)
     addrinfo *results = nullptr;
     const int result = getaddrinfo(host, "0", &hints, &results);
     if (result != 0) {
-        std::fprintf(stderr, "getaddrinfo: %s\n", gai_strerror(result));
+        qCWarning(lcNetwork, "getaddrinfo: %s", gai_strerror(result));
         return QString();
     }
     QString name;

@@ -1,5 +1,6 @@
 #include "CServerMonitorAgent.h"
 
+#include "Common/Logging.h"
 #include "Common/TextCoding.h"
 
 CServerMonitorAgent::CServerMonitorAgent()
@@ -133,6 +134,7 @@ void CServerMonitorAgent::failed(const QString &error)
 
 void CServerMonitorAgent::send(Event event, const QString &error)
 {
+    qCDebug(lcMonitor) << "check of" << serverURL.toDisplayString(QUrl::RemoveUserInfo) << "gave" << int(event) << error;
     if (!delegate)
         return;
     switch (event) {

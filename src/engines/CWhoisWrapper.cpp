@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -220,7 +219,7 @@ int CWhoisWrapper::queryWhoisServer(const QByteArray &address, const QByteArray 
     socklen_t destinationLength = 0;
     if (!whoisDestination(address, &destination, &destinationLength)) {
         errno = EAFNOSUPPORT;
-        std::perror("connect failed");
+        qCWarning(lcWhois, "connect failed: %s", std::strerror(errno));
         return ConnectFailed;
     }
 
@@ -228,12 +227,12 @@ int CWhoisWrapper::queryWhoisServer(const QByteArray &address, const QByteArray 
     // connection time-out still applies.
     FileDescriptor socket(::socket(destination.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.fd < 0) {
-        std::perror("connect failed");
+        qCWarning(lcWhois, "connect failed: %s", std::strerror(errno));
         return ConnectFailed;
     }
     if (::connect(socket.fd, reinterpret_cast<const sockaddr *>(&destination), destinationLength) < 0) {
         if (errno != EINPROGRESS) {
-            std::perror("connect failed");
+            qCWarning(lcWhois, "connect failed: %s", std::strerror(errno));
             return ConnectFailed;
         }
         if (!waitUnlessCancelled(socket.fd, POLLOUT, cancelFd))
@@ -244,7 +243,7 @@ int CWhoisWrapper::queryWhoisServer(const QByteArray &address, const QByteArray 
             error = errno;
         if (error != 0) {
             errno = error;
-            std::perror("connect failed");
+            qCWarning(lcWhois, "connect failed: %s", std::strerror(errno));
             return ConnectFailed;
         }
     }
@@ -263,7 +262,7 @@ int CWhoisWrapper::queryWhoisServer(const QByteArray &address, const QByteArray 
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            std::perror("send failed");
+            qCWarning(lcWhois, "send failed: %s", std::strerror(errno));
             return QueryFailed;
         }
         if (!waitUnlessCancelled(socket.fd, POLLOUT, cancelFd))
@@ -294,7 +293,7 @@ int CWhoisWrapper::queryWhoisServer(const QByteArray &address, const QByteArray 
             }
         }
         if (!grown) {
-            std::puts("realloc failed");
+            qCWarning(lcWhois, "realloc failed");
             answer->clear();
             answer->squeeze();
             return QueryFailed;

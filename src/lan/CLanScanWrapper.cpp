@@ -2,12 +2,13 @@
 
 #include "CCurrentNetwork.h"
 #include "CLanTestGuard.h"
+#include "Common/Logging.h"
 #include "engines/CNeighbourTable.h"
 #include "engines/CNetworkHelper.h"
 #include "engines/SimplePingHelper.h"
 
 #include <arpa/inet.h>
-#include <cstdio>
+#include <cstring>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <thread>
@@ -291,7 +292,7 @@ in_addr wakeOnLanDestination(const QString &ipAddress)
 
 int failedCall(const char *call, int fd)
 {
-    std::perror(call);
+    qCWarning(lcLan, "%s: %s", call, std::strerror(errno));
     if (fd >= 0)
         ::close(fd);
     return -1;
@@ -344,13 +345,13 @@ int CLanScanWrapper::wakeOnLanIP(const QString &ipAddress, const QString &macAdd
 {
     const in_addr destination = wakeOnLanDestination(ipAddress);
     if (const QString problem = hardwareAddressProblem(macAddress); !problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        qCWarning(lcLan, "%s", qPrintable(problem));
         return -1;
     }
     const std::optional<std::array<uchar, 6>> hardwareAddress = parseEtherAddress(macAddress.toLatin1());
     const QByteArray payload = wakeOnLanPayload(*hardwareAddress);
     if (CLanTestGuard::refuses()) {
-        std::fputs("wake-on-LAN refused: OSTREL_TEST_GUARD is set in the machine's own network namespace\n", stderr);
+        qCWarning(lcLan, "wake-on-LAN refused: OSTREL_TEST_GUARD is set in the machine's own network namespace");
         return -1;
     }
 

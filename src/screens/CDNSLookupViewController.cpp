@@ -2,17 +2,22 @@
 
 #include "engines/CDNSWrapper.h"
 
-CDNSLookupViewController::CDNSLookupViewController() = default;
+namespace {
+
+const ToolProfile kProfile{.taskType = TaskTypeDNSLookup,
+                           .titleKey = "DNSLookupView_Title_Key",
+                           .emptyHostMessageKey = "PingView_Alert_Empty_Host_IP_Key",
+                           .storedTaskEmptyHostTitleKey = "Alert_Title_Info_Key",
+                           .viewJoint = "",
+                           .logJoint = ""};
+
+} // namespace
+
+CDNSLookupViewController::CDNSLookupViewController() : CToolViewController(kProfile) {}
 
 CDNSLookupViewController::~CDNSLookupViewController()
 {
     stopEngine();
-}
-
-QString CDNSLookupViewController::emptyHostTitleKey() const
-{
-    return viewControlType == StoredTask ? QStringLiteral("Alert_Title_Info_Key")
-                                         : QStringLiteral("Alert_Title_Warning_Key");
 }
 
 void CDNSLookupViewController::startEngine(const QString &trimmedHost)

@@ -18,12 +18,6 @@ public:
     QString screenName() const override { return QStringLiteral("DNSLookupView"); }
 
 protected:
-    int32_t taskType() const override { return TaskTypeDNSLookup; }
-    QString titleKey() const override { return QStringLiteral("DNSLookupView_Title_Key"); }
-    QString emptyHostTitleKey() const override;
-    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
-    QString viewJoint() const override { return QString(); }
-    QString logJoint() const override { return QString(); }
     void startEngine(const QString &trimmedHost) override;
     // Drops the lookup: a result that still arrives is neither shown nor logged.
     void stopEngine() override;

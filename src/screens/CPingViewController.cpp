@@ -2,7 +2,15 @@
 
 #include "engines/CPingWrapper.h"
 
-CPingViewController::CPingViewController() = default;
+namespace {
+
+const ToolProfile kProfile{.taskType = TaskTypePing,
+                           .titleKey = "PingView_Title_Key",
+                           .emptyHostMessageKey = "PingView_Alert_Empty_Host_IP_Key"};
+
+} // namespace
+
+CPingViewController::CPingViewController() : CToolViewController(kProfile) {}
 
 CPingViewController::~CPingViewController()
 {

@@ -18,9 +18,6 @@ public:
     void setPingTaskItem(std::shared_ptr<CTaskItem> task) { setTaskItem(std::move(task)); }
 
 protected:
-    int32_t taskType() const override { return TaskTypePing; }
-    QString titleKey() const override { return QStringLiteral("PingView_Title_Key"); }
-    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
     void startEngine(const QString &trimmedHost) override;
     void stopEngine() override;
 

@@ -20,7 +20,18 @@ long firstPort(const CPortRange &entry)
 
 } // namespace
 
-CPortScanViewController::CPortScanViewController() = default;
+namespace {
+
+const ToolProfile kProfile{.taskType = TaskTypePortScan,
+                           .titleKey = "PortScanView_Title_Key",
+                           .emptyHostMessageKey = "RecentTaskView_HostIP_Error_Key",
+                           .viewJoint = "",
+                           .logJoint = "",
+                           .headerOnRerun = true};
+
+} // namespace
+
+CPortScanViewController::CPortScanViewController() : CToolViewController(kProfile) {}
 
 CPortScanViewController::~CPortScanViewController()
 {
@@ -127,8 +138,19 @@ long CPortScanViewController::getNextPort()
     return 0;
 }
 
+void CPortScanViewController::fillTask(CTaskItem &task, bool newTask)
+{
+    if (!newTask)
+        return;
+    task.strTaskPort = m_portText;
+    task.checkTaskPortType();
+}
+
+// A scan of one port writes no header.
 QString CPortScanViewController::headerText(const QString &host) const
 {
+    if (m_quickRun)
+        return {};
     return QStringLiteral("%1: %2\n%3: %4\n%5 %6\n%7\n\n")
         .arg(text("PingView_Host_IP_Text_Key"), host, text("PortScanView_Port_Range_Key2"), taskItem->strTaskPort,
              text("PortScanView_Date_Key"),

@@ -43,18 +43,10 @@ public:
     bool disappearWhenCancel = false;
 
 protected:
-    int32_t taskType() const override { return TaskTypePortScan; }
-    QString titleKey() const override { return QStringLiteral("PortScanView_Title_Key"); }
-    QString emptyHostMessageKey() const override { return QStringLiteral("RecentTaskView_HostIP_Error_Key"); }
     void describeServer(CServerItem &server) const override { server.strServerPort = m_portText; }
-    QString viewJoint() const override { return QString(); }
-    QString logJoint() const override { return QString(); }
+    void fillTask(CTaskItem &task, bool newTask) override;
     QString headerText(const QString &host) const override;
-    bool writesHeaderOnNewRun() const override { return !m_quickRun; }
-    bool writesHeaderOnRerun() const override { return !m_quickRun; }
     bool acceptsRunInput(const QString &trimmedHost) override;
-    bool startsAsRerun() const override { return viewControlType == StoredTask && taskItem->nTaskID != 0; }
-    QString taskPortText() const override { return m_portText; }
     bool handlesStop(StopCause cause) override;
     void runningLookChanged(bool running) override { m_portUI->setPortFieldEnabled(!running); }
     void startEngine(const QString &trimmedHost) override;

@@ -61,7 +61,19 @@ void copySettings(CServerMonitorAgent &agent, CTaskItem &task, Copy direction)
 
 } // namespace
 
-CServerMonitorViewController::CServerMonitorViewController() = default;
+namespace {
+
+const ToolProfile kProfile{.taskType = TaskTypeServerMonitor,
+                           .titleKey = "ServerMonitor_Title_Key",
+                           .emptyHostMessageKey = "ServerMonitor_Alert_Empty_Host_IP_Key",
+                           .hostPlaceholderKey = "ServerMonitor_Host_IP_Text_Key",
+                           .viewJoint = "",
+                           .logJoint = "",
+                           .headerOnRerun = true};
+
+} // namespace
+
+CServerMonitorViewController::CServerMonitorViewController() : CToolViewController(kProfile) {}
 
 CServerMonitorViewController::~CServerMonitorViewController()
 {

@@ -55,14 +55,7 @@ public:
     std::shared_ptr<CSMonitorSettingViewController> monitorSettingViewController;
 
 protected:
-    int32_t taskType() const override { return TaskTypeServerMonitor; }
-    QString titleKey() const override { return QStringLiteral("ServerMonitor_Title_Key"); }
-    QString hostPlaceholderKey() const override { return QStringLiteral("ServerMonitor_Host_IP_Text_Key"); }
-    QString emptyHostMessageKey() const override { return QStringLiteral("ServerMonitor_Alert_Empty_Host_IP_Key"); }
     // Each entry carries its own line breaks.
-    QString viewJoint() const override { return QString(); }
-    QString logJoint() const override { return QString(); }
-    bool writesHeaderOnRerun() const override { return true; }
     bool acceptsRunInput(const QString &trimmedHost) override;
     void describeServer(CServerItem &server) const override;
     void fillTask(CTaskItem &task, bool newTask) override;

@@ -29,7 +29,8 @@ QString CToolViewController::trimBlanksAndTabs(const QString &text)
     return text.mid(first, last - first);
 }
 
-CToolViewController::CToolViewController() : m_mainThread(std::make_unique<QObject>())
+CToolViewController::CToolViewController(const ToolProfile &profile)
+    : m_profile(profile), m_mainThread(std::make_unique<QObject>())
 {
     taskItem = std::make_shared<CTaskItem>();
 }
@@ -119,8 +120,8 @@ QString CToolViewController::headerText(const QString &host) const
 void CToolViewController::viewDidLoad()
 {
     const auto text = [](const QString &key) { return LocalizedStrings::text(key); };
-    m_ui->setScreenTexts({text(titleKey()), text(QStringLiteral("PingView_Server_Key")),
-                          text(hostPlaceholderKey()), text(QStringLiteral("PingView_Result_Key")),
+    m_ui->setScreenTexts({text(QLatin1String(m_profile.titleKey)), text(QStringLiteral("PingView_Server_Key")),
+                          text(QLatin1String(m_profile.hostPlaceholderKey)), text(QStringLiteral("PingView_Result_Key")),
                           text(QStringLiteral("PingView_Add_To_Server_Key"))});
     setStartOrStopUI(false);
     m_ui->setTranscriptText(QString());
@@ -170,7 +171,7 @@ void CToolViewController::viewWillDisappear()
 {
     if (handlesStop(StopCause::Disappear))
         return;
-    if (keepsRunningWhenHidden())
+    if (m_profile.keepsRunningWhenHidden)
         endRunningIndicator();
     else
         stopRun();
@@ -216,8 +217,19 @@ bool CToolViewController::acceptsRunInput(const QString &trimmedHost)
     if (!trimmedHost.isEmpty())
         return true;
     CAlertViewManager::sharedInstance()->registration(CAlertView::withKeys(
-        emptyHostTitleKey(), emptyHostMessageKey(), QStringLiteral("Alert_Button_Confirm_Key")));
+        emptyHostTitleKey(), QLatin1String(m_profile.emptyHostMessageKey), QStringLiteral("Alert_Button_Confirm_Key")));
     return false;
+}
+
+QString CToolViewController::emptyHostTitleKey() const
+{
+    const bool stored = viewControlType == StoredTask && m_profile.storedTaskEmptyHostTitleKey;
+    return QLatin1String(stored ? m_profile.storedTaskEmptyHostTitleKey : m_profile.emptyHostTitleKey);
+}
+
+bool CToolViewController::startsAsRerun() const
+{
+    return viewControlType == StoredTask && taskItem->nTaskID != 0;
 }
 
 void CToolViewController::clearForRun()
@@ -251,9 +263,9 @@ void CToolViewController::storeNewTask(const QString &host)
     // there: a kill leaves neither a task without its log name nor a log without its task.
     auto task = std::make_shared<CTaskItem>();
     task->updateTaskURL(host);
-    task->strTaskPort = taskPortText();
+    task->strTaskPort = QStringLiteral("0");
     task->checkTaskPortType();
-    task->nTaskType = taskType();
+    task->nTaskType = m_profile.taskType;
     task->nTaskStatus = TaskStatusRunning;
     task->pTaskDateTime = QDateTime::currentDateTime();
     task->strLogFileName = task->newLogFileName();
@@ -267,7 +279,7 @@ void CToolViewController::storeNewTask(const QString &host)
     }
     taskItem = task;
     QByteArray start = CTaskItem::logHeaderText();
-    if (writesHeaderOnNewRun())
+    if (m_profile.headerOnNewRun)
         start += headerText(taskItem->strTaskURL).toUtf8();
     writeLog(start);
 }
@@ -283,14 +295,14 @@ void CToolViewController::startRerun(const QString &trimmedHost)
     if (m_runStoreFailed)
         CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
     m_runIsLogged = true;
-    if (writesHeaderOnRerun())
+    if (m_profile.headerOnRerun)
         writeLog(headerText(taskItem->strTaskURL).toUtf8());
     enterRunningState(trimmedHost);
 }
 
 void CToolViewController::writeLog(const QByteArray &bytes)
 {
-    if (!m_runIsLogged)
+    if (!m_runIsLogged || bytes.isEmpty())
         return;
     if (taskItem->writeLogFile(bytes) == bytes.size())
         return;
@@ -364,8 +376,8 @@ void CToolViewController::addResultString(const QString &line)
         return;
     const bool nearEnd = readerIsNearEnd();
     if (m_transcriptHasText) {
-        m_ui->appendTranscriptText((m_ui->showsTranscriptInLogForm() ? logJoint() : viewJoint()) + line);
-        writeLog((logJoint() + line).toUtf8());
+        m_ui->appendTranscriptText(QLatin1String(m_ui->showsTranscriptInLogForm() ? m_profile.logJoint : m_profile.viewJoint) + line);
+        writeLog((QLatin1String(m_profile.logJoint) + line).toUtf8());
         if (nearEnd && !m_ui->isTranscriptDragging())
             m_ui->scrollTranscriptToEnd();
     } else {
@@ -385,7 +397,7 @@ void CToolViewController::setStartOrStopUI(bool running)
     m_ui->setTranscriptSelectable(!running);
     m_ui->setAddToServerEnabled(!running);
     // Some tools keep a disabled Start in the screen instead of offering Stop.
-    const bool startOnly = disablesStartWhileRunning() && m_ui->hasStartButtonInScreen();
+    const bool startOnly = m_profile.disablesStartWhileRunning && m_ui->hasStartButtonInScreen();
     const bool offersStop = running && !startOnly;
     m_ui->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
                                                               : QStringLiteral("NavBar_Start_Key")),
@@ -412,7 +424,7 @@ void CToolViewController::backButtonClick()
 {
     if (handlesStop(StopCause::Close))
         return;
-    if (keepsRunningWhenHidden())
+    if (m_profile.keepsRunningWhenHidden)
         endRunningIndicator();
     else
         stopTask();

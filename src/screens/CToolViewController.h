@@ -11,6 +11,29 @@
 #include <functional>
 #include <memory>
 
+// What stays the same for every run of one tool's screen.
+struct ToolProfile
+{
+    int32_t taskType;
+    const char *titleKey;
+    const char *emptyHostMessageKey;
+    const char *hostPlaceholderKey = "PingView_Host_IP_Text_Key";
+    const char *emptyHostTitleKey = "Alert_Title_Warning_Key";
+    // The empty-host alert's title on a reopened task, when it is another.
+    const char *storedTaskEmptyHostTitleKey = nullptr;
+    // What goes before a line when the transcript already has text: on screen, in the log.
+    const char *viewJoint = "\n\n";
+    const char *logJoint = "\n";
+    // Whether the header (headerText) goes to the log before a new run, before a rerun.
+    bool headerOnNewRun = true;
+    bool headerOnRerun = false;
+    // The run goes on while the screen is out of view (only Stop and the background end it).
+    bool keepsRunningWhenHidden = false;
+    // The in-screen Start button (tablet) is disabled while running instead of turning
+    // into Stop.
+    bool disablesStartWhileRunning = false;
+};
+
 // One run at a time of a host tool, shared by every tool screen: the host check, the
 // task and its log, Start/Stop by the task's status, engine lines handed to the main
 // thread in order, the scroll rule, the idle and running looks, the run-end point,
@@ -20,7 +43,7 @@ class CToolViewController : public CViewController
 public:
     enum ViewControlType { NewRun = 0, StoredTask = 1 };
 
-    CToolViewController();
+    explicit CToolViewController(const ToolProfile &profile);
     ~CToolViewController() override;
 
     // The host a run uses: blanks and tabs trimmed; other white space is part of it.
@@ -91,39 +114,21 @@ protected:
     void engineSelfStopped();
     CToolSessionUI *sessionUI() const { return m_ui; }
 
+    const ToolProfile &profile() const { return m_profile; }
+
     // Hooks of each tool.
-    virtual int32_t taskType() const = 0;
-    virtual QString titleKey() const = 0;
-    virtual QString hostPlaceholderKey() const { return QStringLiteral("PingView_Host_IP_Text_Key"); }
-    virtual QString emptyHostTitleKey() const { return QStringLiteral("Alert_Title_Warning_Key"); }
-    virtual QString emptyHostMessageKey() const = 0;
     // The server record the add-to-server box saves (host and port text are set already).
     virtual void describeServer(CServerItem &server) const { Q_UNUSED(server) }
-    // What goes before a line when the transcript already has text: on screen, in the log.
-    virtual QString viewJoint() const { return QStringLiteral("\n\n"); }
-    virtual QString logJoint() const { return QStringLiteral("\n"); }
-    // A tool whose run goes on while its screen is out of view (only Stop and the
-    // background end it).
-    virtual bool keepsRunningWhenHidden() const { return false; }
-    // A tool whose in-screen Start button (tablet) is disabled while running instead of
-    // turning into Stop.
-    virtual bool disablesStartWhileRunning() const { return false; }
     // Called at the start of every Start/Stop press.
     virtual void startOrStopPressed() {}
-    // The header written to the log before a run (the log only, never the view).
+    // The header written to the log before a run (the log only, never the view); empty
+    // writes none.
     virtual QString headerText(const QString &host) const;
-    virtual bool writesHeaderOnNewRun() const { return true; }
-    virtual bool writesHeaderOnRerun() const { return false; }
     // Checks the input before a run (the trimmed host, and whatever else the tool reads)
     // and says what is wrong through the alert queue. By default the host must not be empty.
     virtual bool acceptsRunInput(const QString &trimmedHost);
-    // Whether Start runs the task given to the screen again in place (its row and log are
-    // kept) rather than storing a new one.
-    virtual bool startsAsRerun() const { return viewControlType == StoredTask; }
-    // The port text a new task is stored with.
-    virtual QString taskPortText() const { return QStringLiteral("0"); }
-    // The tool's own fields of the task a run is about to store: a new task, or the
-    // reopened one before it is saved again.
+    // The tool's own fields of the task a run is about to store: a new task (its port
+    // text is "0" unless set here), or the reopened one before it is saved again.
     virtual void fillTask(CTaskItem &task, bool newTask) { Q_UNUSED(task) Q_UNUSED(newTask) }
     // A tool whose run does not simply end on Stop, Close, leaving the screen or the
     // background (it ends only after the work in flight reports, or goes on) handles
@@ -159,7 +164,12 @@ private:
     void showStoredLog();
     void listenForBackground();
     bool readerIsNearEnd() const;
+    // Start runs the task given to the screen again in place (its row and log are kept)
+    // rather than storing a new one: a reopened task that was stored.
+    bool startsAsRerun() const;
+    QString emptyHostTitleKey() const;
 
+    const ToolProfile m_profile;
     CToolSessionUI *m_ui = nullptr;
     std::function<void()> m_runEnd;
     std::function<void()> m_inputAccepted;

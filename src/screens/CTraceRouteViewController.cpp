@@ -4,7 +4,19 @@
 
 #include <QThread>
 
-CTraceRouteViewController::CTraceRouteViewController() = default;
+namespace {
+
+const ToolProfile kProfile{.taskType = TaskTypeTraceRoute,
+                           .titleKey = "TraceView_Title_Key",
+                           .emptyHostMessageKey = "PingView_Alert_Empty_Host_IP_Key",
+                           .viewJoint = "",
+                           .logJoint = "",
+                           .headerOnNewRun = false,
+                           .headerOnRerun = true};
+
+} // namespace
+
+CTraceRouteViewController::CTraceRouteViewController() : CToolViewController(kProfile) {}
 
 CTraceRouteViewController::~CTraceRouteViewController()
 {

@@ -21,13 +21,6 @@ public:
     QString screenName() const override { return QStringLiteral("TraceView"); }
 
 protected:
-    int32_t taskType() const override { return TaskTypeTraceRoute; }
-    QString titleKey() const override { return QStringLiteral("TraceView_Title_Key"); }
-    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
-    QString viewJoint() const override { return QString(); }
-    QString logJoint() const override { return QString(); }
-    bool writesHeaderOnNewRun() const override { return false; }
-    bool writesHeaderOnRerun() const override { return true; }
     void startEngine(const QString &trimmedHost) override;
     void stopEngine() override;
 

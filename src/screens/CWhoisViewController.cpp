@@ -3,7 +3,20 @@
 #include "engines/CWhoisWrapper.h"
 #include "platform/CUserDefaults.h"
 
-CWhoisViewController::CWhoisViewController() = default;
+namespace {
+
+const ToolProfile kProfile{.taskType = TaskTypeWhois,
+                           .titleKey = "WHOISView_Title_Key",
+                           .emptyHostMessageKey = "WhoisView_Alert_Empty_Host_IP_Key",
+                           .hostPlaceholderKey = "WhoisView_Host_IP_Text_Key",
+                           .viewJoint = "\n",
+                           .headerOnNewRun = false,
+                           .keepsRunningWhenHidden = true,
+                           .disablesStartWhileRunning = true};
+
+} // namespace
+
+CWhoisViewController::CWhoisViewController() : CToolViewController(kProfile) {}
 
 CWhoisViewController::~CWhoisViewController()
 {

@@ -28,16 +28,7 @@ public:
     void fieldDidBeginEditing();
 
 protected:
-    int32_t taskType() const override { return TaskTypeWhois; }
-    QString titleKey() const override { return QStringLiteral("WHOISView_Title_Key"); }
-    QString hostPlaceholderKey() const override { return QStringLiteral("WhoisView_Host_IP_Text_Key"); }
-    QString emptyHostMessageKey() const override { return QStringLiteral("WhoisView_Alert_Empty_Host_IP_Key"); }
     void describeServer(CServerItem &server) const override;
-    QString viewJoint() const override { return QStringLiteral("\n"); }
-    QString logJoint() const override { return QStringLiteral("\n"); }
-    bool writesHeaderOnNewRun() const override { return false; }
-    bool keepsRunningWhenHidden() const override { return true; }
-    bool disablesStartWhileRunning() const override { return true; }
     void startOrStopPressed() override;
     void startEngine(const QString &trimmedHost) override;
     void stopEngine() override;

@@ -45,7 +45,7 @@ CThemeSettingViewController::SavedPicture keep(const QString &path, const QByteA
 {
     const QString error = AtomicFile::replace(path, bytes);
     if (!error.isEmpty()) {
-        qCWarning(lcUi) << "theme picture not written:" << error;
+        qCWarning(lcThemes) << "theme picture not written:" << error;
         return {CThemeSettingViewController::SavedPicture::NotWritten, path};
     }
     return {CThemeSettingViewController::SavedPicture::Kept, path};

@@ -11,6 +11,7 @@
 #include "net/TraceRecorder.h"
 #include "support/TestNamespace.h"
 
+#include <QLoggingCategory>
 #include <QProcess>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -524,10 +525,15 @@ TEST_F(TraceNamespaces, InterfaceAddressesAndHardwareAddress)
 TEST_F(TraceNamespaces, RoutingTableGivesTheDefaultGateway)
 {
     enterClient();
+    // The count is a diagnostic line on standard error; standard output stays the program's.
+    QLoggingCategory::setFilterRules(QStringLiteral("ostrel.network.info=true"));
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const QList<CCustomRouter> routes = CCustomRouter::getRoutes();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, "Total routes: " + std::to_string(routes.size()) + "\n");
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_NE(diagnostics.find("Total routes: " + std::to_string(routes.size())), std::string::npos) << diagnostics;
 
     const CCustomRouter *defaultRoute = nullptr;
     const CCustomRouter *linkRoute = nullptr;

@@ -9,15 +9,18 @@
 class EchoTool : public CToolViewController
 {
 public:
+    EchoTool()
+        : CToolViewController({.taskType = TaskTypePing,
+                               .titleKey = "PingView_Title_Key",
+                               .emptyHostMessageKey = "PingView_Alert_Empty_Host_IP_Key"})
+    {
+    }
     ~EchoTool() override { stopEngine(); }
     QString screenName() const override { return QStringLiteral("EchoTool"); }
     QStringList lines{QStringLiteral("one"), QStringLiteral("two")};
     QStringList startedWith;
 
 protected:
-    int32_t taskType() const override { return TaskTypePing; }
-    QString titleKey() const override { return QStringLiteral("PingView_Title_Key"); }
-    QString emptyHostMessageKey() const override { return QStringLiteral("PingView_Alert_Empty_Host_IP_Key"); }
     void startEngine(const QString &host) override
     {
         startedWith << host;
