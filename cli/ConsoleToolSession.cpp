@@ -78,7 +78,7 @@ void ConsolePortScanUI::setCurrentPortText(const QString &text)
 
 ConsoleToolRun::ConsoleToolRun(std::shared_ptr<CToolViewController> tool) : m_tool(std::move(tool))
 {
-    m_tool->setUI(&m_session);
+    m_tool->setTranscriptUI(&m_session);
     // The stores are opened once the run's input has been accepted: bad input touches no file.
     m_tool->setInputAcceptedHandler([] { CliApp::launch(); });
     // The last lines of a stopped run are queued before this, so they print first.

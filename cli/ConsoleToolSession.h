@@ -18,36 +18,18 @@ class QSocketNotifier;
 // A tool screen's view role on a terminal: the transcript goes to standard output as it
 // grows, in the form of the log file (one line per line); the rest of the screen has no
 // console form.
-class ConsoleToolSession : public CToolSessionUI
+class ConsoleToolSession : public CToolTranscriptUI
 {
 public:
     void setHost(const QString &host) { m_host = host; }
     // With --json the transcript and the progress line stay off the terminal.
     void setMuted(bool muted) { m_muted = muted; }
 
-    void setScreenTexts(const ToolScreenTexts &) override {}
     QString hostText() const override { return m_host; }
     void setHostText(const QString &text) override { m_host = text; }
-    void setHostFieldEnabled(bool) override {}
-    void hideKeyboard() override {}
-    void setAddToServerVisible(bool) override {}
-    void setAddToServerEnabled(bool) override {}
-    void setAddToServerChecked(bool) override {}
     void setTranscriptText(const QString &text) override { print(text); }
     void appendTranscriptText(const QString &text) override { print(text); }
     bool showsTranscriptInLogForm() const override { return true; }
-    // The terminal scrolls by itself.
-    TranscriptGeometry transcriptGeometry() const override { return {}; }
-    bool isTranscriptDragging() const override { return false; }
-    void scrollTranscriptToEnd() override {}
-    void setTranscriptSelectable(bool) override {}
-    void setRunningIndicator(bool) override {}
-    void setExportButtonVisible(bool) override {}
-    void setStartStopTitle(const QString &, bool) override {}
-    void setStartStopEnabled(bool) override {}
-    bool hasStartButtonInScreen() const override { return false; }
-    void presentShareSheet(const QString &) override {}
-    void closeScreen() override {}
 
     // Ends the output with a line break when the transcript did not.
     void finish();

@@ -77,12 +77,13 @@ bool CPortScanViewController::acceptsRunInput(const QString &trimmedHost)
         return false;
     }
     if (viewControlType == StoredTask) {
-        taskItem->updateTaskURL(sessionUI()->hostText());
+        taskItem->updateTaskURL(transcriptUI()->hostText());
         taskItem->strTaskPort = ports;
         taskItem->checkTaskPortType();
     }
-    sessionUI()->hideKeyboard();
-    sessionUI()->setTranscriptText(QString());
+    if (screenUI())
+        screenUI()->hideKeyboard();
+    transcriptUI()->setTranscriptText(QString());
     // The list as typed: a blank anywhere makes it invalid.
     if (!paserPortRange(ports)) {
         warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
@@ -236,8 +237,8 @@ void CPortScanViewController::endScan()
     engineSelfStopped();   // idle look, status 0, indicator off, export button refreshed
     m_portUI->hideProgress();
     if (isCancelScan) {
-        if (!disappearWhenCancel)
-            sessionUI()->closeScreen();
+        if (!disappearWhenCancel && screenUI())
+            screenUI()->closeScreen();
         isCancelScan = false;
         return;
     }

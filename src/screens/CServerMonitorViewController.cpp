@@ -130,12 +130,14 @@ void CServerMonitorViewController::attachToRunningAgent()
         if (host.startsWith(scheme))
             host.remove(0, scheme.size());
     }
-    sessionUI()->setHostText(host);
+    transcriptUI()->setHostText(host);
     if (serverMonitorAgent->task)
         taskItem = serverMonitorAgent->task;
     setStartOrStopUI(true);
-    sessionUI()->setRunningIndicator(true);
-    sessionUI()->setExportButtonVisible(false);
+    if (CToolSessionUI *screen = screenUI()) {
+        screen->setRunningIndicator(true);
+        screen->setExportButtonVisible(false);
+    }
     taskItem->nTaskStatus = TaskStatusRunning;
     serverMonitorAgent->controller = this;
 }
@@ -156,7 +158,7 @@ void CServerMonitorViewController::viewDidAppear()
 void CServerMonitorViewController::fillTask(CTaskItem &task, bool newTask)
 {
     if (newTask) {
-        task.updateTaskURL(storedHostText(trimBlanksAndTabs(sessionUI()->hostText())));
+        task.updateTaskURL(storedHostText(trimBlanksAndTabs(transcriptUI()->hostText())));
         copySettings(paramSetting ? *paramSetting : *serverMonitorAgent, task, Copy::ToTask);
     } else if (paramSetting) {
         copySettings(*paramSetting, task, Copy::ToTask);
@@ -180,7 +182,8 @@ bool CServerMonitorViewController::handlesStop(StopCause cause)
         return false;
     case StopCause::Close:
         detach();
-        sessionUI()->closeScreen();
+        if (screenUI())
+            screenUI()->closeScreen();
         return true;
     case StopCause::Disappear:
         detach();
@@ -195,7 +198,7 @@ void CServerMonitorViewController::settingsBtnClicked()
 {
     if (serverMonitorAgent->isRunning())
         return;   // settings cannot change during a run
-    const QString host = sessionUI()->hostText();
+    const QString host = transcriptUI()->hostText();
     if (host.isEmpty()) {
         warn("ServerMonitor_OpenSetting_Empty_Url_Key", "Alert_Button_Ok_Key");
         return;
@@ -236,7 +239,7 @@ void CServerMonitorViewController::addEntry(const CServerMonitorAgent &agent, co
     eventArrived(check);
     const QString date = CustomDate::stringFromDate(now, CustomDate::kDisplayPattern);
     const QString message = LocalizedStrings::text(QString::fromLatin1(messageKey));
-    if (sessionUI()->hasStartButtonInScreen())
+    if (screenUI() && screenUI()->hasStartButtonInScreen())
         addResultString(QStringLiteral("\t%1: \t%2\n\n").arg(date, message));
     else
         addResultString(QStringLiteral("%1: %2\n\n").arg(date, message));

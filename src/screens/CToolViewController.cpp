@@ -120,15 +120,18 @@ QString CToolViewController::headerText(const QString &host) const
 void CToolViewController::viewDidLoad()
 {
     const auto text = [](const QString &key) { return LocalizedStrings::text(key); };
-    m_ui->setScreenTexts({text(QLatin1String(m_profile.titleKey)), text(QStringLiteral("PingView_Server_Key")),
-                          text(QLatin1String(m_profile.hostPlaceholderKey)), text(QStringLiteral("PingView_Result_Key")),
-                          text(QStringLiteral("PingView_Add_To_Server_Key"))});
+    if (m_screen)
+        m_screen->setScreenTexts({text(QLatin1String(m_profile.titleKey)), text(QStringLiteral("PingView_Server_Key")),
+                                  text(QLatin1String(m_profile.hostPlaceholderKey)),
+                                  text(QStringLiteral("PingView_Result_Key")),
+                                  text(QStringLiteral("PingView_Add_To_Server_Key"))});
     setStartOrStopUI(false);
-    m_ui->setTranscriptText(QString());
+    m_transcript->setTranscriptText(QString());
     m_transcriptHasText = false;
     if (viewControlType == StoredTask) {
-        m_ui->setHostText(taskItem->strTaskURL);
-        m_ui->setAddToServerVisible(false);
+        m_transcript->setHostText(taskItem->strTaskURL);
+        if (m_screen)
+            m_screen->setAddToServerVisible(false);
     }
     listenForBackground();
 }
@@ -163,7 +166,7 @@ void CToolViewController::showStoredLog()
     const QString text = QString::fromUtf8(log.readAll());
     if (text.isEmpty())
         return;
-    m_ui->setTranscriptText(text);
+    m_transcript->setTranscriptText(text);
     m_transcriptHasText = true;
 }
 
@@ -200,7 +203,7 @@ void CToolViewController::doneButtonClick()
             stopRun();
         return;
     }
-    const QString host = m_ui->hostText();
+    const QString host = m_transcript->hostText();
     const QString trimmed = trimBlanksAndTabs(host);
     if (!acceptsRunInput(trimmed))
         return;
@@ -234,11 +237,13 @@ bool CToolViewController::startsAsRerun() const
 
 void CToolViewController::clearForRun()
 {
-    m_ui->hideKeyboard();
-    m_ui->setTranscriptText(QString());
+    m_transcript->setTranscriptText(QString());
     m_transcriptHasText = false;
-    m_ui->setRunningIndicator(true);
-    m_ui->setExportButtonVisible(false);
+    if (!m_screen)
+        return;
+    m_screen->hideKeyboard();
+    m_screen->setRunningIndicator(true);
+    m_screen->setExportButtonVisible(false);
 }
 
 void CToolViewController::startNewRun(const QString &host, const QString &trimmedHost)
@@ -337,7 +342,8 @@ void CToolViewController::stopTask()
 
 void CToolViewController::endRunningIndicator()
 {
-    m_ui->setRunningIndicator(false);
+    if (m_screen)
+        m_screen->setRunningIndicator(false);
     resetExportButton();
 }
 
@@ -349,9 +355,11 @@ QString CToolViewController::existingLogPath() const
 
 void CToolViewController::resetExportButton()
 {
-    m_ui->setExportButtonVisible(false);
+    if (!m_screen)
+        return;
+    m_screen->setExportButtonVisible(false);
     if (!existingLogPath().isEmpty())
-        m_ui->setExportButtonVisible(true);
+        m_screen->setExportButtonVisible(true);
 }
 
 void CToolViewController::engineSelfStopped()
@@ -365,7 +373,9 @@ void CToolViewController::engineSelfStopped()
 
 bool CToolViewController::readerIsNearEnd() const
 {
-    const TranscriptGeometry view = m_ui->transcriptGeometry();
+    if (!m_screen)
+        return false;
+    const TranscriptGeometry view = m_screen->transcriptGeometry();
     return view.scrollOffset >= 0
         && std::abs(view.contentHeight - (view.visibleHeight + view.scrollOffset)) < kNearEndDistance;
 }
@@ -376,12 +386,13 @@ void CToolViewController::addResultString(const QString &line)
         return;
     const bool nearEnd = readerIsNearEnd();
     if (m_transcriptHasText) {
-        m_ui->appendTranscriptText(QLatin1String(m_ui->showsTranscriptInLogForm() ? m_profile.logJoint : m_profile.viewJoint) + line);
+        const bool logForm = m_transcript->showsTranscriptInLogForm();
+        m_transcript->appendTranscriptText(QLatin1String(logForm ? m_profile.logJoint : m_profile.viewJoint) + line);
         writeLog((QLatin1String(m_profile.logJoint) + line).toUtf8());
-        if (nearEnd && !m_ui->isTranscriptDragging())
-            m_ui->scrollTranscriptToEnd();
+        if (nearEnd && !m_screen->isTranscriptDragging())
+            m_screen->scrollTranscriptToEnd();
     } else {
-        m_ui->setTranscriptText(line);
+        m_transcript->setTranscriptText(line);
         m_transcriptHasText = true;
         writeLog(line.toUtf8());
     }
@@ -392,25 +403,33 @@ void CToolViewController::startButtonPlacementChanged()
     setStartOrStopUI(taskItem && taskItem->nTaskStatus == TaskStatusRunning);
 }
 
+void CToolViewController::showControls(bool running)
+{
+    if (!m_screen)
+        return;
+    m_screen->setTranscriptSelectable(!running);
+    m_screen->setAddToServerEnabled(!running);
+    // Some tools keep a disabled Start in the screen instead of offering Stop.
+    const bool startOnly = m_profile.disablesStartWhileRunning && m_screen->hasStartButtonInScreen();
+    const bool offersStop = running && !startOnly;
+    m_screen->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
+                                                                  : QStringLiteral("NavBar_Start_Key")),
+                                offersStop);
+    m_screen->setStartStopEnabled(!(running && startOnly));
+    if (running)
+        m_screen->setHostFieldEnabled(false);
+    else if (viewControlType != StoredTask)
+        m_screen->setHostFieldEnabled(true);
+}
+
 void CToolViewController::setStartOrStopUI(bool running)
 {
-    m_ui->setTranscriptSelectable(!running);
-    m_ui->setAddToServerEnabled(!running);
-    // Some tools keep a disabled Start in the screen instead of offering Stop.
-    const bool startOnly = m_profile.disablesStartWhileRunning && m_ui->hasStartButtonInScreen();
-    const bool offersStop = running && !startOnly;
-    m_ui->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
-                                                              : QStringLiteral("NavBar_Start_Key")),
-                            offersStop);
-    m_ui->setStartStopEnabled(!(running && startOnly));
+    showControls(running);
     runningLookChanged(running);
     if (running) {
-        m_ui->setHostFieldEnabled(false);
         started = true;
         return;
     }
-    if (viewControlType != StoredTask)
-        m_ui->setHostFieldEnabled(true);
     if (started) {
         started = false;
         storeIdleStatus();
@@ -428,18 +447,20 @@ void CToolViewController::backButtonClick()
         endRunningIndicator();
     else
         stopTask();
-    m_ui->closeScreen();
+    if (m_screen)
+        m_screen->closeScreen();
 }
 
 void CToolViewController::addServerListCheckBtnClicked()
 {
     checkAddToServerList = !checkAddToServerList;
-    m_ui->setAddToServerChecked(checkAddToServerList);
+    if (m_screen)
+        m_screen->setAddToServerChecked(checkAddToServerList);
 }
 
 void CToolViewController::emailBtnClicked()
 {
     const QString log = existingLogPath();
-    if (!log.isEmpty())
-        m_ui->presentShareSheet(log);
+    if (!log.isEmpty() && m_screen)
+        m_screen->presentShareSheet(log);
 }

@@ -49,7 +49,18 @@ public:
     // The host a run uses: blanks and tabs trimmed; other white space is part of it.
     static QString trimBlanksAndTabs(const QString &text);
 
-    void setUI(CToolSessionUI *ui) { m_ui = ui; }
+    // A screen: the transcript and every control.
+    void setUI(CToolSessionUI *ui)
+    {
+        m_transcript = ui;
+        m_screen = ui;
+    }
+    // A view that shows only the host and the transcript (a terminal).
+    void setTranscriptUI(CToolTranscriptUI *ui)
+    {
+        m_transcript = ui;
+        m_screen = nullptr;
+    }
     void setViewControlType(int type) { viewControlType = type; }
     // A task handed to the screen is idle here whatever its row says (a run killed midway
     // leaves it at running): only a run of this screen makes it running.
@@ -112,7 +123,9 @@ protected:
     void stopTask();
     // The engine has ended the run by itself.
     void engineSelfStopped();
-    CToolSessionUI *sessionUI() const { return m_ui; }
+    CToolTranscriptUI *transcriptUI() const { return m_transcript; }
+    // Null when the view is not a screen.
+    CToolSessionUI *screenUI() const { return m_screen; }
 
     const ToolProfile &profile() const { return m_profile; }
 
@@ -161,6 +174,8 @@ private:
     // The indicator stops and hides; the export button shows when the log exists.
     void endRunningIndicator();
     void stopRun();
+    // The screen's controls in the running or the idle look.
+    void showControls(bool running);
     void showStoredLog();
     void listenForBackground();
     bool readerIsNearEnd() const;
@@ -170,7 +185,8 @@ private:
     QString emptyHostTitleKey() const;
 
     const ToolProfile m_profile;
-    CToolSessionUI *m_ui = nullptr;
+    CToolTranscriptUI *m_transcript = nullptr;
+    CToolSessionUI *m_screen = nullptr;
     std::function<void()> m_runEnd;
     std::function<void()> m_inputAccepted;
     EventObserver m_eventObserver;

@@ -20,23 +20,14 @@ struct TranscriptGeometry
     double contentHeight = 0;
 };
 
-// What a tool screen's logic asks of its view: the host field, the add-to-server box,
-// the transcript, the running indicator, the Start/Stop control and the export button.
-class CToolSessionUI
+// What every view of a tool's run shows, a terminal too: the host and the transcript.
+class CToolTranscriptUI
 {
 public:
-    virtual ~CToolSessionUI() = default;
-
-    virtual void setScreenTexts(const ToolScreenTexts &texts) = 0;
+    virtual ~CToolTranscriptUI() = default;
 
     virtual QString hostText() const = 0;
     virtual void setHostText(const QString &text) = 0;
-    virtual void setHostFieldEnabled(bool enabled) = 0;
-    virtual void hideKeyboard() = 0;
-
-    virtual void setAddToServerVisible(bool visible) = 0;
-    virtual void setAddToServerEnabled(bool enabled) = 0;
-    virtual void setAddToServerChecked(bool checked) = 0;
 
     // Replaces the whole transcript (the empty text clears it).
     virtual void setTranscriptText(const QString &text) = 0;
@@ -45,6 +36,23 @@ public:
     // A view that shows the transcript as the log file holds it (a terminal) gets the
     // lines joined as in the log rather than as on a screen.
     virtual bool showsTranscriptInLogForm() const { return false; }
+};
+
+// What a tool screen adds: the host field's state, the add-to-server box, where the
+// reader is in the transcript, the running indicator, the Start/Stop control and the
+// export button.
+class CToolSessionUI : public CToolTranscriptUI
+{
+public:
+    virtual void setScreenTexts(const ToolScreenTexts &texts) = 0;
+
+    virtual void setHostFieldEnabled(bool enabled) = 0;
+    virtual void hideKeyboard() = 0;
+
+    virtual void setAddToServerVisible(bool visible) = 0;
+    virtual void setAddToServerEnabled(bool enabled) = 0;
+    virtual void setAddToServerChecked(bool checked) = 0;
+
     virtual TranscriptGeometry transcriptGeometry() const = 0;
     virtual bool isTranscriptDragging() const = 0;
     virtual void scrollTranscriptToEnd() = 0;
