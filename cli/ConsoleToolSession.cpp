@@ -109,7 +109,7 @@ bool ConsoleToolRun::start(const QString &host, bool addToServerList, const std:
     if (addToServerList)
         m_tool->addServerListCheckBtnClicked();
     m_tool->doneButtonClick();
-    return m_tool->taskItem->nTaskStatus == TaskStatusRunning;
+    return m_tool->runState() == CToolViewController::RunState::Running;
 }
 
 bool ConsoleToolRun::startStoredTask()
@@ -117,12 +117,12 @@ bool ConsoleToolRun::startStoredTask()
     CliApp::launch();
     m_tool->viewDidLoad();
     m_tool->viewDidAppear();
-    return m_tool->taskItem->nTaskStatus == TaskStatusRunning;
+    return m_tool->runState() == CToolViewController::RunState::Running;
 }
 
 void ConsoleToolRun::stop(const char *reason)
 {
-    if (m_tool->taskItem->nTaskStatus != TaskStatusRunning)
+    if (m_tool->runState() != CToolViewController::RunState::Running)
         return;
     m_stopped = true;
     m_stopReason = reason;

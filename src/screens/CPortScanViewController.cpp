@@ -51,7 +51,7 @@ void CPortScanViewController::viewDidAppear()
     // A screen that went out of view during a scan was cancelled: coming back neither
     // reloads the log nor starts again.
     if (viewControlType == StoredTask && disappearWhenCancel) {
-        taskItem->nTaskStatus = TaskStatusIdle;
+        leaveRunning();
         return;
     }
     CToolViewController::viewDidAppear();
@@ -197,7 +197,7 @@ bool CPortScanViewController::handlesStop(StopCause cause)
         return true;   // a scan goes on in the background
     if (!isScanning())
         return false;
-    const bool stopPending = taskItem->nTaskStatus != TaskStatusRunning;
+    const bool stopPending = runState() != RunState::Running;
     switch (cause) {
     case StopCause::StopButton:
         cancelRun();
@@ -223,7 +223,7 @@ bool CPortScanViewController::handlesStop(StopCause cause)
 
 void CPortScanViewController::cancelRun()
 {
-    taskItem->nTaskStatus = TaskStatusIdle;
+    leaveRunning();
     setToMaxPortForCancel();
     m_portUI->showProgress(text("HUD_Cancel_Key"));
 }

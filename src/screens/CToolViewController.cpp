@@ -149,7 +149,7 @@ void CToolViewController::viewDidAppear()
 {
     if (viewControlType != StoredTask)
         return;
-    taskItem->nTaskStatus = TaskStatusIdle;
+    leaveRunning();
     if (taskItem->strLogFileName.isEmpty()) {
         doneButtonClick();
         return;
@@ -192,13 +192,13 @@ void CToolViewController::stopRun()
     qCDebug(lcScreens) << screenName() << "stops run" << m_runToken;
     stopTask();
     setStartOrStopUI(false);
-    taskItem->nTaskStatus = TaskStatusIdle;
+    leaveRunning();
 }
 
 void CToolViewController::doneButtonClick()
 {
     startOrStopPressed();
-    if (taskItem && taskItem->nTaskStatus == TaskStatusRunning) {
+    if (m_runState == RunState::Running) {
         if (!handlesStop(StopCause::StopButton))
             stopRun();
         return;
@@ -362,11 +362,18 @@ void CToolViewController::resetExportButton()
         m_screen->setExportButtonVisible(true);
 }
 
+void CToolViewController::leaveRunning()
+{
+    if (m_runState == RunState::Running)
+        m_runState = RunState::Ending;
+    taskItem->nTaskStatus = TaskStatusIdle;
+}
+
 void CToolViewController::engineSelfStopped()
 {
     qCDebug(lcScreens) << screenName() << "run" << m_runToken << "ended by itself";
     stopEngine();
-    taskItem->nTaskStatus = TaskStatusIdle;
+    leaveRunning();
     setStartOrStopUI(false);
     endRunningIndicator();
 }
@@ -400,7 +407,7 @@ void CToolViewController::addResultString(const QString &line)
 
 void CToolViewController::startButtonPlacementChanged()
 {
-    setStartOrStopUI(taskItem && taskItem->nTaskStatus == TaskStatusRunning);
+    setStartOrStopUI(m_runState == RunState::Running);
 }
 
 void CToolViewController::showControls(bool running)
@@ -427,11 +434,11 @@ void CToolViewController::setStartOrStopUI(bool running)
     showControls(running);
     runningLookChanged(running);
     if (running) {
-        started = true;
+        m_runState = RunState::Running;
         return;
     }
-    if (started) {
-        started = false;
+    if (m_runState != RunState::Idle) {
+        m_runState = RunState::Idle;
         storeIdleStatus();
         CAppDelegate::askForReview();
         if (m_runEnd)

@@ -91,10 +91,14 @@ public:
     // The view moved its Start button (the window switched layouts): redraw the controls.
     void startButtonPlacementChanged();
 
+    // Idle; Running; Ending: told to stop, the run's last report is still to come (the
+    // task's record already reads idle).
+    enum class RunState { Idle, Running, Ending };
+    RunState runState() const { return m_runState; }
+
     int viewControlType = NewRun;
     std::shared_ptr<CTaskItem> taskItem;
     bool checkAddToServerList = false;
-    bool started = false;
 
 protected:
     // What an engine of one run uses to reach the screen from its own thread: lines
@@ -121,6 +125,9 @@ protected:
     // Main thread: a structured result of the current run.
     void eventArrived(const CToolEvent &event);
     void stopTask();
+    // The run is told to stop: its record reads idle; a run still going is Ending until
+    // its end comes through setStartOrStopUI(false).
+    void leaveRunning();
     // The engine has ended the run by itself.
     void engineSelfStopped();
     CToolTranscriptUI *transcriptUI() const { return m_transcript; }
@@ -194,6 +201,7 @@ private:
     bool m_runIsLogged = true;   // false when the run's task could not be stored
     bool m_runStoreFailed = false;   // the run's start could not be written to its task's row
     quint64 m_runToken = 0;
+    RunState m_runState = RunState::Idle;
     // Queued calls from engine threads land on this object, which lives on the main thread.
     std::unique_ptr<QObject> m_mainThread;
     QMetaObject::Connection m_background;

@@ -329,7 +329,7 @@ TEST_F(RecentTasks, PingTaskWithoutLogStartsAtOnceOnThePhoneStack)
     ping->setUI(&ui);
     ping->viewDidLoad();
     ping->viewDidAppear();
-    EXPECT_TRUE(ping->started);
+    EXPECT_EQ(ping->runState(), CToolViewController::RunState::Running);
     ping->viewWillDisappear();
 
     // Opening another row moves the highlight.
@@ -389,7 +389,7 @@ protected:
         EXPECT_TRUE(waitFor([&] { return !driven.ui.transcript.isEmpty() || !driven.running(); }, 20000));
         if (driven.running())
             driven.tool->doneButtonClick();
-        EXPECT_TRUE(waitFor([&] { return !driven.running() && !driven.tool->started; }, 20000));
+        EXPECT_TRUE(waitFor([&] { return !driven.running() && driven.tool->runState() == CToolViewController::RunState::Idle; }, 20000));
     }
 };
 
