@@ -23,6 +23,17 @@ protected:
         blockMachineNameServers();
         enterClient();
     }
+    // The phone's menu opens the scan screen, once it has asked for the current network
+    // as it came on screen.
+    void openScanScreen()
+    {
+        start(QmlAppShell::Layout::Phone);
+        ASSERT_TRUE(waitFor([&] {
+            return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
+        }));
+        tap(item("toolMenuRow6"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
+    }
     QmlLanScanView *lanView() const { return qobject_cast<QmlLanScanView *>(shell->currentScreenView()); }
     // The detail row showing that label.
     QQuickItem *detailRow(const QString &label) const
@@ -38,13 +49,7 @@ protected:
 
 TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
 {
-    start(QmlAppShell::Layout::Phone);
-    // The menu asked for the current network as it came on screen.
-    ASSERT_TRUE(waitFor([&] {
-        return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
-    }));
-    tap(item("toolMenuRow6"));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
     ASSERT_TRUE(lanView());
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanProgressBar"); }));
     EXPECT_TRUE(lanView()->property("progressShown").toBool());
@@ -78,12 +83,7 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
 // (the row at the top, or the list at its end), and stays put for the row already there.
 TEST_F(LanScreenGui, ScrollingToADeviceRowIsAnimated)
 {
-    start(QmlAppShell::Layout::Phone);
-    ASSERT_TRUE(waitFor([&] {
-        return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
-    }));
-    tap(item("toolMenuRow6"));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
     ASSERT_TRUE(resizeTo(360, 300, false));
     QQuickItem *list = item("lanDevices");
