@@ -78,7 +78,7 @@ void QmlThemePanel::setTiles(const std::vector<CThemeImageView> &tiles)
     emit tilesChanged();
 }
 
-void QmlThemePanel::setBackgroundImage(const QString &path)
+void QmlThemePanel::setBackgroundImage(const QString &path, bool fadeIn)
 {
     m_background = urlForPath(path);
     m_animated = HLVDImage::isAnimated(path);
@@ -86,6 +86,8 @@ void QmlThemePanel::setBackgroundImage(const QString &path)
     reader.setDecideFormatFromContent(true);
     m_backgroundSize = reader.size().isValid() ? HLVDImage::limitedSize(reader.size()) : QSize();
     emit backgroundChanged();
+    if (fadeIn)
+        emit backgroundFadeIn();
 }
 
 void QmlThemePanel::presentPhotoPicker()

@@ -55,7 +55,7 @@ public:
     void closeThemeSettings();
 
     void setTiles(const std::vector<CThemeImageView> &tiles) override;
-    void setBackgroundImage(const QString &path) override;
+    void setBackgroundImage(const QString &path, bool fadeIn) override;
     void presentPhotoPicker() override;
     void dismissPhotoPicker() override;
     void setSaving(bool saving) override;
@@ -66,6 +66,8 @@ public:
 
 signals:
     void backgroundChanged();
+    // The picture just shown comes in from half opacity.
+    void backgroundFadeIn();
     void tilesChanged();
     void panelOpenChanged();
     void pickerOpenChanged();

@@ -2,6 +2,8 @@
 
 #include "screens/CTickedListViewController.h"
 
+#include <QQuickWindow>
+
 QmlTickedList::QmlTickedList(std::weak_ptr<CTickedListViewController> controller)
     : m_controller(std::move(controller))
 {
@@ -83,6 +85,40 @@ void QmlTickedList::hideProgress()
 {
     m_progressText.clear();
     emit progressChanged();
+}
+
+void QmlTickedList::whenProgressShown(std::function<void()> step)
+{
+    m_stepsBehindOverlay.push_back(std::move(step));
+    waitForOverlayFrame();
+}
+
+void QmlTickedList::overlayShown(QObject *window)
+{
+    m_overlayWindow = qobject_cast<QQuickWindow *>(window);
+    waitForOverlayFrame();
+}
+
+// A step may hold the main thread, so the overlay must have been drawn before it starts.
+// Until the page has shown its overlay in a window the steps wait.
+void QmlTickedList::waitForOverlayFrame()
+{
+    if (m_stepsBehindOverlay.empty() || !m_overlayWindow || m_progressText.isEmpty() || m_frameWait)
+        return;
+    m_frameWait = connect(m_overlayWindow, &QQuickWindow::frameSwapped, this, &QmlTickedList::runStepsBehindOverlay,
+                          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_overlayWindow->update();
+}
+
+void QmlTickedList::runStepsBehindOverlay()
+{
+    m_frameWait = {};
+    const auto list = controller();   // kept while its steps run
+    const std::vector<std::function<void()>> steps = std::exchange(m_stepsBehindOverlay, {});
+    if (!list)
+        return;
+    for (const auto &step : steps)
+        step();
 }
 
 void QmlTickedList::open(int row)

@@ -3,10 +3,13 @@
 #include "platform/ui/CTickedListUI.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <vector>
 
 class CTickedListViewController;
+class QQuickWindow;
 
 // The rows of a ticked list screen for the views (one empty row when there are no
 // items), its toolbar state and its progress overlay, and the user's actions on it.
@@ -38,6 +41,7 @@ public:
     void deleteRow(int row, bool animated) override;
     void showProgress(const QString &text) override;
     void hideProgress() override;
+    void whenProgressShown(std::function<void()> step) override;
 
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE void tick(int row);
@@ -46,6 +50,8 @@ public:
     Q_INVOKABLE void toggleAll();
     // Remove in the toolbar, or the Delete key: the ticked rows.
     Q_INVOKABLE void removeTicked();
+    // The overlay is on show in that window: the steps behind it run after its next frame.
+    Q_INVOKABLE void overlayShown(QObject *window);
 
 signals:
     void selectToggleChanged();
@@ -55,7 +61,13 @@ protected:
     std::shared_ptr<CTickedListViewController> controller() const { return m_controller.lock(); }
 
 private:
+    void waitForOverlayFrame();
+    void runStepsBehindOverlay();
+
     std::weak_ptr<CTickedListViewController> m_controller;
     bool m_unselects = false;
     QString m_progressText;
+    std::vector<std::function<void()>> m_stepsBehindOverlay;
+    QPointer<QQuickWindow> m_overlayWindow;
+    QMetaObject::Connection m_frameWait;
 };

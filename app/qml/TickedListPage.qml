@@ -55,6 +55,9 @@ FocusScope {
         objectName: "listProgressOverlay"
         anchors.fill: parent
         visible: page.session.progressText !== ""
+        // The window the overlay is on show in: the step behind it waits for its frame.
+        readonly property var shownIn: visible ? Window.window : null
+        onShownInChanged: if (shownIn) page.session.overlayShown(shownIn)
         color: Theme.dim
         MouseArea { anchors.fill: parent }
         Text {

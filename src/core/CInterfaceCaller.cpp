@@ -49,6 +49,8 @@ void CInterfaceCaller::start(const QUrl &url, const QString &body, int timeoutMs
 void CInterfaceCaller::finished()
 {
     m_buffer += m_reply->readAll();
+    // An error status (4xx, 5xx) fails the request whatever its body holds: an error page,
+    // even one in JSON, is not the service's document.
     const bool failed = m_reply->error() != QNetworkReply::NoError;
     if (failed)
         qCInfo(lcCore) << "service request" << m_reply->url() << "failed:" << m_reply->errorString();

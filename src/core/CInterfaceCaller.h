@@ -15,7 +15,8 @@ class CInterfaceCallerDelegate
 public:
     virtual ~CInterfaceCallerDelegate() = default;
     // The parsed JSON of the answer (a top-level number or text included), or nothing
-    // when the request could not be made, failed, timed out or did not parse.
+    // when the request could not be made, failed (an HTTP error status included), timed
+    // out or did not parse.
     virtual void InterfaceCallerEndWithData(CInterfaceCaller *caller, const std::optional<QJsonValue> &data) = 0;
 };
 

@@ -22,14 +22,22 @@ qint64 storedValue(const char *key, std::optional<qint64> defaultToStore = std::
     return defaultToStore.value_or(0);
 }
 
-// A member of the answer as stored text: numbers and numeric texts keep their value.
-QString valueText(const QJsonValue &value)
+// A member of the answer as stored text: numbers and texts as the service sent them;
+// nothing for a member that is missing or of another kind.
+std::optional<QString> valueText(const QJsonValue &value)
 {
     if (value.isString())
         return value.toString();
     if (value.isDouble())
         return QString::number(value.toDouble(), 'g', 17);
-    return QStringLiteral("0");
+    return std::nullopt;
+}
+
+// Stores the member under key when the answer carries it.
+void takeValue(const char *key, const QJsonValue &value)
+{
+    if (const std::optional<QString> text = valueText(value))
+        CSecureStore::setValue(QLatin1String(key), *text);
 }
 
 } // namespace
@@ -92,7 +100,9 @@ bool CReviewPacing::askForReview(const std::function<void()> &prompt)
 
 void CReviewPacing::takeServiceValues(const QJsonObject &answer)
 {
+    // An answer without a value (an error document, an empty object) keeps the value in
+    // force: storing 0 there would end the prompts for good.
     const QJsonObject review = answer.value(QLatin1String("Review")).toObject();
-    CSecureStore::setValue(QLatin1String(kFirstTimeKey), valueText(review.value(QLatin1String("FirstTime"))));
-    CSecureStore::setValue(QLatin1String(kEachTimeKey), valueText(review.value(QLatin1String("EachTime"))));
+    takeValue(kFirstTimeKey, review.value(QLatin1String("FirstTime")));
+    takeValue(kEachTimeKey, review.value(QLatin1String("EachTime")));
 }

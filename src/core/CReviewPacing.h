@@ -24,7 +24,8 @@ public:
     static bool askForReview(const std::function<void()> &prompt);
 
     // Takes the pacing values of a start-up service answer ("Review" → "FirstTime" and
-    // "EachTime"); a member that is missing is stored as 0.
+    // "EachTime"), each a number or a text; a member that is missing or of
+    // another kind leaves the stored value as it is.
     static void takeServiceValues(const QJsonObject &answer);
 
     // The leading integer of a stored text, as the store's readers take it: "12", "12.5"

@@ -43,7 +43,7 @@ void CServerMonitor::removeAllMonitor()
 
 void CServerMonitor::showBanner(const CServerMonitorAgent *agent, const char *messageKey)
 {
-    CBanner::show(CServerMonitorAgent::shownURL(agent->serverURL),
+    CBanner::show(CServerMonitorAgent::shownURL(agent->serverURL, QUrl::FullyEncoded),
                   LocalizedStrings::text(QString::fromLatin1(messageKey)), 2s);
 }
 

@@ -45,8 +45,12 @@ public:
     // The five settings (interval, timeout, expected kind, content and its digest).
     void copySettings(const CServerMonitorAgent &from);
     // An address as it is shown, logged, stored or exported: without its user name and
-    // password, which only the checks use.
-    static QString shownURL(const QUrl &url) { return url.toString(QUrl::RemoveUserInfo); }
+    // password, which only the checks use. Readable by default; the banner shows the
+    // address as it goes out (QUrl::FullyEncoded: percent-encoded, host in ASCII).
+    static QString shownURL(const QUrl &url, QUrl::ComponentFormattingOptions form = QUrl::PrettyDecoded)
+    {
+        return url.toString(QUrl::RemoveUserInfo | form);
+    }
 
     QUrl serverURL;
     uint64_t expectType = ExpectAnyAnswer;

@@ -11,9 +11,7 @@
 void CRecentTaskViewController::viewDidAppear()
 {
     // Read again each time: ticks and the highlight do not outlive the screen.
-    loadData();
-    updateSelectToggle();
-    reloadData();
+    runBehindProgress([this] { loadData(); });
 }
 
 void CRecentTaskViewController::viewWillDisappear()

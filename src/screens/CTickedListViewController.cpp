@@ -74,13 +74,7 @@ void CTickedListViewController::alertViewClickedButtonAtIndex(CAlertView *alert,
         return;
     const RemovalAlerts alerts = removalAlerts();
     if (alert->tag == alerts.confirmTag) {
-        if (m_list)
-            m_list->showProgress(LocalizedStrings::text(QStringLiteral("HUD_Title_Key")));
-        removeData();
-        if (m_list)
-            m_list->hideProgress();
-        updateSelectToggle();
-        reloadData();
+        runBehindProgress([this] { removeData(); });
     } else if (alert->tag == alerts.swipeTag) {
         const std::any *item = CAlertViewManager::sharedInstance()->getUserObjectByAlert(alert);
         if (item)
@@ -114,6 +108,23 @@ void CTickedListViewController::markCurrentRow(int row)
     itemAt(row)->isCurrentItem = true;
     if (m_list)
         m_list->reloadRow(row);
+}
+
+void CTickedListViewController::runBehindProgress(std::function<void()> step)
+{
+    auto run = [this, step = std::move(step)] {
+        step();
+        if (m_list)
+            m_list->hideProgress();
+        updateSelectToggle();
+        reloadData();
+    };
+    if (!m_list) {
+        run();
+        return;
+    }
+    m_list->showProgress(LocalizedStrings::text(QStringLiteral("HUD_Title_Key")));
+    m_list->whenProgressShown(std::move(run));
 }
 
 void CTickedListViewController::updateSelectToggle()

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <any>
+#include <functional>
 
 class CBaseItem;
 class CNavigationUI;
@@ -74,6 +75,9 @@ protected:
 
     // Highlights row as the one last opened, clearing the highlight before.
     void markCurrentRow(int row);
+    // Runs step behind the progress overlay titled HUD_Title_Key; when the overlay has gone
+    // the select toggle follows the ticks and the list is redrawn.
+    void runBehindProgress(std::function<void()> step);
     // The select toggle follows the ticks.
     void updateSelectToggle();
     void reloadData();

@@ -9,14 +9,15 @@
 #include "platform/CUserDefaults.h"
 
 #include <QBuffer>
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,14 @@ CThemeSettingViewController::SavedPicture keep(const QString &path, const QByteA
         return {CThemeSettingViewController::SavedPicture::NotWritten, path};
     }
     return {CThemeSettingViewController::SavedPicture::Kept, path};
+}
+
+// The N of a user picture's name "user_theme_N.png"; other files after all of those.
+uint pictureNumber(const QString &name)
+{
+    static const QRegularExpression form(QStringLiteral("^user_theme_(\\d+)\\.png$"));
+    const QRegularExpressionMatch match = form.match(name);
+    return match.hasMatch() ? match.captured(1).toUInt() : std::numeric_limits<uint>::max();
 }
 
 QString nextUserThemePath()
@@ -128,10 +137,11 @@ QString CThemeSettingViewController::userThemeFolder()
 QStringList CThemeSettingViewController::userThemes()
 {
     const QDir folder(userThemeFolder());
-    QStringList names = folder.entryList(QDir::Files);
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), collator);
+    // By the pictures' numbers, 10 after 9: neither the listing's order nor a collation
+    // (the C locale's compares text) puts them so.
+    QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return pictureNumber(a) < pictureNumber(b); });
     QStringList paths;
     for (const QString &name : names)
         paths << folder.filePath(name);
@@ -211,7 +221,7 @@ CThemeSettingViewController::~CThemeSettingViewController() = default;
 
 void CThemeSettingViewController::frameDidLoad()
 {
-    m_ui->setBackgroundImage(defaultThemeImage());
+    m_ui->setBackgroundImage(defaultThemeImage(), false);
 }
 
 void CThemeSettingViewController::viewDidLoad()
@@ -252,7 +262,7 @@ void CThemeSettingViewController::ThemeImageSelected(int index)
 
 void CThemeSettingViewController::setDefaultBackgroundImageWithPath(const QString &path)
 {
-    m_ui->setBackgroundImage(path);
+    m_ui->setBackgroundImage(path, true);
     setDefaultBackgroundImage(path);
     markCurrent(path);
     layoutTiles();

@@ -28,7 +28,7 @@ public:
     // The preset list: absolute paths (resource paths), the first one the fallback.
     static QStringList presets();
     static QString userThemeFolder();
-    // The user's pictures, in number order.
+    // The user's pictures, in number order (10 after 9).
     static QStringList userThemes();
     // The current picture's path: the stored one when it holds a picture, else the first
     // preset (then stored as current); empty when there are no presets.

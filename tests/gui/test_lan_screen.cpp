@@ -7,6 +7,7 @@
 #include "net/LanNetns.h"
 #include "support/ShellTest.h"
 
+#include <QSignalSpy>
 #include <thread>
 
 namespace {
@@ -21,6 +22,17 @@ protected:
             return;
         blockMachineNameServers();
         enterClient();
+    }
+    // The phone's menu opens the scan screen, once it has asked for the current network
+    // as it came on screen.
+    void openScanScreen()
+    {
+        start(QmlAppShell::Layout::Phone);
+        ASSERT_TRUE(waitFor([&] {
+            return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
+        }));
+        tap(item("toolMenuRow6"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
     }
     QmlLanScanView *lanView() const { return qobject_cast<QmlLanScanView *>(shell->currentScreenView()); }
     // The detail row showing that label.
@@ -37,13 +49,7 @@ protected:
 
 TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
 {
-    start(QmlAppShell::Layout::Phone);
-    // The menu asked for the current network as it came on screen.
-    ASSERT_TRUE(waitFor([&] {
-        return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
-    }));
-    tap(item("toolMenuRow6"));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
     ASSERT_TRUE(lanView());
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanProgressBar"); }));
     EXPECT_TRUE(lanView()->property("progressShown").toBool());
@@ -71,6 +77,37 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     listener.join();
     EXPECT_EQ(received.payload, QByteArray(6, char(0xFF)) + QByteArray::fromHex("001a2b000043").repeated(16));
     EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("lanDetailOverlayText"); }));
+}
+
+// In a window too short for all the devices, the list glides to the row it is asked for
+// (the row at the top, or the list at its end), and stays put for the row already there.
+TEST_F(LanScreenGui, ScrollingToADeviceRowIsAnimated)
+{
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
+    ASSERT_TRUE(resizeTo(360, 300, false));
+    QQuickItem *list = item("lanDevices");
+    QObject *animation = window->findChild<QObject *>("lanScrollAnimation");
+    ASSERT_TRUE(list && animation);
+    ASSERT_EQ(list->property("count").toInt(), 3);
+    const auto contentY = [&] { return list->property("contentY").toReal(); };
+    const auto end = [&] { return list->property("contentHeight").toReal() - list->height(); };
+    ASSERT_TRUE(waitFor([&] { return end() > 0; }));   // the rows no longer all fit
+    lanView()->scrollToRow(0);
+    ASSERT_TRUE(waitFor([&] { return contentY() == 0; }));
+
+    QSignalSpy runs(animation, SIGNAL(runningChanged(bool)));
+    qreal standing = 0;
+    for (const int row : {2, 0, 0, 1}) {
+        SCOPED_TRACE(row);
+        const qreal target = std::min<qreal>(row * 60, end());
+        runs.clear();
+        lanView()->scrollToRow(row);
+        EXPECT_TRUE(waitFor([&] { return !animation->property("running").toBool() && qFuzzyCompare(contentY() + 1, target + 1); }));
+        // It glides whenever it moves.
+        EXPECT_EQ(!runs.isEmpty() && runs.first().first().toBool(), target != standing);
+        standing = target;
+    }
 }
 
 } // namespace

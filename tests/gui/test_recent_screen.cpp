@@ -4,6 +4,8 @@
 #include "core/CDatabaseWrapper.h"
 #include "support/ShellTest.h"
 
+#include <functional>
+
 namespace {
 
 class RecentScreenGui : public ShellTest, public ::testing::WithParamInterface<QmlAppShell::Layout>
@@ -59,6 +61,50 @@ TEST_P(RecentScreenGui, ListsRemovesAfterConfirmationAndOpensATask)
     ASSERT_TRUE(waitFor([&] { return transcript().contains("stored reply"); }));
     if (GetParam() == QmlAppShell::Layout::Tablet)
         EXPECT_TRUE(visibleOnScreen("recentTaskPage"));   // the list stays beside the detail area
+}
+
+// The overlay is drawn before the list is read on opening and before the ticked tasks go,
+// and it is gone when they are done.
+TEST_P(RecentScreenGui, TheOverlayIsDrawnWhileTheListIsReadAndWhileTasksGo)
+{
+    start(GetParam());
+    const auto overlay = [&]() -> QQuickItem * {
+        QQuickItem *page = item("recentTaskPage");
+        return page ? findItem(page, QLatin1String("listProgressOverlay"), false) : nullptr;
+    };
+    // Per frame drawn: whether it showed the overlay.
+    QList<bool> overlayInFrame;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                     [&] { overlayInFrame << (overlay() && overlay()->isVisible()); });
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        std::function<bool()> done;
+    } cases[] = {
+        {"opening the list",
+         [&] {
+             tap(item("toolMenuRow8"));
+             ASSERT_TRUE(waitFor([&] { return visibleOnScreen("recentTaskPage"); }));
+             ASSERT_TRUE(settled(GetParam() == QmlAppShell::Layout::Phone ? "phoneStack" : "menuStack"));
+         },
+         [&] { return visibleOnScreen("listRow1"); }},
+        {"removing a ticked task",
+         [&] {
+             tap(item("tickCircle0"));
+             tap(itemIn("recentTaskPage", "listRemoveButton"));
+             ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertLayer"); }));
+             tap(item("alertButton1"));
+         },
+         [&] { return !visibleOnScreen("listRow1") && rowTitle("listRow0") == "older.test"; }},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        overlayInFrame.clear();
+        entry.act();
+        ASSERT_TRUE(waitFor([&] { return entry.done() && overlay() && !overlay()->isVisible(); }));
+        EXPECT_TRUE(overlayInFrame.contains(true));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecentScreenGui,

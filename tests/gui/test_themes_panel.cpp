@@ -23,6 +23,36 @@ protected:
 
 } // namespace
 
+// The background at start-up is there at once; a picture chosen in the panel comes in
+// from half opacity and ends at full.
+TEST_F(ThemePanelTest, AChosenPictureFadesInFromHalfOpacity)
+{
+    start(QmlAppShell::Layout::Tablet);
+    QQuickItem *shown = item("themeBackground");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->opacity(), 1.0);
+    QList<qreal> opacities;
+    QObject::connect(shown, &QQuickItem::opacityChanged, shown, [&] { opacities << shown->opacity(); });
+
+    tap(item("toolbar_theme"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("themePanel") && tileCount() == 4; }));
+    EXPECT_TRUE(opacities.isEmpty());   // opening the panel changes nothing
+    const struct
+    {
+        int tile;
+        const char *background;
+    } cases[] = {{1, "qrc:/themes/pic2.png"}, {2, "qrc:/themes/pic3.png"}, {0, "qrc:/themes/default_bg.png"}};
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.tile);
+        opacities.clear();
+        tap(item(QStringLiteral("themeTile_%1").arg(entry.tile).toLatin1().constData()));
+        ASSERT_TRUE(waitFor([&] { return isCurrent(entry.tile) && !opacities.isEmpty() && opacities.last() == 1.0; }));
+        EXPECT_EQ(background(), QUrl(entry.background));
+        EXPECT_EQ(opacities.first(), 0.5);
+        EXPECT_TRUE(std::is_sorted(opacities.cbegin(), opacities.cend()));
+    }
+}
+
 TEST_F(ThemePanelTest, APickedPictureBecomesTheBackgroundAndCanBeDeleted)
 {
     start(QmlAppShell::Layout::Tablet);

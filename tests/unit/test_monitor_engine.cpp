@@ -252,4 +252,40 @@ TEST_F(MonitorEngine, BannerShowsTheAddressWithoutItsUserInfo)
                                              + LocalizedStrings::text("ServerMonitor_Received_Okay_Key"));
 }
 
+// A banner shows the address as it is fetched: percent-encoded, and without the user name
+// and password.
+TEST_F(MonitorEngine, BannerShowsTheEncodedAddressWithoutItsUserInfo)
+{
+    struct Case
+    {
+        QString user, password, path, shown;
+    };
+    const Case cases[] = {
+        {"", "", "/page", "/page"},
+        {"", "", "/a b/ä", "/a%20b/%C3%A4"},
+        {"", "", "/find?q=grüne äpfel&n=1", "/find?q=gr%C3%BCne%20%C3%A4pfel&n=1"},
+        {"user", "secret", "/page", "/page"},
+        {"usér", "p@ss:w rd", "/ä", "/%C3%A4"},
+    };
+    server.setAnswer(200, "ok");
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(server.url().port());
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.path.toStdString());
+        RecordingBanner banner;
+        CBanner::setPresenter(&banner);
+        QUrl url = server.url(entry.path);
+        if (!entry.user.isEmpty()) {
+            url.setUserName(entry.user, QUrl::DecodedMode);
+            url.setPassword(entry.password, QUrl::DecodedMode);
+        }
+        auto agent = start(url);
+        agent->controller = nullptr;
+        ASSERT_TRUE(waitFor([&] { return banner.shown.size() >= 1; }));
+        EXPECT_EQ(banner.shown.constFirst(),
+                  origin + entry.shown + " | " + LocalizedStrings::text("ServerMonitor_Received_Okay_Key"));
+        CServerMonitor::runningMonitor()->removeAllMonitor();
+        CBanner::setPresenter(nullptr);
+    }
+}
+
 } // namespace

@@ -38,6 +38,16 @@ struct RecordingList : CTickedListUI, RecordingNavigation
     void deleteRow(int row, bool animated) override { deleted.push_back({row, animated}); }
     void showProgress(const QString &text) override { progress << text; }
     void hideProgress() override { progress << QString(); }
+    // Steps wait for the test, as for a drawn frame, when deferSteps is set.
+    void whenProgressShown(std::function<void()> step) override
+    {
+        if (deferSteps)
+            stepsBehindOverlay.push_back(std::move(step));
+        else
+            step();
+    }
+    bool deferSteps = false;
+    std::vector<std::function<void()>> stepsBehindOverlay;
     int reloads = 0;
     std::vector<int> redrawnRows;
     bool unselects = false;
@@ -212,6 +222,7 @@ TEST_F(RecentTasks, RemovingTickedTasksTakesTheirLogsAndLeavesTheOthers)
     removeTicked(0);
     EXPECT_EQ(storedHosts().size(), 4);
 
+    list.progress.clear();
     removeTicked(1);
     EXPECT_EQ(alerts.tags.last(), CRecentTaskViewController::kAlertTagRemoveTicked);
     EXPECT_EQ(storedHosts(), QStringList({"kept.test", "kept2.test"}));
@@ -222,6 +233,40 @@ TEST_F(RecentTasks, RemovingTickedTasksTakesTheirLogsAndLeavesTheOthers)
     EXPECT_EQ(readFile(storedLogPath(*keptToo)), logText("kept2.test"));
     EXPECT_EQ(list.progress, QStringList({"Please wait…", QString()}));
     EXPECT_FALSE(list.unselects);
+}
+
+// Reading the list and removing the ticked tasks wait until the progress overlay is up and
+// take it down when done; the list is redrawn after that.
+TEST_F(RecentTasks, LoadingAndRemovingRunBehindTheOverlay)
+{
+    store("a.test", 1);
+    store("b.test", 2);
+    list.deferSteps = true;
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        QStringList listedBefore, listedAfter, storedAfter;
+    } cases[] = {
+        {"appearing", [&] { screen->viewDidAppear(); }, {}, {"b.test", "a.test"}, {"a.test", "b.test"}},
+        {"removing the ticked", [&] { screen->cellSelected(0); removeTicked(1); },
+         {"b.test", "a.test"}, {"a.test"}, {"a.test"}},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        list.progress.clear();
+        entry.act();
+        const int reloads = list.reloads;
+        EXPECT_EQ(list.progress, QStringList{"Please wait…"});
+        EXPECT_EQ(hosts(), entry.listedBefore);
+        ASSERT_EQ(list.stepsBehindOverlay.size(), 1u);
+        std::exchange(list.stepsBehindOverlay, {}).front()();
+        EXPECT_EQ(list.progress, QStringList({"Please wait…", QString()}));
+        EXPECT_EQ(hosts(), entry.listedAfter);
+        EXPECT_EQ(storedHosts(), entry.storedAfter);
+        EXPECT_GT(list.reloads, reloads);
+        EXPECT_FALSE(list.unselects);
+    }
 }
 
 // Rows whose folder is not the task's own: the row goes, nothing outside ".log" does.

@@ -131,15 +131,41 @@ TEST_F(ReviewPacingTest, SecureStoreIsOwnerOnlyAndKeepsValuesApartFromSettings)
     EXPECT_FALSE(CSecureStore::valueForKey(QLatin1String(CReviewPacing::kLaunchCountKey)));
 }
 
-TEST_F(ReviewPacingTest, ServiceValuesAreStoredAsTextAndMissingOnesAsZero)
+// Values the answer carries are stored as text; one it lacks keeps the value in force, so
+// an error document never ends the prompts for good.
+TEST_F(ReviewPacingTest, ServiceValuesAreStoredAsTextAndMissingOnesKeepTheirValue)
 {
-    const auto take = [](const char *json) {
-        CReviewPacing::takeServiceValues(QJsonDocument::fromJson(json).object());
-        return std::pair(stored(CReviewPacing::kFirstTimeKey), stored(CReviewPacing::kEachTimeKey));
+    struct Case
+    {
+        const char *answer;
+        QString first, each;   // stored afterwards, over "3" and "1" before
     };
-    EXPECT_EQ(take(R"({"Review": {"FirstTime": 5, "EachTime": "2"}})"), std::pair(QString("5"), QString("2")));
-    EXPECT_EQ(take(R"({"Review": {"FirstTime": 7}})"), std::pair(QString("7"), QString("0")));
-    EXPECT_EQ(take(R"({"Other": 1})"), std::pair(QString("0"), QString("0")));
+    const Case cases[] = {
+        {R"({"Review": {"FirstTime": 5, "EachTime": "2"}})", "5", "2"},
+        {R"({"Review": {"FirstTime": 0, "EachTime": 0}})", "0", "0"},
+        {R"({"Review": {"FirstTime": 7}})", "7", "1"},
+        {R"({"Review": {"EachTime": 4}})", "3", "4"},
+        {R"({"Review": {"FirstTime": null, "EachTime": [2]}})", "3", "1"},
+        {R"({"Review": {}})", "3", "1"},
+        {R"({"Review": 9})", "3", "1"},
+        {R"({"error": "Service Unavailable"})", "3", "1"},
+        {R"({})", "3", "1"},
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.answer);
+        CSecureStore::setValue(QLatin1String(CReviewPacing::kFirstTimeKey), "3");
+        CSecureStore::setValue(QLatin1String(CReviewPacing::kEachTimeKey), "1");
+        CReviewPacing::takeServiceValues(QJsonDocument::fromJson(entry.answer).object());
+        EXPECT_EQ(stored(CReviewPacing::kFirstTimeKey), entry.first);
+        EXPECT_EQ(stored(CReviewPacing::kEachTimeKey), entry.each);
+    }
+    // Nothing stored before and nothing in the answer: the defaults still apply.
+    CSecureStore::removeKey(QLatin1String(CReviewPacing::kFirstTimeKey));
+    CSecureStore::removeKey(QLatin1String(CReviewPacing::kEachTimeKey));
+    CReviewPacing::takeServiceValues(QJsonObject{{"error", "busy"}});
+    EXPECT_EQ(stored(CReviewPacing::kFirstTimeKey), "<absent>");
+    CSecureStore::setValue(QLatin1String(CReviewPacing::kLaunchCountKey), "3");
+    EXPECT_TRUE(CReviewPacing::shouldAskForReview());
 }
 
 namespace {
@@ -200,6 +226,9 @@ TEST_F(ServiceRequestTest, AnswersAreParsedAsJsonFragmentsAllowed)
         {"two values", "1, 2", 200, std::nullopt},
         {"empty", "", 200, std::nullopt},
         {"a server error", R"({"Review": {"FirstTime": 4}})", 500, std::nullopt},
+        {"service unavailable", R"({"Review": {"FirstTime": 4, "EachTime": 2}})", 503, std::nullopt},
+        {"not found", R"({"error": "no such page"})", 404, std::nullopt},
+        {"forbidden", R"({"Review": {"FirstTime": 0, "EachTime": 0}})", 403, std::nullopt},
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -305,10 +334,15 @@ TEST_F(StartupTest, LaunchAndReturnToTheForegroundFetchThePacing)
     delegate.applicationStateChanged(Qt::ApplicationHidden);
     delegate.applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 2; }));
+    // Nor does an error document that comes with a success status.
+    server.answerWith(R"({"error": "busy"})");
+    delegate.applicationStateChanged(Qt::ApplicationHidden);
+    delegate.applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
     server.answerWith("{}", 503);
     delegate.applicationStateChanged(Qt::ApplicationSuspended);
     delegate.applicationStateChanged(Qt::ApplicationInactive);
-    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 4; }));
     QTest::qWait(200);
     EXPECT_EQ(stored(CReviewPacing::kFirstTimeKey), "5");
     EXPECT_EQ(stored(CReviewPacing::kEachTimeKey), "2");
@@ -316,7 +350,7 @@ TEST_F(StartupTest, LaunchAndReturnToTheForegroundFetchThePacing)
     // Only a return from the background sends again.
     delegate.applicationStateChanged(Qt::ApplicationActive);
     QTest::qWait(200);
-    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(server.requests().size(), 4);
 }
 
 TEST_F(StartupTest, TheThirdFinishedRunOffersTheStorePage)

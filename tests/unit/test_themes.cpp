@@ -14,6 +14,7 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -22,7 +23,11 @@ namespace {
 struct RecordingThemeUI : CThemePanelUI
 {
     void setTiles(const std::vector<CThemeImageView> &shown) override { tiles = shown; }
-    void setBackgroundImage(const QString &path) override { background = path; }
+    void setBackgroundImage(const QString &path, bool fadeIn) override
+    {
+        background = path;
+        fades << fadeIn;
+    }
     void presentPhotoPicker() override { pickerOpen = true; }
     void dismissPhotoPicker() override { pickerOpen = false; }
     void setSaving(bool on) override { saving = on; }
@@ -30,6 +35,7 @@ struct RecordingThemeUI : CThemePanelUI
 
     std::vector<CThemeImageView> tiles;
     QString background;
+    QList<bool> fades;   // per picture shown: whether it faded in
     bool pickerOpen = false, saving = false, closed = false;
 };
 
@@ -173,6 +179,8 @@ TEST_F(ThemesTest, PathsUnderTheHomeAreStoredRelativeAndOthersAsTheyAre)
     };
     const Case cases[] = {
         {prefix + "Caches/.usertheme/user_theme_1.png", "Caches/.usertheme/user_theme_1.png"},
+        {prefix + "Documents/notes.png", "Documents/notes.png"},
+        // Paths outside the home (the presets among them) keep their own root.
         {":/themes/pic2.png", ":/themes/pic2.png"},
         {"/elsewhere/picture.png", "/elsewhere/picture.png"},
         {"", ""},
@@ -285,6 +293,63 @@ TEST_F(ThemesTest, APickedPictureTakesTheAddTilesPlaceWhenTheStripIsFull)
     EXPECT_EQ(ui.tiles.back().imageFullPath, userTheme(7));
     EXPECT_EQ(addTiles(), 0);
     EXPECT_EQ(stored(), "Caches/.usertheme/user_theme_7.png");
+}
+
+// The picture shown when the frame loads is there at once; one the user chooses fades in.
+TEST_F(ThemesTest, AChosenPictureFadesInAndTheStartupPictureDoesNot)
+{
+    const QString photo = fixture("photo.png", PictureFiles::encoded(PictureFiles::noise(8, 8), "PNG"));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        QString background;
+        bool fadeIn;
+    };
+    const QStringList presets = CThemeSettingViewController::presets();
+    const Case cases[] = {
+        {"the frame loads", [&] { panel.frameDidLoad(); }, presets[0], false},
+        {"a preset is chosen", [&] { panel.ThemeImageSelected(1); }, presets[1], true},
+        {"a photo is picked", [&] { pick(photo); }, userTheme(1), true},
+        {"the frame loads again", [&] { panel.frameDidLoad(); }, userTheme(1), false},
+    };
+    panel.viewDidLoad();
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ui.fades.clear();
+        entry.act();
+        EXPECT_EQ(ui.background, entry.background);
+        EXPECT_EQ(ui.fades, QList<bool>{entry.fadeIn});
+    }
+}
+
+// User tiles follow the pictures' numbers, 10 after 9, whatever order the folder lists
+// them in.
+TEST_F(ThemesTest, UserTilesComeInNumberOrder)
+{
+    for (int number = 1; number <= 11; ++number)
+        CThemeSettingViewController::saveImage(PictureFiles::noise(4, 4));
+    ASSERT_TRUE(QFile::remove(userTheme(3)));
+    panel.viewDidLoad();
+    QStringList numbers;
+    for (const CThemeImageView &tile : ui.tiles) {
+        if (tile.editable)
+            numbers << QFileInfo(tile.imageFullPath).baseName().section(u'_', 2);
+    }
+    EXPECT_EQ(numbers, QStringList({"1", "2", "4", "5", "6", "7", "8", "9", "10", "11"}));
+}
+
+// An earlier version's picture is kept within the size limit, like any other user picture.
+TEST_F(ThemesTest, AnEarlierVersionsLargePictureIsScaledToTheLimit)
+{
+    const QDir caches(AppPaths::cachesFolder());
+    ASSERT_TRUE(PictureFiles::write(caches.filePath("large.png"),
+                                    PictureFiles::encoded(QImage(4000, 3000, QImage::Format_RGB32), "PNG")));
+    ASSERT_TRUE(PictureFiles::write(caches.filePath("imageNames.txt"),
+                                    "<plist version=\"1.0\"><array><string>large.png</string></array></plist>"));
+    CThemeSettingViewController::upgradePreviousThemes();
+    EXPECT_EQ(QImage(userTheme(1)).size(), QSize(2048, 1536));
+    EXPECT_FALSE(caches.exists("large.png"));
 }
 
 // A picture that cannot be written on a full disk is said, naming the file, and leaves no

@@ -154,9 +154,30 @@ Item {
         }
     }
 
+    // A scroll to a row glides from where the list stands to where the row is at the top
+    // (or the list at its end).
+    NumberAnimation {
+        id: scrollToRow
+        objectName: "lanScrollAnimation"
+        target: devices
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.InOutQuad
+    }
     Connections {
         target: page.session
-        function onScrollRequested(row) { devices.positionViewAtIndex(row, ListView.Beginning) }
+        function onScrollRequested(row) {
+            scrollToRow.stop()
+            const from = devices.contentY
+            devices.positionViewAtIndex(row, ListView.Beginning)
+            const to = devices.contentY
+            if (to === from)
+                return
+            devices.contentY = from
+            scrollToRow.from = from
+            scrollToRow.to = to
+            scrollToRow.start()
+        }
     }
 
     // Modal: the whole window behind it takes no input while it is shown.

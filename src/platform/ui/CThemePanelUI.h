@@ -20,8 +20,8 @@ public:
     virtual ~CThemePanelUI() = default;
     virtual void setTiles(const std::vector<CThemeImageView> &tiles) = 0;
     // Shows the picture at path behind the frame (a GIF animated, others within the size
-    // limit).
-    virtual void setBackgroundImage(const QString &path) = 0;
+    // limit); fadeIn: it comes in from half opacity to full.
+    virtual void setBackgroundImage(const QString &path, bool fadeIn) = 0;
     virtual void presentPhotoPicker() = 0;
     virtual void dismissPhotoPicker() = 0;
     // A picked picture is being checked and saved.

@@ -3,6 +3,7 @@
 #include "CListUI.h"
 
 #include <QString>
+#include <functional>
 
 // A list whose rows carry ticks, with a toolbar holding Remove and a select toggle.
 class CTickedListUI : public CListUI
@@ -15,4 +16,7 @@ public:
     // Covers the list with a progress overlay while a step runs.
     virtual void showProgress(const QString &text) = 0;
     virtual void hideProgress() = 0;
+    // Runs step once the overlay is on screen, so that it covers the step even when the
+    // step holds the main thread; at once where nothing is drawn.
+    virtual void whenProgressShown(std::function<void()> step) { step(); }
 };
