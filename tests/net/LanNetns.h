@@ -2,7 +2,7 @@
 
 // A LAN of namespaces for the LAN tests (scripts/netns-lan.sh): a gateway with a bridge
 // and a DNS server, answering hosts, a silent host, and the client that scans.
-#include "net/NetNamespace.h"
+#include "support/ScriptedNamespaces.h"
 #include "support/CliProcess.h"
 #include "support/TempHome.h"
 
@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <arpa/inet.h>
 #include <atomic>
+#include <memory>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -79,21 +80,16 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "network namespaces need root";
         m_tag = QStringLiteral("olan%1").arg(::getpid());
-        ASSERT_EQ(script({"setup", m_tag}), 0);
-        m_madeLan = true;
+        m_lan = std::make_unique<ScriptedNamespaces>(OSTREL_NETNS_LAN, m_tag);
+        ASSERT_TRUE(m_lan->build());
     }
     void TearDown() override
     {
-        m_home.goBack();
-        if (m_madeLan)
-            script({"teardown", m_tag});
+        m_lan.reset();
         Base::TearDown();
     }
 
-    static int script(const QStringList &arguments)
-    {
-        return QProcess::execute(QStringLiteral(OSTREL_NETNS_LAN), arguments);
-    }
+    int script(const QStringList &arguments) const { return m_lan->run(arguments); }
     QString ns(const char *member) const { return m_tag + u'-' + QLatin1String(member); }
     int ip(const QStringList &arguments) const { return QProcess::execute(QStringLiteral("ip"), arguments); }
 
@@ -111,8 +107,7 @@ protected:
     // Moves the test's main thread into the client's namespace until the test ends.
     void enterClient()
     {
-        ASSERT_TRUE(m_home.remember());
-        ASSERT_TRUE(enterNamespace(ns("c")));
+        ASSERT_TRUE(m_lan->enter(ns("c")));
     }
 
     // The process keeps the machine's resolver settings: in the client, its name servers
@@ -134,8 +129,7 @@ protected:
     }
 
     QString m_tag;
-    bool m_madeLan = false;
-    NamespaceReturn m_home;
+    std::unique_ptr<ScriptedNamespaces> m_lan;
 };
 
 using LanNetns = LanNetnsOn<>;

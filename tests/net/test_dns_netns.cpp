@@ -2,12 +2,16 @@
 // test (scripts/netns-dns.sh). The lookups run in dns_lookup_probe, started inside the
 // namespace with `ip netns exec`, which puts the namespace's resolv.conf in place of the
 // machine's, so no query ever reaches a real DNS server.
+
+#include "support/ScriptedNamespaces.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,11 +38,6 @@ struct Event
     bool mainThread;
     QString text;
 };
-
-int script(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), arguments);
-}
 
 // The text with the records of each part in sorted order: the server hands out records of
 // one type in turn, so their order changes from one query to the next.
@@ -69,12 +68,13 @@ protected:
         if (::geteuid() != 0)
             return;
         s_tag = QStringLiteral("ostrel-dns-%1").arg(::getpid());
-        s_ready = script({ "setup", s_tag }) == 0 && script(QStringList { "serve", s_tag } + kRecords) == 0;
+        s_net = new ScriptedNamespaces(OSTREL_NETNS_DNS, s_tag);
+        s_ready = s_net->build() && s_net->run(QStringList { "serve", s_tag } + kRecords) == 0;
     }
     static void TearDownTestSuite()
     {
-        if (!s_tag.isEmpty())
-            script({ "teardown", s_tag });
+        delete s_net;
+        s_net = nullptr;
     }
     void SetUp() override
     {
@@ -102,10 +102,12 @@ protected:
     }
 
     static QString s_tag;
+    static ScriptedNamespaces *s_net;
     static bool s_ready;
 };
 
 QString DnsLookupInNamespace::s_tag;
+ScriptedNamespaces *DnsLookupInNamespace::s_net = nullptr;
 bool DnsLookupInNamespace::s_ready = false;
 
 struct LookupCase
@@ -182,7 +184,8 @@ protected:
             GTEST_SKIP() << "needs root to create network namespaces";
         ASSERT_TRUE(m_home.isValid());
         m_tag = QStringLiteral("ostrel-tsig-%1").arg(::getpid());
-        ASSERT_EQ(script({ "setup", m_tag }), 0);
+        m_net = std::make_unique<ScriptedNamespaces>(OSTREL_NETNS_DNS, m_tag);
+        ASSERT_TRUE(m_net->build());
         m_server.start(QStringLiteral("ip"), { "netns", "exec", m_tag, "/usr/bin/python3", OSTREL_DNS_TSIG_SERVER });
         while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
         }
@@ -192,8 +195,7 @@ protected:
     {
         m_server.kill();
         m_server.waitForFinished();
-        if (!m_tag.isEmpty())
-            script({ "teardown", m_tag });
+        m_net.reset();
     }
 
     struct Run
@@ -212,6 +214,7 @@ protected:
 
     QTemporaryDir m_home;
     QString m_tag;
+    std::unique_ptr<ScriptedNamespaces> m_net;
     QProcess m_server;
 };
 

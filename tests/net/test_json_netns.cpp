@@ -5,6 +5,7 @@
 #include "net/LanNetns.h"
 #include "support/CliProcess.h"
 #include "support/HttpFixture.h"
+#include "support/ScriptedNamespaces.h"
 #include "support/TempHome.h"
 #include "support/WhoisServer.h"
 
@@ -59,27 +60,20 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "network namespaces need root";
         m_tag = QStringLiteral("ojson%1").arg(::getpid());
-        ASSERT_EQ(dns({"setup", m_tag}), 0);
-        m_made = true;
-        ASSERT_EQ(dns({"serve", m_tag, "--local=/ostrel.test/", "--host-record=host.ostrel.test,198.51.100.10",
+        m_net = std::make_unique<ScriptedNamespaces>(OSTREL_NETNS_DNS, m_tag);
+        ASSERT_TRUE(m_net->build());
+        ASSERT_EQ(m_net->run({"serve", m_tag, "--local=/ostrel.test/", "--host-record=host.ostrel.test,198.51.100.10",
                        "--mx-host=host.ostrel.test,mail.ostrel.test,10"}),
                   0);
         // The fixtures' threads start in the namespace and serve its loopback.
-        ASSERT_TRUE(m_home.remember());
-        ASSERT_TRUE(enterNamespace(m_tag));
+        ASSERT_TRUE(m_net->enter(m_tag));
     }
     void TearDown() override
     {
-        m_home.goBack();
-        if (m_made)
-            dns({"teardown", m_tag});
+        m_net.reset();
         TempHomeTest::TearDown();
     }
 
-    static int dns(const QStringList &arguments)
-    {
-        return QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), arguments);
-    }
     // ostrel-cli in the namespace (with its resolv.conf); Ctrl-C once `interruptAt` is out.
     CliResult cli(const QStringList &arguments, const QByteArray &interruptAt = {}) const
     {
@@ -98,8 +92,7 @@ protected:
     }
 
     QString m_tag;
-    bool m_made = false;
-    NamespaceReturn m_home;
+    std::unique_ptr<ScriptedNamespaces> m_net;
 };
 
 TEST_F(JsonHostTools, EveryCommandMatchesTheSchema)

@@ -10,6 +10,7 @@
 #include "support/RecordingAlerts.h"
 #include "support/RecordingLanScanDetailUI.h"
 #include "support/RecordingLanScanUI.h"
+#include "support/RecordingNavigation.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,17 +100,13 @@ TEST_F(LanScreensNetns, EntryOpensTheScanScreenOnlyWithoutOtherSavedNetworks)
     EXPECT_FALSE(std::dynamic_pointer_cast<CLanScanViewController>(CLanScanViewController::lanEntryScreen()));
 }
 
-// The navigation of a screen as a recording of the screens pushed.
-struct RecordingNavigation : CNavigationUI, CLanNetworkUI
+// The saved networks' screen: its navigation and its list as recordings.
+struct RecordingNetworksScreen : RecordingNavigation, CLanNetworkUI
 {
-    void pushViewController(const std::shared_ptr<CViewController> &screen) override { pushed.push_back(screen); }
-    void popViewController() override {}
-    void detailViewShowViewController(const std::shared_ptr<CViewController> &) override {}
     void reloadData() override { ++reloads; }
     void reloadRow(int) override {}
     void closeScreen() override { closed = true; }
 
-    std::vector<std::shared_ptr<CViewController>> pushed;
     int reloads = 0;
     bool closed = false;
 };
@@ -140,7 +137,7 @@ TEST_F(LanScreensNetns, NetworkListOpensSavedNetworksAndRemovesAfterConfirmation
     CAlertView::setPresenter(&alerts);
     auto list = std::dynamic_pointer_cast<CLanNetworkViewController>(CLanScanViewController::lanEntryScreen());
     ASSERT_TRUE(list) << "other networks were saved";
-    RecordingNavigation ui;
+    RecordingNetworksScreen ui;
     list->setUI(&ui, &ui);
     list->viewDidAppear();
     EXPECT_EQ(namesOf(list->scannedNetworks), QStringList({"eth0", "elsewhere"}));
@@ -207,7 +204,7 @@ TEST_F(LanScreensNetns, NetworkListSaysWhichArchivesCouldNotBeRead)
     RecordingAlerts alerts;
     CAlertView::setPresenter(&alerts);
     auto list = std::make_shared<CLanNetworkViewController>();
-    RecordingNavigation ui;
+    RecordingNetworksScreen ui;
     list->setUI(&ui, &ui);
     list->viewDidAppear();
     EXPECT_EQ(namesOf(list->scannedNetworks), QStringList({"eth0", "elsewhere"}));
@@ -236,7 +233,7 @@ TEST_F(LanScreensNetns, NetworkListIsRebuiltOnReturnToTheForeground)
         ASSERT_TRUE(other.coverSaveToFile());
     }
     auto list = std::make_shared<CLanNetworkViewController>();
-    RecordingNavigation ui;
+    RecordingNetworksScreen ui;
     list->setUI(&ui, &ui);
     list->viewDidAppear();
     ASSERT_EQ(list->scannedNetworks.size(), 3);

@@ -3,7 +3,7 @@
 #include "engines/CIcmpEchoClient.h"
 #include "engines/CPingWrapper.h"
 #include "engines/SimplePingHelper.h"
-#include "net/NetNamespace.h"
+#include "support/ScriptedNamespaces.h"
 #include "net/PingRecorder.h"
 
 #include <QElapsedTimer>
@@ -76,21 +76,14 @@ protected:
             GTEST_SKIP() << "needs root to create network namespaces";
         static int counter = 0;
         m_tag = QStringLiteral("ostrel-ping-%1-%2").arg(::getpid()).arg(counter++);
-        m_created = true;
-        ASSERT_EQ(script({ "setup", m_tag }), 0);
-        ASSERT_TRUE(m_original.remember());
+        m_net = std::make_unique<ScriptedNamespaces>(OSTREL_NETNS_PING, m_tag);
+        ASSERT_TRUE(m_net->build());
     }
-    void TearDown() override
-    {
-        // Back to our own namespace before the test's ones go away.
-        m_original.goBack();
-        if (m_created)
-            script({ "teardown", m_tag });
-    }
+    void TearDown() override { m_net.reset(); }
 
-    int script(const QStringList &arguments) { return QProcess::execute(QStringLiteral(OSTREL_NETNS_PING), arguments); }
+    int script(const QStringList &arguments) { return m_net->run(arguments); }
     // Threads this test starts from now on live in the client namespace too.
-    void enterClient() { ASSERT_TRUE(enterNamespace(m_tag + "-c")); }
+    void enterClient() { ASSERT_TRUE(m_net->enter(m_tag + "-c")); }
     QString hostNamespace() const { return m_tag + "-h"; }
 
     // Pings host until done() holds or milliseconds have passed (false), then stops.
@@ -116,8 +109,7 @@ protected:
     }
 
     QString m_tag;
-    bool m_created = false;
-    NamespaceReturn m_original;
+    std::unique_ptr<ScriptedNamespaces> m_net;
 };
 
 TEST_F(PingNamespaces, DatagramSocketWithOneOfThreeRequestsLost)

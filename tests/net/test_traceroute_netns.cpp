@@ -9,6 +9,7 @@
 #include "engines/TraceRouteAgent.h"
 #include "net/NetNamespace.h"
 #include "net/TraceRecorder.h"
+#include "support/ScriptedNamespaces.h"
 #include "support/TestNamespace.h"
 
 #include <QLoggingCategory>
@@ -103,9 +104,8 @@ protected:
             GTEST_SKIP() << "needs root to create network namespaces";
         static int counter = 0;
         m_tag = QStringLiteral("ostrel-tr-%1-%2").arg(::getpid()).arg(counter++);
-        m_created = true;
-        ASSERT_EQ(script({ "setup", m_tag }), 0);
-        ASSERT_TRUE(m_original.remember());
+        m_net = std::make_unique<ScriptedNamespaces>(OSTREL_NETNS_TRACE, m_tag);
+        ASSERT_TRUE(m_net->build());
     }
     void TearDown() override
     {
@@ -113,12 +113,10 @@ protected:
             if (m_bound)
                 ::umount2((QByteArray("/etc/") + file).constData(), MNT_DETACH);
         }
-        m_original.goBack();
-        if (m_created)
-            script({ "teardown", m_tag });
+        m_net.reset();
     }
 
-    int script(const QStringList &arguments) { return QProcess::execute(QStringLiteral(OSTREL_NETNS_TRACE), arguments); }
+    int script(const QStringList &arguments) { return m_net->run(arguments); }
 
     // From now on this thread, and the threads it starts, are the client: its network
     // and its name files.
@@ -132,7 +130,7 @@ protected:
                       0);
             m_bound = true;
         }
-        ASSERT_TRUE(enterNamespace(client()));
+        ASSERT_TRUE(m_net->enter(client()));
     }
     QString client() const { return m_tag + "-c"; }
 
@@ -152,9 +150,8 @@ protected:
     }
 
     QString m_tag;
-    bool m_created = false;
+    std::unique_ptr<ScriptedNamespaces> m_net;
     bool m_bound = false;
-    NamespaceReturn m_original;
 };
 
 // ---- Whole paths ----------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // with anything on the machine's loopback and no name lookup can leave: the namespace has
 // no route to the machine's DNS server, so resolving a name there fails at once.
 #include "engines/CWhoisWrapper.h"
-#include "net/NetNamespace.h"
 #include "platform/CUserDefaults.h"
+#include "support/ScriptedNamespaces.h"
 #include "support/TempHome.h"
 #include "support/WhoisServer.h"
 
@@ -54,18 +54,15 @@ protected:
             GTEST_SKIP() << "needs root to create a network namespace and listen on port 43";
         static int counter = 0;
         m_tag = QStringLiteral("ostrel-whois-%1-%2").arg(::getpid()).arg(counter++);
-        m_created = true;
-        ASSERT_EQ(QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), { "setup", m_tag }), 0);
-        ASSERT_TRUE(m_original.remember());
+        m_net = std::make_unique<ScriptedNamespaces>(OSTREL_NETNS_DNS, m_tag);
+        ASSERT_TRUE(m_net->build());
         // This thread, the servers' threads and the engines' threads all live in there.
-        ASSERT_TRUE(enterNamespace(m_tag));
+        ASSERT_TRUE(m_net->enter(m_tag));
         CUserDefaults::setValue("whois/default_server", "127.0.0.1");
     }
     void TearDown() override
     {
-        m_original.goBack();
-        if (m_created)
-            QProcess::execute(QStringLiteral(OSTREL_NETNS_DNS), { "teardown", m_tag });
+        m_net.reset();
         TempHomeTest::TearDown();
     }
 
@@ -93,8 +90,7 @@ protected:
     }
 
     QString m_tag;
-    bool m_created = false;
-    NamespaceReturn m_original;
+    std::unique_ptr<ScriptedNamespaces> m_net;
 };
 
 struct ReferralCase
