@@ -1,9 +1,17 @@
 #include "CPortScanWrapper.h"
 
+#include "CAsyncHostLookup.h"
 #include "Common/Logging.h"
+#include "WatchedSocket.h"
 
-#include <QTcpSocket>
+#include <QSocketNotifier>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -22,6 +30,22 @@ constexpr PortName kPortNames[] = {
 };
 static_assert(std::size(kPortNames) == 17);
 
+// A copy of the socket address with its port set.
+QByteArray withPort(QByteArray address, uint16_t port)
+{
+    auto *family = reinterpret_cast<sockaddr *>(address.data());
+    if (family->sa_family == AF_INET && size_t(address.size()) >= sizeof(sockaddr_in))
+        reinterpret_cast<sockaddr_in *>(address.data())->sin_port = htons(port);
+    else if (family->sa_family == AF_INET6 && size_t(address.size()) >= sizeof(sockaddr_in6))
+        reinterpret_cast<sockaddr_in6 *>(address.data())->sin6_port = htons(port);
+    return address;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 } // namespace
 
 CPortScanWrapper::CPortScanWrapper(CPortScanWrapperDelegate *delegate) : delegate(delegate)
@@ -29,29 +53,38 @@ CPortScanWrapper::CPortScanWrapper(CPortScanWrapperDelegate *delegate) : delegat
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(kTimeoutMs);
     m_timeout.setTimerType(Qt::PreciseTimer);
-    connect(&m_timeout, &QTimer::timeout, this, [this] { deliver(false, QStringLiteral("timed out"), true); });
+    connect(&m_timeout, &QTimer::timeout, this, [this] { deliver(false, QStringLiteral("timed out")); });
 }
 
-CPortScanWrapper::~CPortScanWrapper() = default;
+CPortScanWrapper::~CPortScanWrapper()
+{
+    cancel();
+}
 
 bool CPortScanWrapper::scanHost(const QString &host, uint16_t port)
 {
     cancel();
     m_reported = false;
+    m_port = port;
     if (host.isEmpty()) {
-        deliver(false, QStringLiteral("no host"), false);
+        deliver(false, QStringLiteral("no host"));
         return false;
     }
     qCDebug(lcPortScan) << "probing" << host << "port" << port;
-    scanSocket = std::make_unique<QTcpSocket>();
-    QTcpSocket *socket = scanSocket.get();
-    connect(socket, &QAbstractSocket::hostFound, &m_timeout, qOverload<>(&QTimer::start));
-    connect(socket, &QAbstractSocket::connected, this, &CPortScanWrapper::connected);
-    // The attempt is over when the error comes; closing the socket inside that signal
-    // would make the socket try again.
-    connect(socket, &QAbstractSocket::errorOccurred, this,
-            [this, socket] { deliver(false, socket->errorString(), false); });
-    socket->connectToHost(host, port);
+    if (const std::optional<QByteArray> address = CAsyncHostLookup::numericAddress(host)) {
+        resolved(0, {*address});
+    } else if (host == m_cachedName && m_cachedAt.isValid() && !m_cachedAt.hasExpired(kNameCacheMs)) {
+        resolved(0, m_cachedAddresses);
+    } else {
+        m_lookup = std::make_unique<CAsyncHostLookup>(host, this, [this, host](const CAsyncHostLookup::Result &result) {
+            if (result.failure == 0) {
+                m_cachedName = host;
+                m_cachedAddresses = result.addresses;
+                m_cachedAt.start();
+            }
+            resolved(result.failure, result.addresses);
+        });
+    }
     return true;
 }
 
@@ -60,29 +93,72 @@ void CPortScanWrapper::cancel()
     ++m_probe;
     m_reported = true;
     m_timeout.stop();
-    // Outcomes reach the delegate from the event loop, never inside a socket signal, so
-    // the socket can go at once.
-    scanSocket.reset();
+    m_lookup.reset();
+    closeSocket();
 }
 
-void CPortScanWrapper::connected()
+void CPortScanWrapper::resolved(int failure, const QList<QByteArray> &addresses)
 {
-    // Nothing is sent or read: the connection is closed at once.
-    deliver(true, QString(), true);
+    if (failure != 0 || addresses.isEmpty()) {
+        deliver(false, QString::fromLocal8Bit(::gai_strerror(failure != 0 ? failure : EAI_NONAME)));
+        return;
+    }
+    m_addresses.clear();
+    for (const QByteArray &address : addresses)
+        m_addresses.append(withPort(address, m_port));
+    m_nextAddress = 0;
+    m_timeout.start();
+    attemptNext(QString());
 }
 
-void CPortScanWrapper::deliver(bool opened, const QString &error, bool closeSocket)
+void CPortScanWrapper::attemptNext(QString lastError)
+{
+    closeSocket();
+    while (m_nextAddress < m_addresses.size()) {
+        const QByteArray &address = m_addresses.at(m_nextAddress++);
+        const auto *target = reinterpret_cast<const sockaddr *>(address.constData());
+        m_socket = ::socket(target->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_socket >= 0 && ::connect(m_socket, target, socklen_t(address.size())) == 0) {
+            deliver(true, QString());
+            return;
+        }
+        if (m_socket >= 0 && errno == EINPROGRESS) {
+            m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Write, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, &CPortScanWrapper::attemptFinished);
+            return;
+        }
+        // Refused at once (as loopback does), unreachable, or no socket of that family.
+        lastError = systemError(errno);
+        closeSocket();
+    }
+    deliver(false, lastError);
+}
+
+void CPortScanWrapper::attemptFinished()
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        error = errno;
+    if (error == 0)
+        deliver(true, QString());   // nothing is sent or read: the connection is closed at once
+    else
+        attemptNext(systemError(error));
+}
+
+void CPortScanWrapper::closeSocket()
+{
+    closeWatchedSocket(m_socket, m_notifier);
+}
+
+void CPortScanWrapper::deliver(bool opened, const QString &error)
 {
     if (m_reported)
         return;
     m_reported = true;
     m_timeout.stop();
+    closeSocket();
     qCDebug(lcPortScan) << (opened ? QStringLiteral("open") : error);
-    if (scanSocket) {
-        scanSocket->disconnect();
-        if (closeSocket)
-            scanSocket->abort();
-    }
     const quint64 probe = m_probe;
     QMetaObject::invokeMethod(this, [this, probe, opened, error] {
         if (probe != m_probe)
