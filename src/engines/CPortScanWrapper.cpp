@@ -71,21 +71,26 @@ bool CPortScanWrapper::scanHost(const QString &host, uint16_t port)
         return false;
     }
     qCDebug(lcPortScan) << "probing" << host << "port" << port;
-    if (const std::optional<QByteArray> address = CAsyncHostLookup::numericAddress(host)) {
-        resolved(0, {*address});
-    } else if (host == m_cachedName && m_cachedAt.isValid() && !m_cachedAt.hasExpired(kNameCacheMs)) {
+    if (host == m_cachedName && m_cachedAt.isValid() && !m_cachedAt.hasExpired(kNameCacheMs)) {
+        resolved(0, m_cachedAddresses);
+    } else if (const std::optional<QByteArray> address = CAsyncHostLookup::numericAddress(host)) {
+        remember(host, {*address});
         resolved(0, m_cachedAddresses);
     } else {
         m_lookup = std::make_unique<CAsyncHostLookup>(host, this, [this, host](const CAsyncHostLookup::Result &result) {
-            if (result.failure == 0) {
-                m_cachedName = host;
-                m_cachedAddresses = result.addresses;
-                m_cachedAt.start();
-            }
+            if (result.failure == 0)
+                remember(host, result.addresses);
             resolved(result.failure, result.addresses);
         });
     }
     return true;
+}
+
+void CPortScanWrapper::remember(const QString &host, const QList<QByteArray> &addresses)
+{
+    m_cachedName = host;
+    m_cachedAddresses = addresses;
+    m_cachedAt.start();
 }
 
 void CPortScanWrapper::cancel()
@@ -103,11 +108,8 @@ void CPortScanWrapper::resolved(int failure, const QList<QByteArray> &addresses)
         deliver(false, QString::fromLocal8Bit(::gai_strerror(failure != 0 ? failure : EAI_NONAME)));
         return;
     }
-    m_addresses.clear();
-    for (const QByteArray &address : addresses)
-        m_addresses.append(withPort(address, m_port));
+    m_addresses = addresses;
     m_nextAddress = 0;
-    m_timeout.start();
     attemptNext(QString());
 }
 
@@ -115,7 +117,7 @@ void CPortScanWrapper::attemptNext(QString lastError)
 {
     closeSocket();
     while (m_nextAddress < m_addresses.size()) {
-        const QByteArray &address = m_addresses.at(m_nextAddress++);
+        const QByteArray address = withPort(m_addresses.at(m_nextAddress++), m_port);
         const auto *target = reinterpret_cast<const sockaddr *>(address.constData());
         m_socket = ::socket(target->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (m_socket >= 0 && ::connect(m_socket, target, socklen_t(address.size())) == 0) {
@@ -123,6 +125,8 @@ void CPortScanWrapper::attemptNext(QString lastError)
             return;
         }
         if (m_socket >= 0 && errno == EINPROGRESS) {
+            if (!m_timeout.isActive())
+                m_timeout.start();   // from the first attempt that has to wait
             m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Write, this);
             connect(m_notifier, &QSocketNotifier::activated, this, &CPortScanWrapper::attemptFinished);
             return;

@@ -42,15 +42,16 @@ class CPortScanWrapper : public QObject
 {
 public:
     static constexpr int kTimeoutMs = 200;
-    // A scan probes one host many times: its name is resolved again only after this long.
+    // A scan probes one host many times: its name (or numeric address) is resolved again
+    // only after this long.
     static constexpr int kNameCacheMs = 60000;
 
     explicit CPortScanWrapper(CPortScanWrapperDelegate *delegate);
     ~CPortScanWrapper() override;
 
     // Starts one probe; false when it could not be started (an empty host), which still
-    // yields one failure outcome. The time-out counts from the first connection attempt,
-    // after the name has been resolved.
+    // yields one failure outcome. The time-out counts from the first connection attempt
+    // that has to wait for an answer, after the name has been resolved.
     bool scanHost(const QString &host, uint16_t port);
     // Drops the probe in flight: its socket is released and no outcome is delivered.
     void cancel();
@@ -59,6 +60,7 @@ public:
     static QString getMappedPortName(long port);
 
 private:
+    void remember(const QString &host, const QList<QByteArray> &addresses);
     void resolved(int failure, const QList<QByteArray> &addresses);
     // Connects to the next address; the outcome when none is left.
     void attemptNext(QString lastError);
@@ -74,7 +76,7 @@ private:
     QList<QByteArray> m_cachedAddresses;
     QElapsedTimer m_cachedAt;
 
-    QList<QByteArray> m_addresses;   // socket addresses of the probed host, port set
+    QList<QByteArray> m_addresses;   // socket addresses of the probed host
     qsizetype m_nextAddress = 0;
     uint16_t m_port = 0;
     int m_socket = -1;

@@ -55,6 +55,8 @@ CKeyValueStore *CKeyValueStore::defaultStore()
 CKeyValueStore::CKeyValueStore(const QString &path, QObject *parent)
     : QObject(parent), m_path(path)
 {
+    // The folder is there from the start, for a sync tool or the user to put the file in.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     reload();
 }
 
