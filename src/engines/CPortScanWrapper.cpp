@@ -6,11 +6,13 @@
 
 #include <QSocketNotifier>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace {
@@ -31,19 +33,45 @@ constexpr PortName kPortNames[] = {
 static_assert(std::size(kPortNames) == 17);
 
 // A copy of the socket address with its port set.
-QByteArray withPort(QByteArray address, uint16_t port)
+sockaddr_storage withPort(const QByteArray &address, uint16_t port)
 {
-    auto *family = reinterpret_cast<sockaddr *>(address.data());
-    if (family->sa_family == AF_INET && size_t(address.size()) >= sizeof(sockaddr_in))
-        reinterpret_cast<sockaddr_in *>(address.data())->sin_port = htons(port);
-    else if (family->sa_family == AF_INET6 && size_t(address.size()) >= sizeof(sockaddr_in6))
-        reinterpret_cast<sockaddr_in6 *>(address.data())->sin6_port = htons(port);
-    return address;
+    sockaddr_storage target{};
+    std::memcpy(&target, address.constData(), std::min(size_t(address.size()), sizeof target));
+    if (target.ss_family == AF_INET)
+        reinterpret_cast<sockaddr_in &>(target).sin_port = htons(port);
+    else if (target.ss_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6 &>(target).sin6_port = htons(port);
+    return target;
 }
 
+// The error of the socket's finished connection attempt; 0 when it connected.
+int socketError(int socket)
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    return ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 ? error : errno;
+}
+
+// Where a connection attempt stands now: loopback and near hosts have mostly answered
+// by the time connect() returns, and only an attempt still without an answer
+// (EINPROGRESS) is waited for on the event loop.
+int attemptState(int socket)
+{
+    pollfd answer{socket, POLLOUT, 0};
+    return ::poll(&answer, 1, 0) == 1 ? socketError(socket) : EINPROGRESS;
+}
+
+// The system's text for an error; a scan (on the main thread) meets the same few errors
+// again and again.
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    static int lastError = 0;
+    static QString lastText;
+    if (error != lastError) {
+        lastError = error;
+        lastText = QString::fromLocal8Bit(std::strerror(error));
+    }
+    return lastText;
 }
 
 } // namespace
@@ -54,6 +82,11 @@ CPortScanWrapper::CPortScanWrapper(CPortScanWrapperDelegate *delegate) : delegat
     m_timeout.setInterval(kTimeoutMs);
     m_timeout.setTimerType(Qt::PreciseTimer);
     connect(&m_timeout, &QTimer::timeout, this, [this] { deliver(false, QStringLiteral("timed out")); });
+    // A zero timer hands the outcome over on the next pass of the event loop, and stopping
+    // it drops the outcome.
+    m_outcome.setSingleShot(true);
+    m_outcome.setInterval(0);
+    connect(&m_outcome, &QTimer::timeout, this, &CPortScanWrapper::handOver);
 }
 
 CPortScanWrapper::~CPortScanWrapper()
@@ -95,9 +128,9 @@ void CPortScanWrapper::remember(const QString &host, const QList<QByteArray> &ad
 
 void CPortScanWrapper::cancel()
 {
-    ++m_probe;
     m_reported = true;
     m_timeout.stop();
+    m_outcome.stop();   // an outcome not handed over yet is dropped
     m_lookup.reset();
     closeSocket();
 }
@@ -117,22 +150,25 @@ void CPortScanWrapper::attemptNext(QString lastError)
 {
     closeSocket();
     while (m_nextAddress < m_addresses.size()) {
-        const QByteArray address = withPort(m_addresses.at(m_nextAddress++), m_port);
-        const auto *target = reinterpret_cast<const sockaddr *>(address.constData());
-        m_socket = ::socket(target->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (m_socket >= 0 && ::connect(m_socket, target, socklen_t(address.size())) == 0) {
-            deliver(true, QString());
+        const QByteArray &address = m_addresses.at(m_nextAddress++);
+        const sockaddr_storage target = withPort(address, m_port);
+        m_socket = ::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        int error = m_socket < 0 ? errno : 0;
+        if (error == 0 && ::connect(m_socket, reinterpret_cast<const sockaddr *>(&target), socklen_t(address.size())) != 0)
+            error = errno == EINPROGRESS ? attemptState(m_socket) : errno;
+        if (error == 0) {
+            deliver(true, QString());   // nothing is sent or read: the connection is closed at once
             return;
         }
-        if (m_socket >= 0 && errno == EINPROGRESS) {
+        if (error == EINPROGRESS) {
             if (!m_timeout.isActive())
                 m_timeout.start();   // from the first attempt that has to wait
             m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Write, this);
             connect(m_notifier, &QSocketNotifier::activated, this, &CPortScanWrapper::attemptFinished);
             return;
         }
-        // Refused at once (as loopback does), unreachable, or no socket of that family.
-        lastError = systemError(errno);
+        // Refused, unreachable, or no socket of that family: the next address, if any.
+        lastError = systemError(error);
         closeSocket();
     }
     deliver(false, lastError);
@@ -140,12 +176,9 @@ void CPortScanWrapper::attemptNext(QString lastError)
 
 void CPortScanWrapper::attemptFinished()
 {
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        error = errno;
+    const int error = socketError(m_socket);
     if (error == 0)
-        deliver(true, QString());   // nothing is sent or read: the connection is closed at once
+        deliver(true, QString());
     else
         attemptNext(systemError(error));
 }
@@ -163,15 +196,17 @@ void CPortScanWrapper::deliver(bool opened, const QString &error)
     m_timeout.stop();
     closeSocket();
     qCDebug(lcPortScan) << (opened ? QStringLiteral("open") : error);
-    const quint64 probe = m_probe;
-    QMetaObject::invokeMethod(this, [this, probe, opened, error] {
-        if (probe != m_probe)
-            return;   // a later probe or a cancel has replaced this one
-        if (opened)
-            delegate->didConnectPort();
-        else
-            delegate->didFailedToConnectPort(error);
-    }, Qt::QueuedConnection);
+    m_outcomeOpened = opened;
+    m_outcomeError = error;
+    m_outcome.start();
+}
+
+void CPortScanWrapper::handOver()
+{
+    if (m_outcomeOpened)
+        delegate->didConnectPort();
+    else
+        delegate->didFailedToConnectPort(m_outcomeError);
 }
 
 QString CPortScanWrapper::getMappedPortName(long port)

@@ -65,9 +65,10 @@ private:
     // Connects to the next address; the outcome when none is left.
     void attemptNext(QString lastError);
     void attemptFinished();
-    // Hands the outcome of the current probe to the delegate from the event loop and
-    // releases its socket.
+    // Releases the current probe's socket and hands its outcome to the delegate from the
+    // event loop.
     void deliver(bool opened, const QString &error);
+    void handOver();
     void closeSocket();
 
     CPortScanWrapperDelegate *delegate;
@@ -82,6 +83,8 @@ private:
     int m_socket = -1;
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_timeout;
-    quint64 m_probe = 0;   // counts probes; an outcome carries the number of its probe
-    bool m_reported = true;
+    bool m_reported = true;   // the current probe has its outcome (or was cancelled)
+    QTimer m_outcome;
+    bool m_outcomeOpened = false;
+    QString m_outcomeError;
 };
