@@ -5,8 +5,8 @@
 #include "WatchedSocket.h"
 
 #include <QSocketNotifier>
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
