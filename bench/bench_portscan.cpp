@@ -1,52 +1,24 @@
 // Sequential port probes against closed loopback ports: the probe object on the Qt event
 // loop beside a plain C non-blocking connect/poll loop over the same ports, in one run.
 // Counters: probes per second of each and their ratio (probe object / C loop).
+#include "ConnectOnce.h"
 #include "engines/CPortScanWrapper.h"
 
 #include <QEventLoop>
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kPorts = 500;
 
-// One non-blocking connect to 127.0.0.1:port, waited for with poll; true when it connected.
-bool connectOnce(uint16_t port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool opened = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    if (!opened && errno == EINPROGRESS) {
-        pollfd wait{fd, POLLOUT, 0};
-        if (::poll(&wait, 1, CPortScanWrapper::kTimeoutMs) == 1) {
-            int error = 0;
-            socklen_t length = sizeof error;
-            opened = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-        }
-    }
-    ::close(fd);
-    return opened;
-}
-
 // Loopback ports above 40000 that refuse a connection now.
 std::vector<uint16_t> closedPorts()
 {
     std::vector<uint16_t> ports;
     for (uint16_t port = 40000; ports.size() < kPorts && port < 65535; ++port) {
-        if (!connectOnce(port))
+        if (!connectOnce(port, CPortScanWrapper::kTimeoutMs))
             ports.push_back(port);
     }
     return ports;
@@ -92,7 +64,7 @@ void BM_PortProbeSequential(benchmark::State &state)
     for (auto _ : state) {
         const auto start = Clock::now();
         for (uint16_t port : ports)
-            benchmark::DoNotOptimize(connectOnce(port));
+            benchmark::DoNotOptimize(connectOnce(port, CPortScanWrapper::kTimeoutMs));
         const auto middle = Clock::now();
         scan.run();
         qtTime += Clock::now() - middle;

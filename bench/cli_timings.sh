@@ -2,7 +2,9 @@
 # Times the command line in one run, side by side with its yardsticks:
 #  - `ostrel-cli history` over 10,000 tasks against sqlite3 printing the same rows in
 #    the same order (newest first);
-#  - `ostrel-cli history` on a home without tasks against `ostrel-cli --help`.
+#  - `ostrel-cli history` on a home without tasks against `ostrel-cli --help` and
+#    against sqlite3 starting and quitting;
+#  - the file watches of the reading commands and the disk flushes of storing a task.
 # Prints the median wall time of each (and peak memory), the ratios, and how many times
 # the history listing looks at /etc/localtime (with TZ unset, as on a desktop).
 # Usage: bench/cli_timings.sh [BUILD_DIR] [RUNS]
@@ -19,38 +21,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset TZ
-perf=$(command -v perf || true)
-
-# Median wall time and CPU time (all threads, from perf when it is there) in
-# milliseconds, and peak resident memory in MB, of a command run $runs times with
-# OSTREL_HOME=$1. CPU time varies less than wall time on a busy machine.
-measure() {
-  local home=$1; shift
-  local walls=() cpus=() peak=0
-  for _ in $(seq "$runs"); do
-    local start end rss cpu=0
-    start=$(date +%s%N)
-    rss=$(OSTREL_HOME=$home /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1)
-    end=$(date +%s%N)
-    if [ -n "$perf" ]; then
-      OSTREL_HOME=$home perf stat -x, -e task-clock -o "$work/perf" "$@" >/dev/null 2>&1
-      cpu=$(awk -F, '/task-clock/ { printf "%d", $1 * 1000 }' "$work/perf")
-    fi
-    walls+=($(( (end - start) / 1000 )))
-    cpus+=("$cpu")
-    (( rss > peak )) && peak=$rss
-  done
-  awk -v wall="$(median "${walls[@]}")" -v cpu="$(median "${cpus[@]}")" -v kb="$peak" \
-    'BEGIN { printf "%.1f ms wall  %.1f ms cpu  %.1f MB", wall / 1000, cpu / 1000, kb / 1024 }'
-}
-
-median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
-
-# Wall and CPU ratios of two measurements.
-ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ");
-    printf "%.2f wall", x[1] / y[1]; if (y[4] > 0) printf "  %.2f cpu", x[4] / y[4] }'
-}
+. "$(dirname "$0")/timing.sh"
 
 full="$work/full"
 mkdir -p "$full"
@@ -76,3 +47,17 @@ emptyHistory=$(measure "$empty" "$cli" history)
 echo "ostrel-cli --help:              $help"
 echo "ostrel-cli history, no tasks:   $emptyHistory"
 echo "history (no tasks) / --help:    $(ratio "$emptyHistory" "$help")"
+bare=$(measure "$empty" sqlite3 :memory: .quit)
+echo "sqlite3 :memory: .quit:         $bare"
+echo "history (no tasks) / sqlite3:   $(ratio "$emptyHistory" "$bare")"
+
+# System calls of single runs: file watches of the reading commands, and the disk
+# flushes of a run that stores one task (a one-port scan of a closed loopback port).
+count_calls() {
+  OSTREL_HOME=$empty strace -f -e trace="$1" -o "$work/calls" "${@:2}" >/dev/null 2>&1 || true
+  grep -c "^[0-9]* *$1(" "$work/calls" || true
+}
+echo "disk flushes, one stored task:  $(count_calls fdatasync "$cli" portscan 127.0.0.1 1)"
+for command in "history" "history show 1" "servers list" "networks"; do
+  printf '%-32s%s\n' "file watches, $command:" "$(count_calls inotify_init1 "$cli" $command)"
+done

@@ -45,7 +45,7 @@ void ConsoleToolSession::finish()
 
 void ConsoleToolSession::showProgressLine(const QString &text)
 {
-    if (m_muted || !::isatty(STDERR_FILENO))
+    if (m_muted || !m_progressToTerminal)
         return;
     const QByteArray line = "\r\033[K" + TerminalText::line(text).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);

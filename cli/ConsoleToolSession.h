@@ -9,6 +9,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 class CToolViewController;
@@ -45,6 +46,8 @@ private:
     bool m_endsWithNewline = true;
     bool m_progressShown = false;
     bool m_muted = false;
+    // Asked once: a port scan shows a progress line per probe.
+    const bool m_progressToTerminal = ::isatty(STDERR_FILENO) == 1;
 };
 
 // The port scan screen's own parts on a terminal: the port list from the command line and

@@ -43,9 +43,11 @@ void CAppDelegate::didFinishLaunching(CAppShellUI *shell, NetworkStatus networkS
 {
     // 1. Usage analytics: this build sends none.
 
-    // 2. The server list store: changes made elsewhere are read in on notice.
+    // 2. The server list store: in a window, changes made elsewhere are read in on notice.
+    // The command line reads the file when it needs it and keeps no watch on it.
     CKeyValueStore *store = CDataSyncWrapper::store();
-    connect(store, &CKeyValueStore::storeDidChangeExternally, this, &CAppDelegate::storeDidChange);
+    if (shell)
+        connect(store, &CKeyValueStore::storeDidChangeExternally, this, &CAppDelegate::storeDidChange);
     store->synchronize();
 
     // 3. The task store.

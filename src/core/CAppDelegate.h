@@ -32,7 +32,8 @@ public:
     // isReachable() leaves it out and stays "reachable".
     enum class NetworkStatus { Watched, NotWatched };
 
-    // Start-up. Without a shell (the command line) the window steps are left out.
+    // Start-up. Without a shell (the command line) the window steps are left out, and
+    // the server list file is not watched for changes made elsewhere.
     void didFinishLaunching(CAppShellUI *shell, NetworkStatus networkStatus = NetworkStatus::Watched);
 
     static bool isReachable();

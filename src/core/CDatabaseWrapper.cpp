@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -57,14 +58,47 @@ const char *const kSelectServers = "SELECT * FROM \"server_tab\"";
 // this long for their locks before its statement fails.
 constexpr int kBusyTimeoutMs = 5000;
 
+// A commit is written to the write-ahead log without waiting for the disk, and closing
+// the connection leaves the log in place: most operations flush nothing. Once the log
+// holds kLogPages pages, the connection that wrote the last of them copies it into the
+// file and empties it (flushing both) before it closes; a short log keeps opening quick,
+// since the first connection of a process reads all of it. A crash of the process loses
+// no commit; a power loss may lose the last ones, never the file.
+constexpr int kLogPages = 100;
+
+// The pages in the log after the connection's last commit.
+int noteLogPages(void *pages, sqlite3 *, const char *, int count)
+{
+    *static_cast<int *>(pages) = count;
+    return SQLITE_OK;
+}
+
+void keepWritesInLog(SQLite::Database &db, int &logPages)
+{
+    db.exec("PRAGMA synchronous=NORMAL");
+    sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_wal_hook(db.getHandle(), noteLogPages, &logPages);
+}
+
+// The work is done either way: a log that could not be copied now (another process
+// reads it, the disk is full) is copied by a later write.
+void copyLongLog(SQLite::Database &db, int logPages)
+{
+    if (logPages >= kLogPages)
+        sqlite3_wal_checkpoint_v2(db.getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 // Runs work on a freshly opened database; false when the file cannot be opened or a
 // statement fails. The connection is closed again when work returns.
 bool withDatabase(const QString &path, const std::function<void(SQLite::Database &)> &work)
 {
+    int logPages = 0;   // outlives the connection that counts into it
     try {
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                             kBusyTimeoutMs);
+        keepWritesInLog(db, logPages);
         work(db);
+        copyLongLog(db, logPages);
         return true;
     } catch (const std::exception &error) {
         qCInfo(lcStore) << "task store" << path << "failed:" << error.what();

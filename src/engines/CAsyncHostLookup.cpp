@@ -15,10 +15,11 @@ struct CAsyncHostLookup::Shared
 
 namespace {
 
-CAsyncHostLookup::Result resolve(const QByteArray &host)
+CAsyncHostLookup::Result resolve(const QByteArray &host, int flags = 0)
 {
     CAsyncHostLookup::Result result;
     addrinfo hints {};
+    hints.ai_flags = flags;
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo *entries = nullptr;
@@ -67,6 +68,14 @@ CAsyncHostLookup::CAsyncHostLookup(const QString &host, QObject *context, Comple
         failed.failure = EAI_SYSTEM;
         deliver(m_shared, failed);
     }
+}
+
+std::optional<QByteArray> CAsyncHostLookup::numericAddress(const QString &host)
+{
+    const Result result = resolve(host.toUtf8(), AI_NUMERICHOST);
+    if (result.failure != 0 || result.addresses.isEmpty())
+        return std::nullopt;
+    return result.addresses.constFirst();
 }
 
 CAsyncHostLookup::~CAsyncHostLookup()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Resolves one host name (or numeric address) with getaddrinfo on a helper thread and
 // hands the result to the event loop of the thread that owns context, which must outlive
@@ -27,6 +28,10 @@ public:
     CAsyncHostLookup &operator=(const CAsyncHostLookup &) = delete;
 
     void cancel();
+
+    // A numeric address (IPv4 or IPv6) as a socket address, resolved at once without a
+    // thread or the network; nothing for a name, which needs the lookup.
+    static std::optional<QByteArray> numericAddress(const QString &host);
 
 private:
     struct Shared;

@@ -1,9 +1,19 @@
 #include "CPortScanWrapper.h"
 
+#include "CAsyncHostLookup.h"
 #include "Common/Logging.h"
+#include "WatchedSocket.h"
 
-#include <QTcpSocket>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -22,6 +32,48 @@ constexpr PortName kPortNames[] = {
 };
 static_assert(std::size(kPortNames) == 17);
 
+// A copy of the socket address with its port set.
+sockaddr_storage withPort(const QByteArray &address, uint16_t port)
+{
+    sockaddr_storage target{};
+    std::memcpy(&target, address.constData(), std::min(size_t(address.size()), sizeof target));
+    if (target.ss_family == AF_INET)
+        reinterpret_cast<sockaddr_in &>(target).sin_port = htons(port);
+    else if (target.ss_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6 &>(target).sin6_port = htons(port);
+    return target;
+}
+
+// The error of the socket's finished connection attempt; 0 when it connected.
+int socketError(int socket)
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    return ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 ? error : errno;
+}
+
+// Where a connection attempt stands now: loopback and near hosts have mostly answered
+// by the time connect() returns, and only an attempt still without an answer
+// (EINPROGRESS) is waited for on the event loop.
+int attemptState(int socket)
+{
+    pollfd answer{socket, POLLOUT, 0};
+    return ::poll(&answer, 1, 0) == 1 ? socketError(socket) : EINPROGRESS;
+}
+
+// The system's text for an error; a scan (on the main thread) meets the same few errors
+// again and again.
+QString systemError(int error)
+{
+    static int lastError = 0;
+    static QString lastText;
+    if (error != lastError) {
+        lastError = error;
+        lastText = QString::fromLocal8Bit(std::strerror(error));
+    }
+    return lastText;
+}
+
 } // namespace
 
 CPortScanWrapper::CPortScanWrapper(CPortScanWrapperDelegate *delegate) : delegate(delegate)
@@ -29,69 +81,132 @@ CPortScanWrapper::CPortScanWrapper(CPortScanWrapperDelegate *delegate) : delegat
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(kTimeoutMs);
     m_timeout.setTimerType(Qt::PreciseTimer);
-    connect(&m_timeout, &QTimer::timeout, this, [this] { deliver(false, QStringLiteral("timed out"), true); });
+    connect(&m_timeout, &QTimer::timeout, this, [this] { deliver(false, QStringLiteral("timed out")); });
+    // A zero timer hands the outcome over on the next pass of the event loop, and stopping
+    // it drops the outcome.
+    m_outcome.setSingleShot(true);
+    m_outcome.setInterval(0);
+    connect(&m_outcome, &QTimer::timeout, this, &CPortScanWrapper::handOver);
 }
 
-CPortScanWrapper::~CPortScanWrapper() = default;
+CPortScanWrapper::~CPortScanWrapper()
+{
+    cancel();
+}
 
 bool CPortScanWrapper::scanHost(const QString &host, uint16_t port)
 {
     cancel();
     m_reported = false;
+    m_port = port;
     if (host.isEmpty()) {
-        deliver(false, QStringLiteral("no host"), false);
+        deliver(false, QStringLiteral("no host"));
         return false;
     }
     qCDebug(lcPortScan) << "probing" << host << "port" << port;
-    scanSocket = std::make_unique<QTcpSocket>();
-    QTcpSocket *socket = scanSocket.get();
-    connect(socket, &QAbstractSocket::hostFound, &m_timeout, qOverload<>(&QTimer::start));
-    connect(socket, &QAbstractSocket::connected, this, &CPortScanWrapper::connected);
-    // The attempt is over when the error comes; closing the socket inside that signal
-    // would make the socket try again.
-    connect(socket, &QAbstractSocket::errorOccurred, this,
-            [this, socket] { deliver(false, socket->errorString(), false); });
-    socket->connectToHost(host, port);
+    if (host == m_cachedName && m_cachedAt.isValid() && !m_cachedAt.hasExpired(kNameCacheMs)) {
+        resolved(0, m_cachedAddresses);
+    } else if (const std::optional<QByteArray> address = CAsyncHostLookup::numericAddress(host)) {
+        remember(host, {*address});
+        resolved(0, m_cachedAddresses);
+    } else {
+        m_lookup = std::make_unique<CAsyncHostLookup>(host, this, [this, host](const CAsyncHostLookup::Result &result) {
+            if (result.failure == 0)
+                remember(host, result.addresses);
+            resolved(result.failure, result.addresses);
+        });
+    }
     return true;
+}
+
+void CPortScanWrapper::remember(const QString &host, const QList<QByteArray> &addresses)
+{
+    m_cachedName = host;
+    m_cachedAddresses = addresses;
+    m_cachedAt.start();
 }
 
 void CPortScanWrapper::cancel()
 {
-    ++m_probe;
     m_reported = true;
     m_timeout.stop();
-    // Outcomes reach the delegate from the event loop, never inside a socket signal, so
-    // the socket can go at once.
-    scanSocket.reset();
+    m_outcome.stop();   // an outcome not handed over yet is dropped
+    m_lookup.reset();
+    closeSocket();
 }
 
-void CPortScanWrapper::connected()
+void CPortScanWrapper::resolved(int failure, const QList<QByteArray> &addresses)
 {
-    // Nothing is sent or read: the connection is closed at once.
-    deliver(true, QString(), true);
+    if (failure != 0 || addresses.isEmpty()) {
+        deliver(false, QString::fromLocal8Bit(::gai_strerror(failure != 0 ? failure : EAI_NONAME)));
+        return;
+    }
+    m_addresses = addresses;
+    m_nextAddress = 0;
+    attemptNext(QString());
 }
 
-void CPortScanWrapper::deliver(bool opened, const QString &error, bool closeSocket)
+void CPortScanWrapper::attemptNext(QString lastError)
+{
+    closeSocket();
+    while (m_nextAddress < m_addresses.size()) {
+        const QByteArray &address = m_addresses.at(m_nextAddress++);
+        const sockaddr_storage target = withPort(address, m_port);
+        m_socket = ::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        int error = m_socket < 0 ? errno : 0;
+        if (error == 0 && ::connect(m_socket, reinterpret_cast<const sockaddr *>(&target), socklen_t(address.size())) != 0)
+            error = errno == EINPROGRESS ? attemptState(m_socket) : errno;
+        if (error == 0) {
+            deliver(true, QString());   // nothing is sent or read: the connection is closed at once
+            return;
+        }
+        if (error == EINPROGRESS) {
+            if (!m_timeout.isActive())
+                m_timeout.start();   // from the first attempt that has to wait
+            m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Write, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, &CPortScanWrapper::attemptFinished);
+            return;
+        }
+        // Refused, unreachable, or no socket of that family: the next address, if any.
+        lastError = systemError(error);
+        closeSocket();
+    }
+    deliver(false, lastError);
+}
+
+void CPortScanWrapper::attemptFinished()
+{
+    const int error = socketError(m_socket);
+    if (error == 0)
+        deliver(true, QString());
+    else
+        attemptNext(systemError(error));
+}
+
+void CPortScanWrapper::closeSocket()
+{
+    closeWatchedSocket(m_socket, m_notifier);
+}
+
+void CPortScanWrapper::deliver(bool opened, const QString &error)
 {
     if (m_reported)
         return;
     m_reported = true;
     m_timeout.stop();
+    closeSocket();
     qCDebug(lcPortScan) << (opened ? QStringLiteral("open") : error);
-    if (scanSocket) {
-        scanSocket->disconnect();
-        if (closeSocket)
-            scanSocket->abort();
-    }
-    const quint64 probe = m_probe;
-    QMetaObject::invokeMethod(this, [this, probe, opened, error] {
-        if (probe != m_probe)
-            return;   // a later probe or a cancel has replaced this one
-        if (opened)
-            delegate->didConnectPort();
-        else
-            delegate->didFailedToConnectPort(error);
-    }, Qt::QueuedConnection);
+    m_outcomeOpened = opened;
+    m_outcomeError = error;
+    m_outcome.start();
+}
+
+void CPortScanWrapper::handOver()
+{
+    if (m_outcomeOpened)
+        delegate->didConnectPort();
+    else
+        delegate->didFailedToConnectPort(m_outcomeError);
 }
 
 QString CPortScanWrapper::getMappedPortName(long port)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
 
-class QTcpSocket;
+class CAsyncHostLookup;
+class QSocketNotifier;
 
 // The outcome of one probe.
 struct CScanPortItem
@@ -28,21 +32,26 @@ public:
 };
 
 // One TCP connect probe at a time, on the main thread's event loop: does a connection to
-// host:port succeed within 0.2 s? Every started probe yields exactly one outcome, always
-// from the event loop (never inside scanHost), so a scan that starts the next probe from
-// an outcome handler never recurses. A new probe releases the previous probe's socket,
-// and an outcome of the released probe is never delivered.
+// host:port succeed within 0.2 s? Each address of the host gets one non-blocking
+// connect() on a plain socket, in the resolver's order, until one connects; nothing is
+// ever retried. Every started probe yields exactly one outcome, always from the event
+// loop (never inside scanHost), so a scan that starts the next probe from an outcome
+// handler never recurses. A new probe releases the previous probe's socket, and an
+// outcome of the released probe is never delivered.
 class CPortScanWrapper : public QObject
 {
 public:
     static constexpr int kTimeoutMs = 200;
+    // A scan probes one host many times: its name (or numeric address) is resolved again
+    // only after this long.
+    static constexpr int kNameCacheMs = 60000;
 
     explicit CPortScanWrapper(CPortScanWrapperDelegate *delegate);
     ~CPortScanWrapper() override;
 
     // Starts one probe; false when it could not be started (an empty host), which still
-    // yields one failure outcome. The time-out counts from the connection attempt, after
-    // the name has been resolved.
+    // yields one failure outcome. The time-out counts from the first connection attempt
+    // that has to wait for an answer, after the name has been resolved.
     bool scanHost(const QString &host, uint16_t port);
     // Drops the probe in flight: its socket is released and no outcome is delivered.
     void cancel();
@@ -51,14 +60,31 @@ public:
     static QString getMappedPortName(long port);
 
 private:
-    void connected();
-    // Hands the outcome of the current probe to the delegate from the event loop; the
-    // socket is closed now when the attempt is still open (connected, or timed out).
-    void deliver(bool opened, const QString &error, bool closeSocket);
+    void remember(const QString &host, const QList<QByteArray> &addresses);
+    void resolved(int failure, const QList<QByteArray> &addresses);
+    // Connects to the next address; the outcome when none is left.
+    void attemptNext(QString lastError);
+    void attemptFinished();
+    // Releases the current probe's socket and hands its outcome to the delegate from the
+    // event loop.
+    void deliver(bool opened, const QString &error);
+    void handOver();
+    void closeSocket();
 
     CPortScanWrapperDelegate *delegate;
-    std::unique_ptr<QTcpSocket> scanSocket;
+    std::unique_ptr<CAsyncHostLookup> m_lookup;
+    QString m_cachedName;
+    QList<QByteArray> m_cachedAddresses;
+    QElapsedTimer m_cachedAt;
+
+    QList<QByteArray> m_addresses;   // socket addresses of the probed host
+    qsizetype m_nextAddress = 0;
+    uint16_t m_port = 0;
+    int m_socket = -1;
+    QSocketNotifier *m_notifier = nullptr;
     QTimer m_timeout;
-    quint64 m_probe = 0;   // counts probes; an outcome carries the number of its probe
-    bool m_reported = true;
+    bool m_reported = true;   // the current probe has its outcome (or was cancelled)
+    QTimer m_outcome;
+    bool m_outcomeOpened = false;
+    QString m_outcomeError;
 };

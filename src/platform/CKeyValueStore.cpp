@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonDocument>
+#include <QMetaMethod>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -53,9 +55,20 @@ CKeyValueStore *CKeyValueStore::defaultStore()
 CKeyValueStore::CKeyValueStore(const QString &path, QObject *parent)
     : QObject(parent), m_path(path)
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CKeyValueStore::fileChanged);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CKeyValueStore::fileChanged);
+    // The folder is there from the start, for a sync tool or the user to put the file in.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     reload();
+}
+
+CKeyValueStore::~CKeyValueStore() = default;
+
+void CKeyValueStore::connectNotify(const QMetaMethod &signal)
+{
+    if (m_watcher || signal != QMetaMethod::fromSignal(&CKeyValueStore::storeDidChangeExternally))
+        return;
+    m_watcher = std::make_unique<QFileSystemWatcher>();
+    connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &CKeyValueStore::fileChanged);
+    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, &CKeyValueStore::fileChanged);
     watch();
 }
 
@@ -201,12 +214,14 @@ QString CKeyValueStore::keepUnreadableFile() const
 
 void CKeyValueStore::watch()
 {
+    if (!m_watcher)
+        return;
     const QString folder = QFileInfo(m_path).absolutePath();
     QDir().mkpath(folder);
-    if (!m_watcher.directories().contains(folder))
-        m_watcher.addPath(folder);
-    if (QFile::exists(m_path) && !m_watcher.files().contains(m_path))
-        m_watcher.addPath(m_path);
+    if (!m_watcher->directories().contains(folder))
+        m_watcher->addPath(folder);
+    if (QFile::exists(m_path) && !m_watcher->files().contains(m_path))
+        m_watcher->addPath(m_path);
 }
 
 void CKeyValueStore::fileChanged()

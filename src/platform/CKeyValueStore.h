@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The key-value store that follows the user between machines: one JSON object in a
@@ -15,7 +15,11 @@
 // change and readers always see a whole document. A file that exists but cannot be read
 // or is not a JSON object reads as empty and is kept, as the first free name of
 // "<file>.bak", "<file>.bak.1", "<file>.bak.2", …, when the first write replaces it.
-// A change made to the file from elsewhere is announced by storeDidChangeExternally.
+// A change made to the file from elsewhere is announced by storeDidChangeExternally; the
+// file is watched only from the first connection to that signal, so a process that does
+// not listen (a short command) keeps no file watch.
+class QFileSystemWatcher;
+
 class CKeyValueStore : public QObject
 {
     Q_OBJECT
@@ -23,6 +27,7 @@ public:
     static CKeyValueStore *defaultStore();
 
     explicit CKeyValueStore(const QString &path, QObject *parent = nullptr);
+    ~CKeyValueStore() override;
 
     QString path() const { return m_path; }
     // The dictionary stored under key; nothing when absent or not a dictionary.
@@ -56,6 +61,9 @@ public:
 signals:
     void storeDidChangeExternally();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     struct FileState
     {
@@ -79,5 +87,5 @@ private:
     QString m_lastBackup;
     QString m_lastError;
     DocumentCheck m_check;
-    QFileSystemWatcher m_watcher;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;   // made for the first listener
 };

@@ -20,6 +20,7 @@ struct CliOptions
     QByteArray interruptAt;      // send Ctrl-C once this text has been printed
     bool unprivileged = false;   // as root: run as nobody (65534), so file modes apply
     int timeoutMs = 30000;
+    QStringList tracer;          // a program (and its options) that runs the command: strace
 };
 
 inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
@@ -29,6 +30,10 @@ inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
     if (options.unprivileged && ::geteuid() == 0) {
         arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", program} + args;
         program = QStringLiteral("setpriv");
+    }
+    if (!options.tracer.isEmpty()) {
+        arguments = options.tracer.mid(1) + QStringList{program} + arguments;
+        program = options.tracer.constFirst();
     }
     QProcess cli;
     cli.start(program, arguments);

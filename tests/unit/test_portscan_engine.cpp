@@ -4,7 +4,40 @@
 #include "support/ProbeRecorder.h"
 
 #include <QTcpServer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+// connect() calls of this program to g_countedPort, counted by the stand-in below.
+std::atomic<int> g_connects{0};
+std::atomic<uint16_t> g_countedPort{0};
+
+uint16_t portOf(const sockaddr *address)
+{
+    if (address->sa_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in *>(address)->sin_port);
+    if (address->sa_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 *>(address)->sin6_port);
+    return 0;
+}
+
+} // namespace
+
+// Stands in for the C library's connect() in this program (and in the libraries it
+// loads), counting the calls before making them.
+extern "C" int connect(int fd, const sockaddr *address, socklen_t length)
+{
+    using Connect = int (*)(int, const sockaddr *, socklen_t);
+    static const auto real = reinterpret_cast<Connect>(::dlsym(RTLD_NEXT, "connect"));
+    if (address && g_countedPort != 0 && portOf(address) == g_countedPort)
+        ++g_connects;
+    return real(fd, address, length);
+}
 
 namespace {
 
@@ -72,6 +105,30 @@ TEST_F(PortProbe, RefusalIsReportedBeforeTheTimeOut)
     ASSERT_TRUE(recorder.waitFor(1));
     ASSERT_EQ(recorder.errors.size(), 1);
     EXPECT_NE(recorder.errors.constFirst(), QStringLiteral("timed out"));
+}
+
+TEST_F(PortProbe, EachAddressIsTriedOnce)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    struct Case { const char *what; QString host; uint16_t port; bool opened; };
+    const Case cases[] = {
+        {"closed on 127.0.0.1", QStringLiteral("127.0.0.1"), closedPort(), false},
+        {"closed on ::1", QStringLiteral("::1"), closedPort(), false},
+        {"listening", QStringLiteral("127.0.0.1"), server.serverPort(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeRecorder one;
+        CPortScanWrapper scan(&one);
+        g_connects = 0;
+        g_countedPort = c.port;
+        scan.scanHost(c.host, c.port);
+        ASSERT_TRUE(one.waitFor(1));
+        g_countedPort = 0;
+        EXPECT_EQ(one.opened, c.opened ? 1 : 0);
+        EXPECT_EQ(g_connects, 1);
+    }
 }
 
 TEST_F(PortProbe, SecondProbeReplacesTheFirst)

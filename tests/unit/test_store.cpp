@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +209,34 @@ TEST_F(StoreTest, UnopenableFileFailsQuietly)
     CTaskItem task;
     task.updateTaskURL("h");
     EXPECT_FALSE(CDatabaseWrapper::updateTaskItem(task));
+}
+
+// Commits stay in the write-ahead log when a connection closes: a writer killed right
+// after storing has lost nothing, and the log is copied into the file before it grows
+// past its limit.
+TEST_F(StoreTest, StoredTasksOutliveTheWriterAndTheLogStaysShort)
+{
+    ASSERT_TRUE(CDatabaseWrapper::initAppVersion("1", "1"));
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const bool stored = CDatabaseWrapper::insertTaskItemWithURL("kept.example", "", TaskTypePing, 0, {}) != nullptr;
+        ::kill(::getpid(), SIGKILL);   // no exit handlers run, nothing more is written
+        ::_exit(stored ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::optional<TaskList> tasks = CDatabaseWrapper::taskItemList();
+    ASSERT_TRUE(tasks);
+    ASSERT_EQ(tasks->size(), 1u);
+    EXPECT_EQ(tasks->front()->strTaskURL, "kept.example");
+
+    // Each task writes two pages to the log; 150 of them would make 300.
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(CDatabaseWrapper::insertTaskItemWithURL(QStringLiteral("h%1").arg(i), "", TaskTypePing, 0, {}));
+    const qint64 pageInLog = 4096 + 24;
+    EXPECT_LE(QFileInfo(CDatabaseWrapper::databasePath() + "-wal").size(), 32 + 101 * pageInLog);
+    EXPECT_EQ(CDatabaseWrapper::taskItemList()->size(), 151u);
 }
 
 TEST(TaskItem, PortKinds)
