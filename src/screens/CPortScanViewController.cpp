@@ -155,7 +155,7 @@ void CPortScanViewController::recordOutcome(bool opened)
     if (opened) {
         const QString name = getMappedPortName(currentPort);
         eventArrived(CToolEvent("open").add("port", qlonglong(currentPort)).add("name", name));
-        addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
+        addOutput(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
     }
     portTrackerArr.push_back({currentPort, opened});
     m_tracked.set(size_t(currentPort));
@@ -228,6 +228,15 @@ void CPortScanViewController::printPortReport()
     const bool anyOpen = std::any_of(portTrackerArr.begin(), portTrackerArr.end(),
                                      [](const CScanPortItem &item) { return item.opened; });
     if (!anyOpen)
-        addResultString(QStringLiteral("\t\t") + text("PortScanView_Port_None_Key"));
-    addResultString(QStringLiteral("\n\n"));
+        addOutput(QStringLiteral("\t\t") + text("PortScanView_Port_None_Key"));
+    addOutput(QStringLiteral("\n\n"));
+}
+
+// Each piece of output brings the view to its end, the first too, unless the user is
+// dragging the transcript.
+void CPortScanViewController::addOutput(const QString &text)
+{
+    addResultString(text);
+    if (!sessionUI()->isTranscriptDragging())
+        sessionUI()->scrollTranscriptToEnd();
 }

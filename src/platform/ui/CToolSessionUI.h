@@ -42,8 +42,8 @@ public:
     virtual void setTranscriptText(const QString &text) = 0;
     // Adds text at the end without touching what is there.
     virtual void appendTranscriptText(const QString &text) = 0;
-    // A view that shows the transcript as the log file holds it (a terminal) gets the
-    // lines joined as in the log rather than as on a screen.
+    // A view that shows the transcript as the log file holds it (a terminal, or a screen
+    // that shows live runs as it shows stored logs) gets the lines joined as in the log.
     virtual bool showsTranscriptInLogForm() const { return false; }
     virtual TranscriptGeometry transcriptGeometry() const = 0;
     virtual bool isTranscriptDragging() const = 0;
