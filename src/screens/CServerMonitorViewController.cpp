@@ -121,6 +121,9 @@ void CServerMonitorViewController::attachToRunningAgent()
     sessionUI()->setHostText(host);
     if (serverMonitorAgent->task)
         taskItem = serverMonitorAgent->task;
+    // The checks made while no screen showed the run are in its log.
+    showStoredLog();
+    sessionUI()->scrollTranscriptToEnd();
     setStartOrStopUI(true);
     sessionUI()->setRunningIndicator(true);
     sessionUI()->setExportButtonVisible(false);
@@ -136,6 +139,7 @@ void CServerMonitorViewController::detach()
 
 void CServerMonitorViewController::viewDidAppear()
 {
+    m_onScreen = true;
     // The settings screen closing brings this one into view again: nothing to redo.
     if (!monitorSettingViewController)
         CToolViewController::viewDidAppear();
@@ -166,12 +170,13 @@ bool CServerMonitorViewController::handlesStop(StopCause cause)
     switch (cause) {
     case StopCause::StopButton:
         return false;
+    // Out of view the screen keeps recording the run.
     case StopCause::Close:
-        detach();
+        m_onScreen = false;
         sessionUI()->closeScreen();
         return true;
     case StopCause::Disappear:
-        detach();
+        m_onScreen = false;
         return true;
     case StopCause::Background:
         return true;   // monitoring goes on

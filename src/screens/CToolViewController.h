@@ -89,6 +89,8 @@ protected:
     void stopTask();
     // The engine has ended the run by itself.
     void engineSelfStopped();
+    // The task's log as the transcript, when there is one.
+    void showStoredLog();
     CToolSessionUI *sessionUI() const { return m_ui; }
 
     // Hooks of each tool.
@@ -156,7 +158,6 @@ private:
     // The indicator stops and hides; the export button shows when the log exists.
     void endRunningIndicator();
     void stopRun();
-    void showStoredLog();
     void listenForBackground();
     bool readerIsNearEnd() const;
 
