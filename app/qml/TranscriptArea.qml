@@ -159,7 +159,7 @@ FocusScope {
     // anew (the window switched layouts) picks it up; the reader's own scrolling sets it.
     // While it follows, a new size or new wrapping of the lines keeps the last line in view.
     function keepTail() {
-        if (area.session.followsTail && !transcriptView.moving && transcriptView.count > 0)
+        if (area.session && area.session.followsTail && !transcriptView.moving && transcriptView.count > 0)
             area.showLastLine()
     }
     function readerMoved() {

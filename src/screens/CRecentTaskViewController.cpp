@@ -1,12 +1,25 @@
 #include "CRecentTaskViewController.h"
 
 #include "Common/LocalizedStrings.h"
+#include "CToolViewController.h"
 #include "ToolCatalog.h"
 #include "core/CAlertViewManager.h"
 #include "engines/CServerMonitor.h"
+#include "platform/CNotificationCenter.h"
 #include "platform/ui/CNavigationUI.h"
 
+#include <set>
+
 #include <algorithm>
+
+CRecentTaskViewController::CRecentTaskViewController() : m_storeObserver(std::make_unique<QObject>())
+{
+    CNotificationCenter::defaultCenter()->addObserver(m_storeObserver.get(),
+                                                      QString::fromLatin1(CDatabaseWrapper::kTaskListChanged),
+                                                      [this] { taskListChanged(); });
+}
+
+CRecentTaskViewController::~CRecentTaskViewController() = default;
 
 void CRecentTaskViewController::viewDidAppear()
 {
@@ -50,6 +63,28 @@ bool CRecentTaskViewController::loadData()
     });
     selectedCellIndexPath.reset();
     return stored.has_value();
+}
+
+void CRecentTaskViewController::taskListChanged()
+{
+    std::set<int64_t> ticked;
+    int64_t current = 0;
+    for (const auto &task : taskArray) {
+        if (task->isSelected)
+            ticked.insert(task->nTaskID);
+        if (task->isCurrentItem)
+            current = task->nTaskID;
+    }
+    loadData();
+    for (size_t row = 0; row < taskArray.size(); ++row) {
+        CTaskItem &task = *taskArray[row];
+        task.isSelected = ticked.contains(task.nTaskID);
+        task.isCurrentItem = current != 0 && task.nTaskID == current;
+        if (task.isCurrentItem)
+            selectedCellIndexPath = int(row);
+    }
+    updateSelectToggle();
+    reloadData();
 }
 
 std::shared_ptr<CViewController> CRecentTaskViewController::taskScreen(std::shared_ptr<CTaskItem> task)
@@ -108,19 +143,52 @@ void CRecentTaskViewController::removeData()
     TaskList ticked;
     std::copy_if(taskArray.begin(), taskArray.end(), std::back_inserter(ticked),
                  [](const auto &task) { return task->isSelected; });
-    removeTasks(ticked);
+    if (removeTasks(ticked))
+        closeScreensOf(ticked);
     loadData();
 }
 
 int CRecentTaskViewController::removeItemObject(const std::any &item)
 {
+    // By its row in the store: the list may have been read again since the swipe.
     const auto *task = std::any_cast<std::shared_ptr<CTaskItem>>(&item);
-    const auto it = task ? std::find(taskArray.begin(), taskArray.end(), *task) : taskArray.end();
+    const auto it = !task ? taskArray.end() : std::find_if(taskArray.begin(), taskArray.end(), [&](const auto &listed) {
+        return listed->nTaskID == (*task)->nTaskID;
+    });
     if (it == taskArray.end())
         return -1;
     const int row = int(it - taskArray.begin());
     if (!removeTasks({*it}))
         return -1;   // still stored: the row stays
+    closeScreensOf({*it});
     taskArray.erase(it);
     return row;
+}
+
+void CRecentTaskViewController::closeScreensOf(const TaskList &removed)
+{
+    std::set<int64_t> ids;
+    for (const auto &task : removed)
+        ids.insert(task->nTaskID);
+    const auto showsRemovedTask = [&](const CToolViewController *screen) {
+        return screen && screen->taskItem && ids.contains(screen->taskItem->nTaskID);
+    };
+    // The screens this list opened, the one in the detail area, and those a monitor run reports to.
+    std::set<CToolViewController *> screens;
+    for (const auto &[type, screen] : toolViewControllers)
+        screens.insert(dynamic_cast<CToolViewController *>(screen.get()));
+    if (m_navigation)
+        screens.insert(dynamic_cast<CToolViewController *>(m_navigation->detailViewController().get()));
+    for (const auto &agent : CServerMonitor::runningMonitor()->serverAgentArr) {
+        if (!agent->task || !ids.contains(agent->task->nTaskID))
+            continue;
+        if (auto *screen = dynamic_cast<CToolViewController *>(agent->controller))
+            screens.insert(screen);
+        else
+            agent->cancelMonitor();
+    }
+    for (CToolViewController *screen : screens) {
+        if (showsRemovedTask(screen))
+            screen->taskRemoved();
+    }
 }

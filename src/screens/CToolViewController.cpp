@@ -205,7 +205,8 @@ void CToolViewController::doneButtonClick()
         return;
     if (m_inputAccepted)
         m_inputAccepted();
-    if (startsAsRerun())
+    // Another host typed on a reopened task is a task of its own.
+    if (startsAsRerun() && trimmed == trimBlanksAndTabs(taskItem->strTaskURL))
         startRerun(trimmed);
     else
         startNewRun(host, trimmed);
@@ -331,7 +332,8 @@ void CToolViewController::endRunningIndicator()
 
 QString CToolViewController::existingLogPath() const
 {
-    const QString log = taskItem->strLogFileName.isEmpty() ? QString() : taskItem->logfilePath();
+    // Asking makes nothing: a removed task's folder stays gone.
+    const QString log = taskItem->storedLogPath();
     return !log.isEmpty() && QFile::exists(log) ? log : QString();
 }
 
@@ -397,8 +399,7 @@ void CToolViewController::setStartOrStopUI(bool running)
         started = true;
         return;
     }
-    if (viewControlType != StoredTask)
-        m_ui->setHostFieldEnabled(true);
+    m_ui->setHostFieldEnabled(true);
     if (started) {
         started = false;
         storeIdleStatus();
@@ -417,6 +418,14 @@ void CToolViewController::backButtonClick()
     else
         stopTask();
     m_ui->closeScreen();
+}
+
+void CToolViewController::taskRemoved()
+{
+    m_runIsLogged = false;
+    if (taskItem->nTaskStatus == TaskStatusRunning)
+        doneButtonClick();
+    backButtonClick();
 }
 
 void CToolViewController::addServerListCheckBtnClicked()

@@ -50,6 +50,9 @@ public:
     void backButtonClick();
     void addServerListCheckBtnClicked();
     void emailBtnClicked();
+    // The task's row and log have been removed: its run ends with nothing more written
+    // to a log, and the screen closes where it is shown.
+    void taskRemoved();
 
     // Main thread: one line of engine text for the transcript and the log.
     void addResultString(const QString &line);
