@@ -1,16 +1,15 @@
 #include "CRecentTaskViewController.h"
 
-#include "Common/LocalizedStrings.h"
 #include "CToolViewController.h"
+#include "Common/LocalizedStrings.h"
 #include "ToolCatalog.h"
 #include "core/CAlertViewManager.h"
 #include "engines/CServerMonitor.h"
 #include "platform/CNotificationCenter.h"
 #include "platform/ui/CNavigationUI.h"
 
-#include <set>
-
 #include <algorithm>
+#include <set>
 
 CRecentTaskViewController::CRecentTaskViewController() : m_storeObserver(std::make_unique<QObject>())
 {
@@ -67,20 +66,20 @@ bool CRecentTaskViewController::loadData()
 
 void CRecentTaskViewController::taskListChanged()
 {
-    std::set<int64_t> ticked;
-    int64_t current = 0;
-    for (const auto &task : taskArray) {
-        if (task->isSelected)
-            ticked.insert(task->nTaskID);
-        if (task->isCurrentItem)
-            current = task->nTaskID;
-    }
+    // Records still listed stay the same records, with their ticks, their highlight and
+    // a swipe that may be waiting for its answer; they take the stored host and date.
+    std::map<int64_t, std::shared_ptr<CTaskItem>> listed;
+    for (const auto &task : taskArray)
+        listed.emplace(task->nTaskID, task);
     loadData();
     for (size_t row = 0; row < taskArray.size(); ++row) {
-        CTaskItem &task = *taskArray[row];
-        task.isSelected = ticked.contains(task.nTaskID);
-        task.isCurrentItem = current != 0 && task.nTaskID == current;
-        if (task.isCurrentItem)
+        std::shared_ptr<CTaskItem> &task = taskArray[row];
+        if (const auto kept = listed.find(task->nTaskID); kept != listed.end()) {
+            kept->second->strTaskURL = task->strTaskURL;
+            kept->second->pTaskDateTime = task->pTaskDateTime;
+            task = kept->second;
+        }
+        if (task->isCurrentItem)
             selectedCellIndexPath = int(row);
     }
     updateSelectToggle();
@@ -150,11 +149,8 @@ void CRecentTaskViewController::removeData()
 
 int CRecentTaskViewController::removeItemObject(const std::any &item)
 {
-    // By its row in the store: the list may have been read again since the swipe.
     const auto *task = std::any_cast<std::shared_ptr<CTaskItem>>(&item);
-    const auto it = !task ? taskArray.end() : std::find_if(taskArray.begin(), taskArray.end(), [&](const auto &listed) {
-        return listed->nTaskID == (*task)->nTaskID;
-    });
+    const auto it = task ? std::find(taskArray.begin(), taskArray.end(), *task) : taskArray.end();
     if (it == taskArray.end())
         return -1;
     const int row = int(it - taskArray.begin());
