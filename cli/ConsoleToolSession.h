@@ -30,7 +30,6 @@ public:
     void setHostText(const QString &text) override { m_host = text; }
     void setTranscriptText(const QString &text) override { print(text); }
     void appendTranscriptText(const QString &text) override { print(text); }
-    bool showsTranscriptInLogForm() const override { return true; }
 
     // Ends the output with a line break when the transcript did not.
     void finish();

@@ -68,6 +68,7 @@ public:
     void pushViewController(const std::shared_ptr<CViewController> &screen) override;
     void popViewController() override;
     void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) override;
+    std::shared_ptr<CViewController> detailViewController() const override { return m_detail.controller; }
     // A screen that goes beside the one on show: pushed on a phone, in the detail area on
     // a tablet.
     void showBeside(const std::shared_ptr<CViewController> &screen);

@@ -41,6 +41,9 @@ class QmlToolSession : public QObject, public CToolSessionUI
     Q_PROPERTY(double scrollOffset MEMBER m_scrollOffset)
     Q_PROPERTY(double contentHeight MEMBER m_contentHeight)
     Q_PROPERTY(bool dragging MEMBER m_dragging)
+    // Kept for the page: whether its view follows the newest line. It outlives the page,
+    // which is built anew when the window switches layouts.
+    Q_PROPERTY(bool followsTail MEMBER m_followsTail)
 public:
     // `close` leaves the screen the way its frame shows it (back, or an empty detail area);
     // on a tablet Start/Stop is a button in the screen.
@@ -124,4 +127,5 @@ private:
     double m_scrollOffset = 0;
     double m_contentHeight = 0;
     bool m_dragging = false;
+    bool m_followsTail = true;
 };

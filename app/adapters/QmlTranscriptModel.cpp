@@ -4,6 +4,47 @@
 #include <QGuiApplication>
 #include <algorithm>
 
+namespace {
+
+// Tabs are drawn as spaces up to the next stop of eight columns, the stops that terminals
+// and the DNS record printer align to: a tab left to the text layout can come out as no
+// space at all. The rows keep their tabs, for copying; columns are mapped both ways.
+constexpr int kTabStop = 8;
+
+QString shownText(const QString &row)
+{
+    if (!row.contains(u'\t'))
+        return row;
+    QString shown;
+    for (const QChar c : row) {
+        if (c == u'\t')
+            shown += QString(kTabStop - shown.size() % kTabStop, u' ');
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// The shown column of a column of the row.
+int shownColumn(const QString &row, int column)
+{
+    int shown = 0;
+    for (int i = 0; i < column && i < row.size(); ++i)
+        shown = row[i] == u'\t' ? shown + kTabStop - shown % kTabStop : shown + 1;
+    return shown + std::max(0, column - int(row.size()));
+}
+
+// The column of the row drawn at a shown column; inside a tab's spaces, the tab's end.
+int rowColumn(const QString &row, int shown)
+{
+    int column = 0;
+    for (int at = 0; column < row.size() && at < shown; ++column)
+        at = row[column] == u'\t' ? at + kTabStop - at % kTabStop : at + 1;
+    return column;
+}
+
+} // namespace
+
 int QmlTranscriptModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -15,13 +56,14 @@ QVariant QmlTranscriptModel::data(const QModelIndex &index, int role) const
         return {};
     const int row = index.row();
     const bool selected = hasSelection() && row >= m_from.row && row <= m_to.row;
+    const QString &text = m_rows.at(row);
     switch (role) {
     case Qt::DisplayRole:
-        return m_rows.at(row);
+        return shownText(text);
     case SelectionFromRole:
-        return selected ? (row == m_from.row ? m_from.column : 0) : -1;
+        return selected ? shownColumn(text, row == m_from.row ? m_from.column : 0) : -1;
     case SelectionToRole:
-        return selected ? (row == m_to.row ? m_to.column : int(m_rows.at(row).size())) : -1;
+        return selected ? shownColumn(text, row == m_to.row ? m_to.column : int(text.size())) : -1;
     default:
         return {};
     }
@@ -83,10 +125,18 @@ QmlTranscriptModel::Position QmlTranscriptModel::clamped(int row, int column) co
     return {r, std::clamp(column, 0, int(m_rows.at(r).size()))};
 }
 
+QmlTranscriptModel::Position QmlTranscriptModel::fromShown(int row, int column) const
+{
+    if (m_rows.isEmpty())
+        return {};
+    const int r = std::clamp(row, 0, int(m_rows.size()) - 1);
+    return clamped(r, rowColumn(m_rows.at(r), column));
+}
+
 void QmlTranscriptModel::select(int anchorRow, int anchorColumn, int row, int column)
 {
-    const Position anchor = clamped(anchorRow, anchorColumn);
-    const Position end = clamped(row, column);
+    const Position anchor = fromShown(anchorRow, anchorColumn);
+    const Position end = fromShown(row, column);
     setSelection(std::min(anchor, end), std::max(anchor, end));
 }
 

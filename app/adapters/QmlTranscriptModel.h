@@ -30,8 +30,9 @@ public:
     // The whole transcript, rows joined by line breaks.
     Q_INVOKABLE QString text() const;
 
-    // Selects from one position to another, in either order; a column past the end of
-    // its row stands for the row's end.
+    // Selects from one position to another, in either order, in the columns the rows are
+    // drawn with (a tab is drawn as spaces); a column past the end of its row stands for
+    // the row's end.
     Q_INVOKABLE void select(int anchorRow, int anchorColumn, int row, int column);
     Q_INVOKABLE void selectAll();
     Q_INVOKABLE void clearSelection();
@@ -52,6 +53,8 @@ private:
         auto operator<=>(const Position &) const = default;
     };
     Position clamped(int row, int column) const;
+    // A position in the columns a row is drawn with, as a position in the row's text.
+    Position fromShown(int row, int column) const;
     void setSelection(Position from, Position to);
 
     QStringList m_rows;

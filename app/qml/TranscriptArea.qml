@@ -42,7 +42,7 @@ FocusScope {
         clip: true
         model: area.transcript
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { id: scrollBar }
         // 120 points of empty space below the text. Qt 6.4's linter cannot see this file's
         // ids from inside a delegate; the line turns its unqualified check off.
         footer: Item { width: 1; height: transcriptView.footerSpace } // qmllint disable unqualified
@@ -146,26 +146,52 @@ FocusScope {
         }
     }
 
-    // The reader's position, as the session's scroll rule reads it; the empty space
-    // below the text is not part of the content.
+    // The height of the text: the empty space below it is not part of the content.
+    readonly property real textHeight: Math.max(0, transcriptView.contentHeight - transcriptView.footerSpace)
+    readonly property real scrollOffset: transcriptView.contentY - transcriptView.originY
+    // How far the last line is below the bottom of the view.
+    function distanceFromEnd() { return area.textHeight - (transcriptView.height + area.scrollOffset) }
+    function showLastLine() {
+        transcriptView.positionViewAtIndex(transcriptView.count - 1, ListView.End)
+        area.session.followsTail = true
+    }
+    // The session remembers whether the view follows the newest line, so a page built
+    // anew (the window switched layouts) picks it up; the reader's own scrolling sets it.
+    // While it follows, a new size or new wrapping of the lines keeps the last line in view.
+    function keepTail() {
+        if (area.session && area.session.followsTail && !transcriptView.moving && transcriptView.count > 0)
+            area.showLastLine()
+    }
+    function readerMoved() {
+        area.session.followsTail = area.distanceFromEnd() < 50
+    }
+    Connections {
+        target: transcriptView
+        function onContentYChanged() {
+            if (transcriptView.moving || scrollBar.pressed)
+                area.readerMoved()
+        }
+        function onMovementEnded() { area.readerMoved() }
+        function onHeightChanged() { Qt.callLater(area.keepTail) } // qmllint disable type
+        function onContentHeightChanged() { Qt.callLater(area.keepTail) } // qmllint disable type
+    }
+    Component.onCompleted: Qt.callLater(area.keepTail) // qmllint disable type
+
+    // The reader's position, as the session's scroll rule reads it.
     Binding { target: area.session; property: "visibleHeight"; value: transcriptView.height }
-    Binding {
-        target: area.session; property: "scrollOffset"
-        value: transcriptView.contentY - transcriptView.originY
-    }
-    Binding {
-        target: area.session; property: "contentHeight"
-        value: Math.max(0, transcriptView.contentHeight - transcriptView.footerSpace)
-    }
+    Binding { target: area.session; property: "scrollOffset"; value: area.scrollOffset }
+    Binding { target: area.session; property: "contentHeight"; value: area.textHeight }
     Binding { target: area.session; property: "dragging"; value: transcriptView.dragging }
 
     Connections {
         target: area.session
-        function onTranscriptReset() { transcriptView.positionViewAtBeginning() }
+        // A new run follows its lines; a stored log is read from its top.
+        function onTranscriptReset() {
+            transcriptView.positionViewAtBeginning()
+            area.session.followsTail = transcriptView.count === 0
+        }
         function onGeometryNeeded() { transcriptView.forceLayout() }
         // The last character at the bottom of the view.
-        function onScrollToEndRequested() {
-            transcriptView.positionViewAtIndex(transcriptView.count - 1, ListView.End)
-        }
+        function onScrollToEndRequested() { area.showLastLine() }
     }
 }

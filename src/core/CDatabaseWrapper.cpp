@@ -6,6 +6,7 @@
 #include "Common/CustomDate.h"
 #include "Common/Logging.h"
 #include "Common/TextCoding.h"
+#include "platform/CNotificationCenter.h"
 
 #include <QFile>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -15,6 +16,14 @@
 #include <functional>
 
 namespace {
+
+// A task stored or saved again is told to the lists on show.
+bool announced(bool stored)
+{
+    if (stored)
+        CNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(CDatabaseWrapper::kTaskListChanged));
+    return stored;
+}
 
 const char *const kCreateTaskTab =
     "CREATE TABLE IF NOT EXISTS \"task_tab\" (\"task_id\" INTEGER PRIMARY KEY AUTOINCREMENT NOT "
@@ -406,23 +415,23 @@ bool CDatabaseWrapper::insertTaskItem(CTaskItem &item)
     completeRecord(item);
     if (item.strLogFileName.isNull())
         item.strLogFileName = QStringLiteral("");
-    return withDatabase(databasePath(), [&](SQLite::Database &db) {
+    return announced(withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement insert(db, kInsertTask);
         bindTaskValues(insert, item);
         insert.exec();
         item.nTaskID = db.getLastInsertRowid();
-    });
+    }));
 }
 
 bool CDatabaseWrapper::updateTaskItem(CTaskItem &item)
 {
     completeRecord(item);
-    return withDatabase(databasePath(), [&](SQLite::Database &db) {
+    return announced(withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement update(db, kUpdateTask);
         bindTaskValues(update, item);
         update.bind(13, item.nTaskID);
         update.exec();
-    });
+    }));
 }
 
 bool CDatabaseWrapper::updateTaskItemLogFileField(CTaskItem &item)

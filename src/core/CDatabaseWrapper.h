@@ -23,6 +23,10 @@ class Database;
 class CDatabaseWrapper
 {
 public:
+    // Posted in the process once a task has been stored or saved again (a new run, a
+    // rerun's new date), so that a task list on show reads the tasks again.
+    static constexpr const char *kTaskListChanged = "TASK_LIST_CHANGED";
+
     static QString databasePath();
     static QString oldDatabasePath();
 

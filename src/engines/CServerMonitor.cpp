@@ -47,34 +47,36 @@ void CServerMonitor::showBanner(const CServerMonitorAgent *agent, const char *me
                   LocalizedStrings::text(QString::fromLatin1(messageKey)), 2s);
 }
 
+void CServerMonitor::deliver(CServerMonitorAgent *agent, const char *messageKey, bool changesState,
+                             const std::function<void(CServerMonitorAgentDelegate &screen)> &event)
+{
+    CServerMonitorAgentDelegate *screen = agent->controller;
+    const bool shown = screen && screen->isShowingEvents();
+    if (screen)
+        event(*screen);
+    if (changesState && !shown)
+        showBanner(agent, messageKey);
+}
+
 void CServerMonitor::CServerMonitorReceiveUnexpectedResponse(CServerMonitorAgent *agent)
 {
-    if (agent->controller)
-        agent->controller->CServerMonitorReceiveUnexpectedResponse(agent);
-    else
-        showBanner(agent, kUnexpectedKey);
+    deliver(agent, kUnexpectedKey, true,
+            [agent](CServerMonitorAgentDelegate &screen) { screen.CServerMonitorReceiveUnexpectedResponse(agent); });
 }
 
 void CServerMonitor::CServerMonitorConnectionError(CServerMonitorAgent *agent, const QString &error)
 {
-    if (agent->controller)
-        agent->controller->CServerMonitorConnectionError(agent, error);
-    else
-        showBanner(agent, kFailedKey);
+    deliver(agent, kFailedKey, true,
+            [agent, &error](CServerMonitorAgentDelegate &screen) { screen.CServerMonitorConnectionError(agent, error); });
 }
 
 void CServerMonitor::CServerMonitorServerRestored(CServerMonitorAgent *agent)
 {
-    if (agent->controller)
-        agent->controller->CServerMonitorServerRestored(agent);
-    else
-        showBanner(agent, kRestoredKey);
+    deliver(agent, kRestoredKey, true,
+            [agent](CServerMonitorAgentDelegate &screen) { screen.CServerMonitorServerRestored(agent); });
 }
 
 void CServerMonitor::CServerMonitorServerOK(CServerMonitorAgent *agent)
 {
-    if (agent->controller)
-        agent->controller->CServerMonitorServerOK(agent);
-    else
-        showBanner(agent, kOkayKey);
+    deliver(agent, kOkayKey, false, [agent](CServerMonitorAgentDelegate &screen) { screen.CServerMonitorServerOK(agent); });
 }

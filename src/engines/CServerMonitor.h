@@ -3,13 +3,16 @@
 #include "CServerMonitorAgent.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
 // The agents that have been started, for the life of the process. Each agent's events
-// go to the monitor screen attached to it (its controller) or, with none attached, to a
-// 2-second banner with the agent's full address and the event's text; so monitoring
-// goes on while the user works with other tools.
+// go to the monitor screen attached to it (its controller), which records every check
+// whether it is in view or not. An event that changes the state (a failure, unexpected
+// content, the server back) is also a 2-second banner with the agent's full address and
+// the event's text when no screen shows it; so monitoring goes on while the user works
+// with other tools, and a good check after a good one interrupts no one.
 class CServerMonitor : public QObject, public CServerMonitorAgentDelegate
 {
 public:
@@ -37,4 +40,8 @@ public:
 private:
     CServerMonitor() = default;
     static void showBanner(const CServerMonitorAgent *agent, const char *messageKey);
+    // Hands an event to the agent's screen, and to a banner when it changes the state
+    // and no screen shows it.
+    static void deliver(CServerMonitorAgent *agent, const char *messageKey, bool changesState,
+                        const std::function<void(CServerMonitorAgentDelegate &screen)> &event);
 };

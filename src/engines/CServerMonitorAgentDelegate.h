@@ -20,4 +20,7 @@ public:
     virtual void CServerMonitorServerRestored(CServerMonitorAgent *agent) { Q_UNUSED(agent) }
     // A good answer after a good one, or on the first check.
     virtual void CServerMonitorServerOK(CServerMonitorAgent *agent) { Q_UNUSED(agent) }
+    // Whether the user sees the events as they come (a screen out of view still hears
+    // them, to record them).
+    virtual bool isShowingEvents() const { return true; }
 };

@@ -8,7 +8,6 @@ const ToolProfile kProfile{.taskType = TaskTypeDNSLookup,
                            .titleKey = "DNSLookupView_Title_Key",
                            .emptyHostMessageKey = "PingView_Alert_Empty_Host_IP_Key",
                            .storedTaskEmptyHostTitleKey = "Alert_Title_Info_Key",
-                           .viewJoint = "",
                            .logJoint = ""};
 
 } // namespace

@@ -25,7 +25,6 @@ namespace {
 const ToolProfile kProfile{.taskType = TaskTypePortScan,
                            .titleKey = "PortScanView_Title_Key",
                            .emptyHostMessageKey = "RecentTaskView_HostIP_Error_Key",
-                           .viewJoint = "",
                            .logJoint = "",
                            .headerOnRerun = true};
 
@@ -178,7 +177,7 @@ void CPortScanViewController::recordOutcome(bool opened)
     if (opened) {
         const QString name = getMappedPortName(currentPort);
         eventArrived(CToolEvent("open").add("port", qlonglong(currentPort)).add("name", name));
-        addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
+        addOutput(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
     }
     portTrackerArr.push_back({currentPort, opened});
     m_tracked.set(size_t(currentPort));
@@ -251,6 +250,15 @@ void CPortScanViewController::printPortReport()
     const bool anyOpen = std::any_of(portTrackerArr.begin(), portTrackerArr.end(),
                                      [](const CScanPortItem &item) { return item.opened; });
     if (!anyOpen)
-        addResultString(QStringLiteral("\t\t") + text("PortScanView_Port_None_Key"));
-    addResultString(QStringLiteral("\n\n"));
+        addOutput(QStringLiteral("\t\t") + text("PortScanView_Port_None_Key"));
+    addOutput(QStringLiteral("\n\n"));
+}
+
+// Each piece of output brings the view to its end, the first too, unless the user is
+// dragging the transcript.
+void CPortScanViewController::addOutput(const QString &text)
+{
+    addResultString(text);
+    if (screenUI() && !screenUI()->isTranscriptDragging())
+        screenUI()->scrollTranscriptToEnd();
 }

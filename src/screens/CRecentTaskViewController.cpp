@@ -1,12 +1,24 @@
 #include "CRecentTaskViewController.h"
 
+#include "CToolViewController.h"
 #include "Common/LocalizedStrings.h"
 #include "ToolCatalog.h"
 #include "core/CAlertViewManager.h"
 #include "engines/CServerMonitor.h"
+#include "platform/CNotificationCenter.h"
 #include "platform/ui/CNavigationUI.h"
 
 #include <algorithm>
+#include <set>
+
+CRecentTaskViewController::CRecentTaskViewController() : m_storeObserver(std::make_unique<QObject>())
+{
+    CNotificationCenter::defaultCenter()->addObserver(m_storeObserver.get(),
+                                                      QString::fromLatin1(CDatabaseWrapper::kTaskListChanged),
+                                                      [this] { taskListChanged(); });
+}
+
+CRecentTaskViewController::~CRecentTaskViewController() = default;
 
 void CRecentTaskViewController::viewDidAppear()
 {
@@ -48,6 +60,28 @@ bool CRecentTaskViewController::loadData()
     });
     selectedCellIndexPath.reset();
     return stored.has_value();
+}
+
+void CRecentTaskViewController::taskListChanged()
+{
+    // Records still listed stay the same records, with their ticks, their highlight and
+    // a swipe that may be waiting for its answer; they take the stored host and date.
+    std::map<int64_t, std::shared_ptr<CTaskItem>> listed;
+    for (const auto &task : taskArray)
+        listed.emplace(task->nTaskID, task);
+    loadData();
+    for (size_t row = 0; row < taskArray.size(); ++row) {
+        std::shared_ptr<CTaskItem> &task = taskArray[row];
+        if (const auto kept = listed.find(task->nTaskID); kept != listed.end()) {
+            kept->second->strTaskURL = task->strTaskURL;
+            kept->second->pTaskDateTime = task->pTaskDateTime;
+            task = kept->second;
+        }
+        if (task->isCurrentItem)
+            selectedCellIndexPath = int(row);
+    }
+    updateSelectToggle();
+    reloadData();
 }
 
 std::shared_ptr<CViewController> CRecentTaskViewController::taskScreen(std::shared_ptr<CTaskItem> task)
@@ -106,7 +140,8 @@ void CRecentTaskViewController::removeData()
     TaskList ticked;
     std::copy_if(taskArray.begin(), taskArray.end(), std::back_inserter(ticked),
                  [](const auto &task) { return task->isSelected; });
-    removeTasks(ticked);
+    if (removeTasks(ticked))
+        closeScreensOf(ticked);
     loadData();
 }
 
@@ -119,6 +154,35 @@ int CRecentTaskViewController::removeItemObject(const std::any &item)
     const int row = int(it - taskArray.begin());
     if (!removeTasks({*it}))
         return -1;   // still stored: the row stays
+    closeScreensOf({*it});
     taskArray.erase(it);
     return row;
+}
+
+void CRecentTaskViewController::closeScreensOf(const TaskList &removed)
+{
+    std::set<int64_t> ids;
+    for (const auto &task : removed)
+        ids.insert(task->nTaskID);
+    const auto showsRemovedTask = [&](const CToolViewController *screen) {
+        return screen && screen->taskItem && ids.contains(screen->taskItem->nTaskID);
+    };
+    // The screens this list opened, the one in the detail area, and those a monitor run reports to.
+    std::set<CToolViewController *> screens;
+    for (const auto &[type, screen] : toolViewControllers)
+        screens.insert(dynamic_cast<CToolViewController *>(screen.get()));
+    if (m_navigation)
+        screens.insert(dynamic_cast<CToolViewController *>(m_navigation->detailViewController().get()));
+    for (const auto &agent : CServerMonitor::runningMonitor()->serverAgentArr) {
+        if (!agent->task || !ids.contains(agent->task->nTaskID))
+            continue;
+        if (auto *screen = dynamic_cast<CToolViewController *>(agent->controller))
+            screens.insert(screen);
+        else
+            agent->cancelMonitor();
+    }
+    for (CToolViewController *screen : screens) {
+        if (showsRemovedTask(screen))
+            screen->taskRemoved();
+    }
 }

@@ -3,6 +3,7 @@
 #include "CTickedListViewController.h"
 #include "core/CDatabaseWrapper.h"
 
+#include <QObject>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@ public:
     static constexpr int kAlertTagRemoveTicked = 2012090504;
     static constexpr int kAlertTagNothingTicked = 2012090506;
     static constexpr int kAlertTagRemoveSwiped = 2013120502;
+
+    CRecentTaskViewController();
+    ~CRecentTaskViewController() override;
 
     QString screenName() const override { return QStringLiteral("RecentTaskView"); }
     void viewDidAppear() override;
@@ -48,4 +52,14 @@ protected:
     std::any itemObject(int row) const override { return taskArray[size_t(row)]; }
     void removeData() override;
     int removeItemObject(const std::any &item) override;
+
+private:
+    // The tasks were stored or saved again elsewhere (a run, a rerun): read them again,
+    // keeping the ticks and the highlight with their tasks.
+    void taskListChanged();
+    // The screens that show or run removed tasks let them go.
+    void closeScreensOf(const TaskList &removed);
+
+    // Hears the task store's changes while the list lives.
+    std::unique_ptr<QObject> m_storeObserver;
 };

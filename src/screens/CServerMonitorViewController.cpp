@@ -67,7 +67,6 @@ const ToolProfile kProfile{.taskType = TaskTypeServerMonitor,
                            .titleKey = "ServerMonitor_Title_Key",
                            .emptyHostMessageKey = "ServerMonitor_Alert_Empty_Host_IP_Key",
                            .hostPlaceholderKey = "ServerMonitor_Host_IP_Text_Key",
-                           .viewJoint = "",
                            .logJoint = "",
                            .headerOnRerun = true};
 
@@ -133,8 +132,11 @@ void CServerMonitorViewController::attachToRunningAgent()
     transcriptUI()->setHostText(host);
     if (serverMonitorAgent->task)
         taskItem = serverMonitorAgent->task;
+    // The checks made while no screen showed the run are in its log.
+    showStoredLog();
     setStartOrStopUI(true);
     if (CToolSessionUI *screen = screenUI()) {
+        screen->scrollTranscriptToEnd();
         screen->setRunningIndicator(true);
         screen->setExportButtonVisible(false);
     }
@@ -150,6 +152,7 @@ void CServerMonitorViewController::detach()
 
 void CServerMonitorViewController::viewDidAppear()
 {
+    m_onScreen = true;
     // The settings screen closing brings this one into view again: nothing to redo.
     if (!monitorSettingViewController)
         CToolViewController::viewDidAppear();
@@ -180,13 +183,14 @@ bool CServerMonitorViewController::handlesStop(StopCause cause)
     switch (cause) {
     case StopCause::StopButton:
         return false;
+    // Out of view the screen keeps recording the run.
     case StopCause::Close:
-        detach();
+        m_onScreen = false;
         if (screenUI())
             screenUI()->closeScreen();
         return true;
     case StopCause::Disappear:
-        detach();
+        m_onScreen = false;
         return true;
     case StopCause::Background:
         return true;   // monitoring goes on

@@ -7,10 +7,10 @@
 
 // The server monitor screen: the shared tool session over a web address, with one
 // timestamped entry per check. A run never ends by itself and goes on when the screen
-// closes or the application goes to the background: closing only detaches the screen,
-// whose agent then reports through banners, and a screen opened later from the menu
-// attaches to the running agent again and goes on with its task and log. Only Stop
-// ends a run. The settings (interval, timeout, expected answer) are chosen in a
+// closes or the application goes to the background: out of view, the screen still
+// records every check in its transcript and log while banners tell the changes, and a
+// screen opened later from the menu attaches to the running agent again, shows the
+// run's log and goes on with its task. Only Stop ends a run. The settings (interval, timeout, expected answer) are chosen in a
 // settings screen over this one, and last for this screen's life.
 class CServerMonitorViewController : public CToolViewController,
                                      public CServerMonitorAgentDelegate,
@@ -48,6 +48,7 @@ public:
     void CServerMonitorConnectionError(CServerMonitorAgent *agent, const QString &error) override;
     void CServerMonitorServerRestored(CServerMonitorAgent *agent) override;
     void CServerMonitorServerOK(CServerMonitorAgent *agent) override;
+    bool isShowingEvents() const override { return m_onScreen; }
 
     std::shared_ptr<CServerMonitorAgent> serverMonitorAgent;
     // The settings chosen in the settings screen; none until it is first opened.
@@ -74,4 +75,5 @@ private:
 
     CServerMonitorUI *m_monitorUI = nullptr;
     bool m_besideOthers = false;
+    bool m_onScreen = true;
 };

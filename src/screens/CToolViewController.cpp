@@ -209,7 +209,8 @@ void CToolViewController::doneButtonClick()
         return;
     if (m_inputAccepted)
         m_inputAccepted();
-    if (startsAsRerun())
+    // Another host typed on a reopened task is a task of its own.
+    if (startsAsRerun() && trimmed == trimBlanksAndTabs(taskItem->strTaskURL))
         startRerun(trimmed);
     else
         startNewRun(host, trimmed);
@@ -349,7 +350,8 @@ void CToolViewController::endRunningIndicator()
 
 QString CToolViewController::existingLogPath() const
 {
-    const QString log = taskItem->strLogFileName.isEmpty() ? QString() : taskItem->logfilePath();
+    // Asking makes nothing: a removed task's folder stays gone.
+    const QString log = taskItem->storedLogPath();
     return !log.isEmpty() && QFile::exists(log) ? log : QString();
 }
 
@@ -393,8 +395,7 @@ void CToolViewController::addResultString(const QString &line)
         return;
     const bool nearEnd = readerIsNearEnd();
     if (m_transcriptHasText) {
-        const bool logForm = m_transcript->showsTranscriptInLogForm();
-        m_transcript->appendTranscriptText(QLatin1String(logForm ? m_profile.logJoint : m_profile.viewJoint) + line);
+        m_transcript->appendTranscriptText(QLatin1String(m_profile.logJoint) + line);
         writeLog((QLatin1String(m_profile.logJoint) + line).toUtf8());
         if (nearEnd && !m_screen->isTranscriptDragging())
             m_screen->scrollTranscriptToEnd();
@@ -423,10 +424,7 @@ void CToolViewController::showControls(bool running)
                                                                   : QStringLiteral("NavBar_Start_Key")),
                                 offersStop);
     m_screen->setStartStopEnabled(!(running && startOnly));
-    if (running)
-        m_screen->setHostFieldEnabled(false);
-    else if (viewControlType != StoredTask)
-        m_screen->setHostFieldEnabled(true);
+    m_screen->setHostFieldEnabled(!running);
 }
 
 void CToolViewController::setStartOrStopUI(bool running)
@@ -456,6 +454,14 @@ void CToolViewController::backButtonClick()
         stopTask();
     if (m_screen)
         m_screen->closeScreen();
+}
+
+void CToolViewController::taskRemoved()
+{
+    m_runIsLogged = false;
+    if (taskItem->nTaskStatus == TaskStatusRunning)
+        doneButtonClick();
+    backButtonClick();
 }
 
 void CToolViewController::addServerListCheckBtnClicked()

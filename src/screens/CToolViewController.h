@@ -21,8 +21,7 @@ struct ToolProfile
     const char *emptyHostTitleKey = "Alert_Title_Warning_Key";
     // The empty-host alert's title on a reopened task, when it is another.
     const char *storedTaskEmptyHostTitleKey = nullptr;
-    // What goes before a line when the transcript already has text: on screen, in the log.
-    const char *viewJoint = "\n\n";
+    // What goes before a line when the transcript already has text, on screen as in the log.
     const char *logJoint = "\n";
     // Whether the header (headerText) goes to the log before a new run, before a rerun.
     bool headerOnNewRun = true;
@@ -84,6 +83,9 @@ public:
     void backButtonClick();
     void addServerListCheckBtnClicked();
     void emailBtnClicked();
+    // The task's row and log have been removed: its run ends with nothing more written
+    // to a log, and the screen closes where it is shown.
+    void taskRemoved();
 
     // Main thread: one line of engine text for the transcript and the log.
     void addResultString(const QString &line);
@@ -130,6 +132,8 @@ protected:
     void leaveRunning();
     // The engine has ended the run by itself.
     void engineSelfStopped();
+    // The task's log as the transcript, when there is one.
+    void showStoredLog();
     CToolTranscriptUI *transcriptUI() const { return m_transcript; }
     // Null when the view is not a screen.
     CToolSessionUI *screenUI() const { return m_screen; }
@@ -183,7 +187,6 @@ private:
     void stopRun();
     // The screen's controls in the running or the idle look.
     void showControls(bool running);
-    void showStoredLog();
     void listenForBackground();
     bool readerIsNearEnd() const;
     // Start runs the task given to the screen again in place (its row and log are kept)

@@ -9,7 +9,6 @@ namespace {
 const ToolProfile kProfile{.taskType = TaskTypeTraceRoute,
                            .titleKey = "TraceView_Title_Key",
                            .emptyHostMessageKey = "PingView_Alert_Empty_Host_IP_Key",
-                           .viewJoint = "",
                            .logJoint = "",
                            .headerOnNewRun = false,
                            .headerOnRerun = true};

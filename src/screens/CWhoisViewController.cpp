@@ -9,7 +9,6 @@ const ToolProfile kProfile{.taskType = TaskTypeWhois,
                            .titleKey = "WHOISView_Title_Key",
                            .emptyHostMessageKey = "WhoisView_Alert_Empty_Host_IP_Key",
                            .hostPlaceholderKey = "WhoisView_Host_IP_Text_Key",
-                           .viewJoint = "\n",
                            .headerOnNewRun = false,
                            .keepsRunningWhenHidden = true,
                            .disablesStartWhileRunning = true};

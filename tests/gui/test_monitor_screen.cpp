@@ -10,6 +10,8 @@
 #include "support/HttpFixture.h"
 #include "support/ShellTest.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr const char *kMonitorRow = "toolMenuRow5";
@@ -74,20 +76,37 @@ TEST_F(MonitorGuiTest, PhoneSettingsRunBannerAndReattach)
     EXPECT_TRUE(transcript().endsWith(": " + okay + "\n\n"));
     EXPECT_FALSE(item("monitorSettingsButton")->isEnabled());
 
-    // Back to the menu: monitoring goes on, the next check is a banner.
+    // Back to the menu: monitoring goes on and every check is logged. A good check after
+    // a good one is no banner; the server failing and coming back are.
     tap(item("navLeftButton"));
     ASSERT_TRUE(waitFor([&] { return item("phoneStack")->property("depth").toInt() == 1; }));
+    const QString log = (*CDatabaseWrapper::taskItemList())[0]->logfilePath();
+    checkNow();
+    ASSERT_TRUE(waitFor([&] { return QString::fromUtf8(readFile(log)).count(okay) == 2; }));
+    EXPECT_FALSE(visibleOnScreen("banner"));
+    const QString failed = text("ServerMonitor_Failed_Connect_Key");
+    const QString restored = text("ServerMonitor_Restored_Key");
+    server.setMode(HttpFixture::Mode::CloseMidBody);
     checkNow();
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("banner"); }));
     EXPECT_EQ(item("bannerText")->property("text").toString(), server.url("/up").toString());
-    EXPECT_EQ(item("bannerDetail")->property("text").toString(), okay);
+    EXPECT_EQ(item("bannerDetail")->property("text").toString(), failed);
+    server.setMode(HttpFixture::Mode::Answer);
+    checkNow();
+    ASSERT_TRUE(waitFor([&] { return item("bannerDetail")->property("text").toString() == restored; }));
 
-    // The row again: the running run, and the next entry in the new transcript.
+    // The row again: the running run with the checks made meanwhile, and the next entry.
     openRow("phoneStack", "navRightButton");
     EXPECT_EQ(session()->hostText(), server.hostText("/up"));
     EXPECT_EQ(session()->property("startStopTitle").toString(), text("NavBar_Stop_Key"));
+    const auto entry = [](const QString &message) { return QRegularExpression::escape(message) + "\n\n"; };
+    EXPECT_TRUE(QRegularExpression(entry(okay) + ".*" + entry(failed) + ".*" + entry(restored) + "$",
+                                   QRegularExpression::DotMatchesEverythingOption)
+                    .match(transcript()).hasMatch())
+        << transcript().toStdString();
+    EXPECT_TRUE(readFile(log).endsWith(transcript().toUtf8()));
     checkNow();
-    ASSERT_TRUE(waitFor([&] { return transcript().contains(okay); }));
+    ASSERT_TRUE(waitFor([&] { return transcript().endsWith(okay + "\n\n"); }));
     tap(item("navRightButton"));   // Stop
     ASSERT_TRUE(waitFor([&] { return !CServerMonitor::runningMonitor()->serverAgentArr.back()->isRunning(); }));
     EXPECT_TRUE(item("monitorSettingsButton")->isEnabled());

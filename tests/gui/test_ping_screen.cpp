@@ -72,23 +72,22 @@ TEST_F(PingScreenGuiTest, PhoneRunStopExportAndBack)
     auto screen = std::dynamic_pointer_cast<CToolViewController>(
         delegate.rootViewController()->heldScreen(FeatureTypePing));
     QQuickItem *view = item("transcriptView");
-    const auto distanceFromEnd = [&] {
-        const double content = view->property("contentHeight").toDouble() - 120;
-        const double offset = view->property("contentY").toDouble() - view->property("originY").toDouble();
-        return content - (view->height() + offset);
-    };
+    const auto distanceFromEnd = [&] { return transcriptDistanceFromEnd(); };
     const auto contentHeight = [&] { return view->property("contentHeight").toDouble(); };
     for (int i = 0; i < 300; ++i)
         screen->addResultString(QStringLiteral("line %1").arg(i));
     EXPECT_TRUE(waitFor([&] { return contentHeight() > 3 * view->height() && std::abs(distanceFromEnd()) < 1.0; }))
         << distanceFromEnd();
-    view->setProperty("contentY", view->property("originY").toDouble());
+    turnWheel(view, 5);
+    ASSERT_TRUE(waitFor([&] { return distanceFromEnd() > 100 && !view->property("moving").toBool(); }));
+    const double readerAt = view->property("contentY").toDouble();
     const double laidOut = contentHeight();
     for (int i = 0; i < 10; ++i)
         screen->addResultString(QStringLiteral("more %1").arg(i));
     // Once the new lines are laid out, the view is still where the reader left it.
     ASSERT_TRUE(waitFor([&] { return contentHeight() > laidOut; }));
-    EXPECT_DOUBLE_EQ(view->property("contentY").toDouble(), view->property("originY").toDouble());
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(view->property("contentY").toDouble(), readerAt);
 
     tap(item("navLeftButton"));
     EXPECT_TRUE(waitFor([&] { return item("phoneStack")->property("depth").toInt() == 1; }));
@@ -169,4 +168,50 @@ TEST_F(PingScreenGuiTest, ClosingTheWindowStopsTheRunAndLogsItsStatistics)
     const auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_TRUE(readFile(tasks[0]->logfilePath()).contains("--- 127.0.0.1 ping statistics ---"));
+}
+
+// The transcript keeps its newest line in view while the run goes on, through the layout
+// switches of a resized window and the statistics of Stop, until the reader scrolls away.
+TEST_F(PingScreenGuiTest, TranscriptFollowsItsNewestLineAcrossLayoutsAndStop)
+{
+    start(QmlAppShell::Layout::Auto);
+    ASSERT_TRUE(resizeTo(400, 700, false));
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField") && item("hostField")->hasActiveFocus(); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    typeInto("hostField", "127.0.0.1");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
+    // More lines than the view holds, through the screen's line path.
+    auto screen = std::dynamic_pointer_cast<CToolViewController>(
+        delegate.rootViewController()->heldScreen(FeatureTypePing));
+    for (int i = 0; i < 60; ++i)
+        screen->addResultString(QStringLiteral("earlier line %1").arg(i));
+
+    const auto distanceFromEnd = [&] { return transcriptDistanceFromEnd(); };
+    const auto showsNewestLine = [&] { return std::abs(distanceFromEnd()) < 1.0; };
+    const auto nextLineShown = [&](int seq) {
+        return waitFor([&] { return transcript().contains(QStringLiteral("icmp_seq=%1 ").arg(seq)) && showsNewestLine(); });
+    };
+    EXPECT_TRUE(waitFor(showsNewestLine)) << distanceFromEnd();
+
+    ASSERT_TRUE(resizeTo(800, 700, true));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("startStopButton"); }));
+    EXPECT_TRUE(waitFor(showsNewestLine)) << "wide: " << distanceFromEnd();
+    EXPECT_TRUE(nextLineShown(2)) << distanceFromEnd();
+
+    ASSERT_TRUE(resizeTo(400, 700, false));
+    ASSERT_TRUE(waitFor([&] { return item("phoneStack")->property("depth").toInt() == 2; }));
+    EXPECT_TRUE(waitFor(showsNewestLine)) << "narrow: " << distanceFromEnd();
+    EXPECT_TRUE(nextLineShown(4)) << distanceFromEnd();
+
+    tap(item("navRightButton"));   // Stop: the statistics end the transcript, in view
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("packet loss"); }));
+    EXPECT_TRUE(waitFor(showsNewestLine)) << "stopped: " << distanceFromEnd();
+    QTest::qWait(100);
+    EXPECT_TRUE(showsNewestLine()) << "stopped: " << distanceFromEnd();
+    // Spaced on screen as in the log, which the stored task shows.
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_TRUE(readFile(tasks[0]->logfilePath()).endsWith(transcript().toUtf8())) << transcript().toStdString();
 }

@@ -69,3 +69,64 @@ TEST_F(PortScanGuiTest, PhoneAndTabletScanFromTheMenu)
     EXPECT_LT(screen->portTrackerArr.size(), 65535u);
     EXPECT_TRUE(transcript().endsWith("\n\n"));
 }
+
+// Open ports fill more than the view holds; the reader turns the wheel up while closed
+// ports are probed, and the open ports after them bring the view back to the end. Tabs
+// are drawn as spaces up to the next stop of eight, live and reopened, and copied as tabs.
+TEST_F(PortScanGuiTest, OutputScrollsIntoViewAndTabsShowAsSpaces)
+{
+    // Listening ports get numbers from the ephemeral range, above the closed ports probed;
+    // on ::1, where the machine's own services on 0.0.0.0 do not answer.
+    std::vector<std::unique_ptr<QTcpServer>> listeners(60);
+    QStringList ports;
+    for (auto &listener : listeners) {
+        listener = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(listener->listen(QHostAddress::LocalHostIPv6));
+        ASSERT_GT(listener->serverPort(), 20000);
+        ports << QString::number(listener->serverPort());
+    }
+    start(QmlAppShell::Layout::Phone);
+    tap(item(kPortScanRow));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("portField"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    typeInto("hostField", "::1");
+    typeInto("portField", ports.mid(0, 40).join(',') + ",1024-20000," + ports.mid(40).join(','));
+    tap(item("navRightButton"));
+
+    QQuickItem *view = item("transcriptView");
+    const auto distanceFromEnd = [&] { return transcriptDistanceFromEnd(); };
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("\t" + ports[39] + "\t"); }));
+    ASSERT_TRUE(waitFor([&] { return std::abs(distanceFromEnd()) < 1.0; })) << distanceFromEnd();
+    turnWheel(view, 5);
+    ASSERT_TRUE(waitFor([&] { return distanceFromEnd() > 100 && !view->property("moving").toBool(); }))
+        << distanceFromEnd();
+    ASSERT_FALSE(transcript().contains("\t" + ports[40] + "\t")) << "the closed ports went too fast";
+    ASSERT_TRUE(waitFor([&] { return session()->property("currentPort").toString() == u"Done"; }, 60000));
+    EXPECT_TRUE(waitFor([&] { return std::abs(distanceFromEnd()) < 1.0; })) << distanceFromEnd();
+    // The row of the first open port as drawn.
+    const auto drawnRow = [&] {
+        QQuickItem *rows = item("transcriptView")->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *row : rows->childItems()) {
+            const QString text = row->property("text").toString();
+            if (text.trimmed() == ports.first())
+                return text.toStdString();
+        }
+        return std::string();
+    };
+    const std::string drawn = (QString(8, u' ') + ports.first() + QString(8 - ports.first().size(), u' ')).toStdString();
+    item("transcriptView")->setProperty("contentY", item("transcriptView")->property("originY"));
+    ASSERT_TRUE(waitFor([&] { return !drawnRow().empty(); }));
+    EXPECT_EQ(drawnRow(), drawn);
+    EXPECT_TRUE(transcript().startsWith("\t" + ports.first() + "\t\n"));   // copied as it is logged
+
+    tap(item("navLeftButton"));
+    ASSERT_TRUE(waitFor([&] { return item("phoneStack")->property("depth").toInt() == 1; }));
+    ASSERT_TRUE(settled("phoneStack"));
+    tap(item("toolMenuRow8"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("listRow0"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    tap(item("listRow0"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("\t" + ports.last() + "\t"); }));
+    ASSERT_TRUE(waitFor([&] { return !drawnRow().empty(); }));
+    EXPECT_EQ(drawnRow(), drawn);
+}

@@ -1,9 +1,12 @@
 // The recent task list through the real scene offscreen, in both layouts: opened from the
 // menu, it lists the stored tasks; a ticked one goes after the confirmation; a task opens
-// in its tool screen with its stored log.
+// in its tool screen with its stored log. On a tablet, beside tasks of real runs: the list
+// follows reruns and new runs, and removing the task on show empties the detail area.
 #include "core/CDatabaseWrapper.h"
+#include "support/IcmpAccess.h"
 #include "support/ShellTest.h"
 
+#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -112,5 +115,107 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RecentScreenGui,
                          [](const auto &info) {
                              return info.param == QmlAppShell::Layout::Phone ? "Phone" : "Tablet";
                          });
+
+class RecentRunsGui : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (!canOpenIcmpSocket(AF_INET))
+            GTEST_SKIP() << "no ICMP socket for this user: needs net.ipv4.ping_group_range or CAP_NET_RAW";
+    }
+    // A first reply, then Stop, on the screen in the detail area.
+    void pingOnce()
+    {
+        tap(item("startStopButton"));   // Start empties the transcript
+        ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 ") && !transcript().contains("packet loss"); }));
+        tap(item("startStopButton"));
+        ASSERT_TRUE(waitFor([&] { return transcript().contains("packet loss"); }));
+        // The end of a run may ask for a review: not now.
+        if (visibleOnScreen("alertLayer"))
+            tap(item("alertButton0"));
+    }
+    // The store keeps dates in whole seconds: a run in the next one is the newer.
+    static void nextSecond()
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        ASSERT_TRUE(waitFor([&] { return QDateTime::currentSecsSinceEpoch() > now; }));
+    }
+    void pingFromMenu(const QString &host)
+    {
+        nextSecond();
+        tap(item("toolMenuRow0"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("startStopButton") && transcript().isEmpty(); }));
+        ASSERT_TRUE(settled("detailStack"));
+        typeInto("hostField", host);
+        pingOnce();
+    }
+    void openList()
+    {
+        tap(item("toolMenuRow8"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("listRow0"); }));
+        ASSERT_TRUE(settled("menuStack"));
+    }
+    QString rowTitle(const char *row) const
+    {
+        QQuickItem *found = item(row);
+        return found ? found->property("title").toString() : QString();
+    }
+};
+
+// Beside the list, a rerun moves its task to the top at once; then the host can be typed
+// again, and another host is a new task, listed at once.
+TEST_F(RecentRunsGui, TabletListFollowsRerunsAndNewRuns)
+{
+    start(QmlAppShell::Layout::Tablet);
+    ASSERT_NO_FATAL_FAILURE(pingFromMenu("127.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(pingFromMenu("127.0.0.2"));
+    ASSERT_NO_FATAL_FAILURE(openList());
+    EXPECT_EQ(rowTitle("listRow0"), "127.0.0.2");
+
+    tap(item("listRow1"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("127.0.0.1 ping statistics"); }));
+    nextSecond();
+    ASSERT_NO_FATAL_FAILURE(pingOnce());
+    EXPECT_EQ(rowTitle("listRow0"), "127.0.0.1");
+    ASSERT_TRUE(item("hostField")->isEnabled());
+    tap(item("hostField"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    typeInto("hostField", "127.0.0.3");
+    EXPECT_EQ(item("hostField")->property("text").toString(), "127.0.0.3");
+    nextSecond();
+    ASSERT_NO_FATAL_FAILURE(pingOnce());
+    EXPECT_EQ(rowTitle("listRow0"), "127.0.0.3");
+    EXPECT_EQ(rowTitle("listRow1"), "127.0.0.1");
+    EXPECT_EQ(CDatabaseWrapper::taskItemList()->size(), 3u);
+}
+
+// The task of the screen in the detail area, removed while it runs: the screen goes, and
+// nothing of its run is written after.
+TEST_F(RecentRunsGui, RemovingTheTaskOnShowEmptiesTheDetail)
+{
+    start(QmlAppShell::Layout::Tablet);
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("startStopButton"); }));
+    ASSERT_TRUE(settled("detailStack"));
+    typeInto("hostField", "127.0.0.1");
+    tap(item("startStopButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    const QString folder = QFileInfo(tasks[0]->logfilePath()).path();
+
+    ASSERT_NO_FATAL_FAILURE(openList());
+    tap(item("tickCircle0"));
+    tap(itemIn("recentTaskPage", "listRemoveButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertLayer"); }));
+    tap(item("alertButton1"));
+    ASSERT_TRUE(waitFor([&] { return item("detailStack")->property("depth").toInt() == 0; }));
+    QTest::qWait(200);   // lines the stopped run had queued
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(CDatabaseWrapper::taskItemList()->empty());
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 // The real app, started offscreen in the test's process with a fresh home, and the
 // means to find and touch its items the way a user would.
@@ -65,6 +66,26 @@ protected:
         ASSERT_TRUE(waitFor([&] { return QRectF(0, 0, window->width(), window->height()).contains(centre()); }))
             << "never inside the window: " << target->objectName().toStdString();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre().toPoint());
+        QCoreApplication::processEvents();
+    }
+    // How far the last line of the transcript on show is below the bottom of its view,
+    // the empty space below the text left out: about 0 while the view shows the end.
+    double transcriptDistanceFromEnd() const
+    {
+        QQuickItem *view = item("transcriptView");
+        const double text = view->property("contentHeight").toDouble() - 120;
+        const double offset = view->property("contentY").toDouble() - view->property("originY").toDouble();
+        return text - (view->height() + offset);
+    }
+    // Turns the mouse wheel over the centre of an item by whole notches; positive notches
+    // scroll towards the top.
+    void turnWheel(QQuickItem *target, int notches)
+    {
+        ASSERT_TRUE(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QWheelEvent wheel(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
         QCoreApplication::processEvents();
     }
     // Taps a text field and types into it.

@@ -2,7 +2,7 @@
 // test controls: the four events and their sequences, one request at a time, the time
 // limit, cancel, the faults (500, no text, big body, hang, close mid-body, redirect loop,
 // self-signed TLS, no host, unknown scheme), the body read only up to its limit, and the
-// banner when no screen is attached.
+// banners for the changes no screen shows.
 #include "Common/LocalizedStrings.h"
 #include "Common/TextCoding.h"
 #include "engines/CServerMonitor.h"
@@ -30,7 +30,9 @@ struct EventLog : CServerMonitorAgentDelegate
     }
     void CServerMonitorServerRestored(CServerMonitorAgent *) override { events << "restored"; }
     void CServerMonitorServerOK(CServerMonitorAgent *) override { events << "ok"; }
+    bool isShowingEvents() const override { return showing; }
     QStringList events, errors;
+    bool showing = true;
 };
 
 class MonitorEngine : public TempHomeTest
@@ -170,18 +172,34 @@ TEST_F(MonitorEngine, FaultsAreConnectionErrors)
     }
 }
 
-TEST_F(MonitorEngine, WithoutAScreenEachEventIsABanner)
+// A screen out of view still hears every event; the changes of state, and only they,
+// are 2-second banners, as they are with no screen at all.
+TEST_F(MonitorEngine, ChangesNoScreenShowsAreBanners)
 {
     RecordingBanner banner;
     CBanner::setPresenter(&banner);
+    log.showing = false;
     server.setAnswer(200, "ok");
     auto agent = start(server.url("/page"));
-    agent->controller = nullptr;
-    ASSERT_TRUE(waitFor([&] { return banner.shown.size() >= 1; }));
-    EXPECT_EQ(banner.shown.constFirst(), server.url("/page").toString() + " | "
-                                             + LocalizedStrings::text("ServerMonitor_Received_Okay_Key"));
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(log.events.mid(0, 2), QStringList({"ok", "ok"}));
+    EXPECT_TRUE(banner.shown.isEmpty());
+    server.setMode(HttpFixture::Mode::CloseMidBody);
+    ASSERT_TRUE(waitFor([&] { return log.events.contains("error"); }));
+    server.setMode(HttpFixture::Mode::Answer);
+    ASSERT_TRUE(waitFor([&] { return log.events.contains("restored"); }));
+    const auto bannerOf = [&](const char *key) {
+        return server.url("/page").toString() + " | " + LocalizedStrings::text(QString::fromLatin1(key));
+    };
+    ASSERT_TRUE(waitFor([&] { return banner.shown.contains(bannerOf("ServerMonitor_Restored_Key")); }));
+    EXPECT_EQ(banner.shown.constFirst(), bannerOf("ServerMonitor_Failed_Connect_Key"));
+    EXPECT_FALSE(banner.shown.contains(bannerOf("ServerMonitor_Received_Okay_Key")));
     EXPECT_EQ(banner.durations.front(), 2000ms);
-    EXPECT_TRUE(log.events.isEmpty());
+
+    agent->controller = nullptr;
+    banner.shown.clear();
+    server.setMode(HttpFixture::Mode::CloseMidBody);
+    ASSERT_TRUE(waitFor([&] { return banner.shown.contains(bannerOf("ServerMonitor_Failed_Connect_Key")); }));
     // Removing every monitor stops them all and empties the list.
     CServerMonitor::runningMonitor()->removeAllMonitor();
     EXPECT_FALSE(agent->isRunning());
@@ -245,11 +263,12 @@ TEST_F(MonitorEngine, BannerShowsTheAddressWithoutItsUserInfo)
     CBanner::setPresenter(&banner);
     QUrl url = server.url("/page");
     url.setUserInfo("user:secret");
+    server.setMode(HttpFixture::Mode::CloseMidBody);
     auto agent = start(url);
     agent->controller = nullptr;
     ASSERT_TRUE(waitFor([&] { return banner.shown.size() >= 1; }));
     EXPECT_EQ(banner.shown.constFirst(), server.url("/page").toString() + " | "
-                                             + LocalizedStrings::text("ServerMonitor_Received_Okay_Key"));
+                                             + LocalizedStrings::text("ServerMonitor_Failed_Connect_Key"));
 }
 
 // A banner shows the address as it is fetched: percent-encoded, and without the user name

@@ -1,7 +1,8 @@
 // The server monitor screen and its settings screen with the real agent against a
 // loopback HTTP server: the address rule, the settings checks, the current content and
-// its digest, a run with its task, log and entries, Close that only detaches (banners),
-// a screen reattaching to the running agent, reopened and picker-stored tasks.
+// its digest, a run with its task, log and entries, Close after which the screen still
+// records (banners for changes), a screen reattaching to the running agent, reopened and
+// picker-stored tasks.
 #include "Common/LocalizedStrings.h"
 #include "Common/TextCoding.h"
 #include "core/CDataSyncWrapper.h"
@@ -323,7 +324,8 @@ TEST_F(MonitorScreenTest, RunRecordsTaskLogAndEntriesUntilStop)
     EXPECT_TRUE(m.ui.transcript.startsWith(u'\t'));
 }
 
-TEST_F(MonitorScreenTest, CloseDetachesToBannersAndANewScreenReattaches)
+// Closed, the screen keeps recording every check; only a change of state is a banner.
+TEST_F(MonitorScreenTest, ClosedScreenKeepsRecordingAndANewScreenReattaches)
 {
     auto first = std::make_unique<MonitorScreen>();
     first->ui.host = server.hostText("/x");
@@ -334,23 +336,32 @@ TEST_F(MonitorScreenTest, CloseDetachesToBannersAndANewScreenReattaches)
     EXPECT_TRUE(first->ui.closed);
     auto agent = first->screen.serverMonitorAgent;
     EXPECT_TRUE(agent->isRunning());
-    EXPECT_EQ(agent->controller, nullptr);
-    const QString banner = server.url("/x").toString() + " | " + okay;
-    ASSERT_TRUE(waitFor([&] { return !this->banner.shown.isEmpty(); }));
-    EXPECT_EQ(this->banner.shown.constFirst(), banner);
+    agent->startMonitoring();   // the next check now rather than after the interval
+    ASSERT_TRUE(hasEntries(*first, okay, 2));
+    server.setMode(HttpFixture::Mode::CloseMidBody);
+    agent->startMonitoring();
+    ASSERT_TRUE(hasEntries(*first, text("ServerMonitor_Failed_Connect_Key"), 1));
+    ASSERT_TRUE(waitFor([&] { return !banner.shown.isEmpty(); }));
+    EXPECT_EQ(banner.shown.constFirst(), server.url("/x").toString() + " | " + text("ServerMonitor_Failed_Connect_Key"));
     const std::shared_ptr<CTaskItem> task = first->screen.taskItem;
+    EXPECT_TRUE(readFile(task->logfilePath()).endsWith(first->ui.transcript.toUtf8()));
     first.reset();   // the menu lets the screen go
     EXPECT_TRUE(agent->isRunning());
 
+    server.setMode(HttpFixture::Mode::Answer);
     MonitorScreen second;
     EXPECT_EQ(second.screen.serverMonitorAgent, agent);
     EXPECT_EQ(second.ui.host, server.hostText("/x"));
     EXPECT_EQ(second.ui.startStop, text("NavBar_Stop_Key"));
     EXPECT_TRUE(second.ui.indicator);
     EXPECT_EQ(second.screen.taskItem, task);
-    agent->startMonitoring();   // the next check now rather than after the interval
-    ASSERT_TRUE(hasEntries(second, okay, 1));
+    EXPECT_EQ(second.ui.transcript.toUtf8(), readFile(task->logfilePath()));   // the run so far
+    agent->startMonitoring();
+    ASSERT_TRUE(hasEntries(second, text("ServerMonitor_Restored_Key"), 1));
     EXPECT_TRUE(readFile(task->logfilePath()).endsWith(second.ui.transcript.toUtf8()));
+    // Good checks are no banners, and the screen on show tells the return itself.
+    EXPECT_FALSE(banner.shown.join('\n').contains(okay));
+    EXPECT_FALSE(banner.shown.join('\n').contains(text("ServerMonitor_Restored_Key")));
     second.screen.doneButtonClick();
     EXPECT_FALSE(agent->isRunning());
 }

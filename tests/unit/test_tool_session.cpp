@@ -140,7 +140,18 @@ TEST_F(ToolSessionTest, StoredTaskShowsItsLogOrRunsAtOnce)
     EXPECT_EQ(stored->nTaskStatus, TaskStatusIdle);
     EXPECT_GT(stored->pTaskDateTime, before);
     EXPECT_EQ(readFile(task->logfilePath()), LocalizedStrings::text("Log_Header").toUtf8() + "old textone\ntwo\nstats");
-    EXPECT_FALSE(ui.hostEnabled);   // a reopened task's host stays fixed
+    EXPECT_TRUE(ui.hostEnabled);   // the run is over: a host can be typed again
+
+    // Another host typed there is a task of its own; the reopened one keeps its log.
+    const QByteArray rerunLog = readFile(task->logfilePath());
+    ui.host = "10.0.0.7";
+    tool.doneButtonClick();
+    settle();
+    tool.viewWillDisappear();
+    settle();
+    EXPECT_EQ(tool.startedWith.last(), "10.0.0.7");
+    EXPECT_EQ(CDatabaseWrapper::taskItemList()->size(), 2u);
+    EXPECT_EQ(readFile(task->logfilePath()), rerunLog);
 
     EchoTool fresh;
     RecordingSessionUI freshUI;

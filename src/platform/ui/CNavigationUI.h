@@ -17,6 +17,8 @@ public:
     virtual void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) = 0;
     // Whether there is a detail area; a plain stack has none.
     virtual bool isTabletLayout() const { return false; }
+    // The screen in the detail area, or nullptr.
+    virtual std::shared_ptr<CViewController> detailViewController() const { return nullptr; }
 
     // A tool screen opened from a list: pushed onto the stack on a phone, the root of a
     // new stack in the detail area on a tablet.

@@ -33,9 +33,6 @@ public:
     virtual void setTranscriptText(const QString &text) = 0;
     // Adds text at the end without touching what is there.
     virtual void appendTranscriptText(const QString &text) = 0;
-    // A view that shows the transcript as the log file holds it (a terminal) gets the
-    // lines joined as in the log rather than as on a screen.
-    virtual bool showsTranscriptInLogForm() const { return false; }
 };
 
 // What a tool screen adds: the host field's state, the add-to-server box, where the
