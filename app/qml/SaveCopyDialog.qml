@@ -69,12 +69,12 @@ Popup {
             id: place
             anchors { left: parent.left; right: parent.right; top: nameField.bottom; topMargin: 8 }
             height: 44
-            Button {
+            BarButton {
                 id: up
                 objectName: "saveCopyUp"
-                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                text: Strings.text("Share_Folder_Up_Key")
-                enabled: String(folders.parentFolder) !== ""
+                anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+                text: "\u2039 " + Strings.text("Share_Folder_Up_Key")
+                enabled: String(dialog.folder) !== "file:///"
                 onClicked: dialog.folder = folders.parentFolder
             }
             Text {
@@ -109,12 +109,20 @@ Popup {
                 height: 44
                 color: area.pressed ? "#ECECEC" : Theme.card
                 Text {
-                    anchors { left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16
+                    anchors { left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 36
                               verticalCenter: parent.verticalCenter }
-                    text: (entry.fileIsDir ? "\uD83D\uDCC1  " : "") + entry.fileName
+                    text: entry.fileName
                     color: entry.fileIsDir ? Theme.text : Theme.secondaryText
                     font.pixelSize: 16
                     elide: Text.ElideMiddle
+                }
+                // A folder opens.
+                Text {
+                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                    visible: entry.fileIsDir
+                    text: "\u203A"
+                    color: Theme.secondaryText
+                    font.pixelSize: 22
                 }
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }

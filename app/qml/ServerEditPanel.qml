@@ -16,7 +16,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
     padding: 0
     width: AppShell.tablet ? Math.min(parent.width - 80, 480) : parent.width
-    height: AppShell.tablet ? Math.min(parent.height - 80, 520) : parent.height
+    height: AppShell.tablet ? Math.min(parent.height - 80, 460) : parent.height
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     T.Overlay.modal: Rectangle { color: Theme.dim }
