@@ -158,9 +158,13 @@ void CServerListViewController::didSelectRowAtIndex(int row)
 {
     if (row < 0 || row >= itemCount())
         return;   // the empty-list row does nothing
-    markCurrentRow(row);
-    selectedCellIndexPath = row;
     const std::shared_ptr<CServerItem> &server = serverArray[size_t(row)];
+    // The row's own highlight flips; the list is read again (highlights gone) when it
+    // comes back into view.
+    server->isCurrentItem = !server->isCurrentItem;
+    if (m_list)
+        m_list->reloadRow(row);
+    selectedCellIndexPath = row;
     pickTaskViewController = std::make_shared<CPickTaskTypeViewController>();
     pickTaskViewController->setTitle(server->strServerName);
     pickTaskViewController->setServerItem(server);

@@ -530,7 +530,7 @@ TEST_F(ServerScreensTest, SwipeRemovesTheAttachedServer)
     EXPECT_EQ(CDataSyncWrapper::getAllServers().keys(), QStringList{"e.example"});
 }
 
-// A row opens the tool picker titled with its server, and the row is highlighted.
+// A row opens the tool picker titled with its server, and flips its own highlight.
 TEST_F(ServerScreensTest, RowOpensThePickerForItsServer)
 {
     auto list = serverList({"b", "a"});
@@ -540,9 +540,15 @@ TEST_F(ServerScreensTest, RowOpensThePickerForItsServer)
     EXPECT_EQ(list->pickTaskViewController->title(), "b");
     EXPECT_EQ(list->pickTaskViewController->serverItem, list->serverArray[1]);
     EXPECT_EQ(list->pickTaskViewController->viewType, 1);
+    EXPECT_TRUE(list->serverArray[1]->isCurrentItem);
     list->didSelectRowAtIndex(0);
     EXPECT_TRUE(list->serverArray[0]->isCurrentItem);
+    EXPECT_TRUE(list->serverArray[1]->isCurrentItem);
+    list->didSelectRowAtIndex(1);
     EXPECT_FALSE(list->serverArray[1]->isCurrentItem);
+    // Back in view, the list is read again: no row is highlighted.
+    list->viewDidAppear();
+    EXPECT_FALSE(list->serverArray[0]->isCurrentItem);
 }
 
 // Another process changes the list file: the screen shows it without being reopened.
