@@ -78,6 +78,11 @@ QUrl QmlShareSheet::folderAt(const QString &path) const
     return QFileInfo(path).isDir() ? QUrl::fromLocalFile(path) : QUrl();
 }
 
+bool QmlShareSheet::fileExists(const QString &path) const
+{
+    return QFileInfo::exists(path);
+}
+
 bool QmlShareSheet::saveCopy(const QString &file, const QString &target) const
 {
     QByteArray contents;

@@ -28,6 +28,7 @@ public:
     Q_INVOKABLE QString copyTarget(const QUrl &folder, const QString &name) const;
     // The folder at path; empty when path is none.
     Q_INVOKABLE QUrl folderAt(const QString &path) const;
+    Q_INVOKABLE bool fileExists(const QString &path) const;
     // An existing file at the target is replaced; a saved copy is noticed. Each action
     // that fails says so in an alert and returns false.
     Q_INVOKABLE bool saveCopy(const QString &file, const QString &target) const;

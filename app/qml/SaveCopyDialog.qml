@@ -7,12 +7,16 @@ import Ostrel
 // The app's own save dialog for "Save a copy…", where the desktop offers none: the file
 // name over the whole width, the folder shown with Up, its folders (a tap opens one) and
 // files (a tap takes its name), Cancel and Save. The name stays while the user moves
-// between folders; a name that is an absolute path, or names a folder, goes there.
+// between folders; a name that is an absolute path, or names a folder, goes there. An
+// existing file is replaced only on a second Save, after the dialog has said so.
 Popup {
     id: dialog
     // The file a copy is made of.
     property string file
     property url folder
+    // The existing file that the next Save replaces; empty until the user was told.
+    property string replacing
+    onFolderChanged: dialog.replacing = ""
     parent: T.Overlay.overlay
     modal: true
     focus: true
@@ -37,6 +41,8 @@ Popup {
         if (String(folder) !== "") {
             dialog.folder = folder
             nameField.text = Share.fileName(dialog.file)
+        } else if (Share.fileExists(target) && dialog.replacing !== target) {
+            dialog.replacing = target
         } else if (Share.saveCopy(dialog.file, target)) {
             dialog.close()
         }
@@ -63,11 +69,24 @@ Popup {
             anchors { left: parent.left; right: parent.right; top: bar.bottom; margins: 12 }
             placeholderText: Strings.text("Share_File_Name_Key")
             onAccepted: if (text.trim() !== "") dialog.save()
+            onTextEdited: dialog.replacing = ""
+        }
+
+        Text {
+            id: replaceNote
+            objectName: "saveCopyReplaceNote"
+            anchors { left: parent.left; right: parent.right; top: nameField.bottom; margins: 12 }
+            visible: dialog.replacing !== ""
+            height: visible ? implicitHeight : 0
+            text: Strings.text("Share_Replace_Key").arg(Share.fileName(dialog.replacing))
+            color: Theme.destructive
+            font.pixelSize: 14
+            wrapMode: Text.WordWrap
         }
 
         Item {
             id: place
-            anchors { left: parent.left; right: parent.right; top: nameField.bottom; topMargin: 8 }
+            anchors { left: parent.left; right: parent.right; top: replaceNote.bottom; topMargin: 8 }
             height: 44
             BarButton {
                 id: up

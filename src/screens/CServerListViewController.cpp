@@ -9,6 +9,7 @@
 #include "platform/ui/CNavigationUI.h"
 #include "platform/ui/CSearchBarUI.h"
 #include "platform/ui/CServerEditHostUI.h"
+#include "platform/ui/CTickedListUI.h"
 
 #include <QCollator>
 #include <QObject>

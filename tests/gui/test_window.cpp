@@ -342,6 +342,25 @@ TEST_F(WindowTest, SaveACopyThroughTheAppsOwnDialog)
     EXPECT_FALSE(visibleOnScreen("saveCopyDialog"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toast"); }));
     EXPECT_EQ(item("toastText")->property("text").toString(), LocalizedStrings::format("Share_Copy_Saved_Key", target));
+
+    // The same place again: the first Save says that the file exists, the second
+    // replaces it.
+    QFile older(target);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    older.write("older");
+    older.close();
+    presentShareSheet("saved log\n");
+    tap(item("share_save"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("saveCopyDialog"); }));
+    tap(item("saveCopyName"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : target)
+        QTest::keyClick(window, character.toLatin1());
+    tap(itemIn("saveCopyDialog", "navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("saveCopyReplaceNote"); }));
+    EXPECT_EQ(readFile(target), "older");
+    tap(itemIn("saveCopyDialog", "navRightButton"));
+    EXPECT_TRUE(waitFor([&] { return readFile(target) == "saved log\n"; }));
 }
 
 TEST_F(WindowTest, SettingsPageSavesCheckedValuesAtOnce)
