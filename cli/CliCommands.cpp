@@ -11,7 +11,7 @@
 #include "core/CAlertViewManager.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
-#include "core/CPortListParser.h"
+#include "core/CServerChange.h"
 #include "platform/CKeyValueStore.h"
 #include "platform/CUserDefaults.h"
 #include "screens/CPickTaskTypeViewController.h"
@@ -186,47 +186,38 @@ bool parseServerCall(QCommandLineParser &parser, const QStringList &args, const 
     return parser.parse(QStringList{QStringLiteral("servers")} + args) && parser.positionalArguments().size() == 1;
 }
 
-// The checks of the values add and edit store, made before any file is touched; each
-// failure is warned about with the alert's text.
-bool acceptsHost(const QString &trimmedHost)
+// The values of add and edit, checked before any file is touched; a failure is warned
+// about with the alert's text.
+bool acceptsChange(const CServerChange &change)
 {
-    if (!trimmedHost.isEmpty())
+    QString warningKey;
+    if (change.invalidField(&warningKey) == CServerChange::Field::None)
         return true;
-    warn(QStringLiteral("Host_Name_Required"));
+    warn(warningKey);
     return false;
 }
 
-// No port, or a port list the port scan can walk.
-bool acceptsPorts(const QString &ports)
-{
-    if (ports.isEmpty() || CPortListParser::isValid(ports))
-        return true;
-    warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
-    return false;
-}
-
-void setPorts(CServerItem &server, const QString &ports)
-{
-    server.strServerPort = ports;
-    server.checkServerPortType();
-}
-
+// Adds a server, replacing one of the same host.
 int addServer(const QStringList &args)
 {
     const ServerOptions options;
     QCommandLineParser parser;
     if (!parseServerCall(parser, args, {options.port, options.name, options.whois}))
         return CliUsage::badCall(QStringLiteral("servers"));
-    const QString host = parser.positionalArguments().constFirst().trimmed();
-    if (!acceptsHost(host) || !acceptsPorts(parser.value(options.port)))
+    CServerChange change;
+    change.host = parser.positionalArguments().constFirst();
+    change.ports = parser.value(options.port);
+    change.whois = parser.value(options.whois);
+    if (parser.isSet(options.name))
+        change.name = parser.value(options.name);
+    if (!acceptsChange(change))
         return 2;
     CliApp::launch();
-    CServerItem server;
-    server.updateServerURL(host);
-    setPorts(server, parser.value(options.port));
-    server.strServerName = parser.isSet(options.name) ? parser.value(options.name) : host;
-    server.strWhoisServer = parser.value(options.whois);
-    return savedOrReported(CDataSyncWrapper::addOneServer(server));
+    QString problem;
+    return savedOrReported(CDataSyncWrapper::changeServers([&](ServerMap &all) {
+        all.remove(change.host->trimmed());
+        return change.applyTo(all, std::make_shared<CServerItem>(), &problem);
+    }));
 }
 
 // The server a command names, by its host or else by its name as `servers list` shows
@@ -251,8 +242,7 @@ std::shared_ptr<CServerItem> selectServer(const ServerMap &all, const QString &h
 }
 
 // Changes the options given of one saved server, found and changed under the list's
-// lock. A new host moves the server (a name that was only its host follows), unless
-// another server has that host.
+// lock, by the rules of the edit panel.
 int editServer(const QStringList &args)
 {
     const ServerOptions options;
@@ -260,37 +250,21 @@ int editServer(const QStringList &args)
     if (!parseServerCall(parser, args, {options.host, options.port, options.name, options.whois})
         || parser.optionNames().isEmpty())
         return CliUsage::badCall(QStringLiteral("servers"));
-    const QString host = parser.value(options.host).trimmed();
-    if ((parser.isSet(options.host) && !acceptsHost(host)) || !acceptsPorts(parser.value(options.port)))
+    CServerChange change;
+    const auto given = [&](const QCommandLineOption &option) {
+        return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+    };
+    change.host = given(options.host);
+    change.ports = given(options.port);
+    change.name = given(options.name);
+    change.whois = given(options.whois);
+    if (!acceptsChange(change))
         return 2;
-    if (parser.isSet(options.name) && parser.value(options.name).isEmpty()) {
-        warn(QStringLiteral("Server_Name_Required"));
-        return 2;
-    }
     CliApp::launch();
     QString problem;
     const bool saved = CDataSyncWrapper::changeServers([&](ServerMap &all) {
         const std::shared_ptr<CServerItem> server = selectServer(all, parser.positionalArguments().constFirst(), &problem);
-        if (!server)
-            return false;
-        if (parser.isSet(options.host) && host != server->strServerURL) {
-            if (all.contains(host)) {
-                problem = QStringLiteral("a saved server already has the host \"%1\"").arg(host);
-                return false;
-            }
-            all.remove(server->strServerURL);
-            if (server->strServerName == server->strServerURL)
-                server->strServerName = host;
-            server->updateServerURL(host);
-        }
-        if (parser.isSet(options.port))
-            setPorts(*server, parser.value(options.port));
-        if (parser.isSet(options.name))
-            server->strServerName = parser.value(options.name);
-        if (parser.isSet(options.whois))
-            server->strWhoisServer = parser.value(options.whois);
-        all.insert(server->strServerURL, server);
-        return true;
+        return server && change.applyTo(all, server, &problem);
     });
     if (!problem.isEmpty()) {
         JsonLines::printProblem(problem);

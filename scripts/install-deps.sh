@@ -19,6 +19,8 @@ packages=(
   iproute2 nftables dnsmasq-base ieee-data
   iputils-ping traceroute
   xvfb xauth fonts-dejavu-core
+  # a private session bus for the save dialog test
+  dbus-daemon
   sqlite3 strace time openssl
   qml6-module-qt-labs-folderlistmodel desktop-file-utils appstream
   clang libclang-rt-14-dev

@@ -22,6 +22,7 @@ class QmlAlertPresenter : public QObject, public CAlertPresenter, public CAction
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
     Q_PROPERTY(QStringList alertButtons READ alertButtons NOTIFY alertChanged)
+    Q_PROPERTY(int alertDestructiveIndex READ alertDestructiveIndex NOTIFY alertChanged)
     Q_PROPERTY(bool sheetVisible READ sheetVisible NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetCancel READ sheetCancel NOTIFY sheetChanged)
@@ -41,6 +42,7 @@ public:
     QString alertTitle() const { return m_alert ? m_alert->title : QString(); }
     QString alertMessage() const { return m_alert ? m_alert->message : QString(); }
     QStringList alertButtons() const { return m_alert ? m_alert->buttonTitles() : QStringList(); }
+    int alertDestructiveIndex() const { return m_alert ? m_alert->destructiveButtonIndex : -1; }
     bool sheetVisible() const { return m_sheet.has_value(); }
     QString sheetTitle() const { return m_sheet ? m_sheet->title : QString(); }
     QString sheetCancel() const { return m_sheet ? m_sheet->cancelButtonTitle : QString(); }

@@ -256,6 +256,7 @@ std::unique_ptr<QObject> QmlAppShell::makeView(const std::shared_ptr<CViewContro
              auto list = std::make_unique<QmlServerList>(servers);
              servers->setUI(list.get(), this);
              servers->setSearchBarUI(list.get());
+             servers->setEditHostUI(list.get());
              return list;
          }},
         {typeid(CPickTaskTypeViewController), [&]() -> std::unique_ptr<QObject> {

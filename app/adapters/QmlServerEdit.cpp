@@ -10,10 +10,12 @@ QmlServerEdit::~QmlServerEdit()
     m_panel->setUI(nullptr);
 }
 
-void QmlServerEdit::setFields(const QString &name, const QString &host)
+void QmlServerEdit::setFields(const QString &name, const QString &host, const QString &ports, const QString &whois)
 {
     m_name = name;
     m_host = host;
+    m_ports = ports;
+    m_whois = whois;
     emit fieldsChanged();
 }
 
@@ -27,6 +29,23 @@ void QmlServerEdit::setHost(const QString &host)
 {
     if (changeValue(m_host, host))
         emit fieldsChanged();
+}
+
+void QmlServerEdit::setPorts(const QString &ports)
+{
+    if (changeValue(m_ports, ports))
+        emit fieldsChanged();
+}
+
+void QmlServerEdit::setWhois(const QString &whois)
+{
+    if (changeValue(m_whois, whois))
+        emit fieldsChanged();
+}
+
+bool QmlServerEdit::adds() const
+{
+    return m_panel->addsServer();
 }
 
 void QmlServerEdit::showError(const QString &text)

@@ -1,17 +1,13 @@
 #include "QmlServerList.h"
 
 #include "QmlChange.h"
+#include "QmlServerEdit.h"
 #include "screens/CServerListViewController.h"
 
 QmlServerList::QmlServerList(const std::shared_ptr<CServerListViewController> &controller)
     : QmlTickedList(controller), m_servers(controller)
 {
-}
-
-QString QmlServerList::searchText() const
-{
-    const auto servers = m_servers.lock();
-    return servers ? servers->searchString : QString();
+    connect(&m_editHost, &QmlServerEditHost::panelChanged, this, &QmlServerList::editPanelChanged);
 }
 
 void QmlServerList::setCancelVisible(bool visible)
@@ -42,4 +38,10 @@ void QmlServerList::cancelSearch()
 {
     if (const auto servers = m_servers.lock())
         servers->searchBarCancelButtonClicked();
+}
+
+void QmlServerList::add()
+{
+    if (const auto servers = m_servers.lock())
+        servers->addButtonClick();
 }

@@ -36,30 +36,61 @@ bool readAll(const QString &file, QByteArray *contents)
 
 } // namespace
 
+QmlShareSheet::QmlShareSheet(QObject *parent) : QObject(parent)
+{
+    connect(&m_desktopDialog, &DesktopSaveDialog::chosen, this, [this](const QString &path) { saveCopy(m_copying, path); });
+    // A portal that cannot show its dialog: the app's own takes over.
+    connect(&m_desktopDialog, &DesktopSaveDialog::failed, this, [this] { emit saveDialogRequested(m_copying); });
+}
+
 QString QmlShareSheet::fileName(const QString &file) const
 {
     return QFileInfo(file).fileName();
 }
 
-QUrl QmlShareSheet::suggestedCopy(const QString &file) const
+QUrl QmlShareSheet::startFolder() const
 {
-    // The documents folder when there is one, else the home folder.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    return QUrl::fromLocalFile(QDir(folder).filePath(fileName(file)));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
-bool QmlShareSheet::saveCopy(const QString &file, const QUrl &target) const
+void QmlShareSheet::chooseCopy(const QString &file)
 {
-    // Qt Quick's own save dialog hands back a plain path without the file scheme.
-    const bool local = target.isLocalFile() || (target.scheme().isEmpty() && target.path().startsWith(u'/'));
-    const QString path = target.isLocalFile() ? target.toLocalFile() : target.path();
+    if (!DesktopSaveDialog::available()) {
+        emit saveDialogRequested(file);
+        return;
+    }
+    m_copying = file;
+    m_desktopDialog.open(LocalizedStrings::text(QStringLiteral("Share_Save_Copy_Key")), startFolder().toLocalFile(),
+                         fileName(file));
+}
+
+QString QmlShareSheet::copyTarget(const QUrl &folder, const QString &name) const
+{
+    QString typed = name.trimmed();
+    if (typed == u'~' || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    return QDir::cleanPath(QDir(folder.toLocalFile()).filePath(typed));
+}
+
+QUrl QmlShareSheet::folderAt(const QString &path) const
+{
+    return QFileInfo(path).isDir() ? QUrl::fromLocalFile(path) : QUrl();
+}
+
+bool QmlShareSheet::fileExists(const QString &path) const
+{
+    return QFileInfo::exists(path);
+}
+
+bool QmlShareSheet::saveCopy(const QString &file, const QString &target) const
+{
     QByteArray contents;
-    if (!local || !readAll(file, &contents))
-        return fail("Share_Save_Failed_Key", path.isEmpty() ? target.toString() : path);
-    if (!AtomicFile::replace(path, contents).isEmpty())
-        return fail("Share_Save_Failed_Key", path);
+    if (!QDir::isAbsolutePath(target) || !readAll(file, &contents))
+        return fail("Share_Save_Failed_Key", target);
+    if (!AtomicFile::replace(target, contents).isEmpty())
+        return fail("Share_Save_Failed_Key", target);
+    emit noticed(LocalizedStrings::format(QStringLiteral("Share_Copy_Saved_Key"), target));
     return true;
 }
 

@@ -47,6 +47,12 @@ QString QmlTickedList::title() const
     return list ? list->title() : QString();
 }
 
+int QmlTickedList::rowHeight() const
+{
+    const auto list = controller();
+    return list ? list->rowHeight() : 0;
+}
+
 void QmlTickedList::reloadData()
 {
     beginResetModel();

@@ -19,6 +19,7 @@ class QmlTickedList : public QAbstractListModel, public CTickedListUI
     QML_NAMED_ELEMENT(TickedListModel)
     QML_UNCREATABLE("the shell makes one for each list screen")
     Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(int rowHeight READ rowHeight CONSTANT)
     Q_PROPERTY(bool unselects READ unselects NOTIFY selectToggleChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
 public:
@@ -31,6 +32,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     QString title() const;
+    int rowHeight() const;
     bool unselects() const { return m_unselects; }
     // Empty while no step runs.
     QString progressText() const { return m_progressText; }

@@ -7,6 +7,7 @@
 QmlToolPicker::QmlToolPicker(std::weak_ptr<CPickTaskTypeViewController> controller)
     : m_controller(std::move(controller))
 {
+    connect(&m_editHost, &QmlServerEditHost::panelChanged, this, &QmlToolPicker::editPanelChanged);
 }
 
 QmlToolPicker::~QmlToolPicker() = default;
@@ -56,21 +57,7 @@ void QmlToolPicker::setTitle(const QString &title)
 
 void QmlToolPicker::presentServerEditView(const std::shared_ptr<CServerEditView> &panel)
 {
-    closeEditPanel();
-    m_editPanel = new QmlServerEdit(panel);
-    m_editPanel->setParent(this);
-    connect(m_editPanel, &QmlServerEdit::closed, this, &QmlToolPicker::closeEditPanel);
-    panel->setUI(m_editPanel);
-    emit editPanelChanged();
-}
-
-void QmlToolPicker::closeEditPanel()
-{
-    if (!m_editPanel)
-        return;
-    m_editPanel->deleteLater();
-    m_editPanel = nullptr;
-    emit editPanelChanged();
+    m_editHost.present(panel);
 }
 
 void QmlToolPicker::choose(int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QmlServerEditHost.h"
 #include "platform/ui/CPickTaskTypeUI.h"
 
 #include <QAbstractListModel>
@@ -29,7 +30,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     QString title() const { return m_title; }
-    QmlServerEdit *editPanel() const { return m_editPanel; }
+    QmlServerEdit *editPanel() const { return m_editHost.panel(); }
 
     void reloadData() override;
     void reloadRow(int row) override;
@@ -45,10 +46,7 @@ signals:
     void editPanelChanged();
 
 private:
-    void closeEditPanel();
-
     std::weak_ptr<CPickTaskTypeViewController> m_controller;
     QString m_title;
-    // A child, deleted later: it may be closing from inside its own Save.
-    QmlServerEdit *m_editPanel = nullptr;
+    QmlServerEditHost m_editHost;
 };

@@ -66,6 +66,8 @@ Popup {
                 width: parent.width
                 height: 46
                 text: modelData
+                // A button that deletes something is drawn in red.
+                textColor: index === Alerts.alertDestructiveIndex ? Theme.destructive : Theme.accent
                 font.pixelSize: 17
                 font.bold: index === 0
                 onClicked: Alerts.press(index)

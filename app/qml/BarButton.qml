@@ -11,6 +11,7 @@ Item {
     signal clicked()
 
     visible: text !== "" || icon !== ""
+    opacity: enabled ? 1 : 0.4
     width: icon !== "" ? 36 : label.implicitWidth + 16
     height: 36
     activeFocusOnTab: visible

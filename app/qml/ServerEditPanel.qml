@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Ostrel
 
-// The server edit panel over the whole window (a form sheet on the tablet): the name and
-// the host of a saved server, the error of a failed check, Cancel and Save.
+// The server edit panel over the whole window (a form sheet on the tablet): the name,
+// host, ports and whois server of a saved server or a new one, the error of a failed
+// check, Cancel and Save.
 Popup {
     id: panel
     property ServerEditModel form
@@ -15,7 +16,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
     padding: 0
     width: AppShell.tablet ? Math.min(parent.width - 80, 480) : parent.width
-    height: AppShell.tablet ? Math.min(parent.height - 80, 360) : parent.height
+    height: AppShell.tablet ? Math.min(parent.height - 80, 460) : parent.height
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     T.Overlay.modal: Rectangle { color: Theme.dim }
@@ -24,7 +25,8 @@ Popup {
     function focusField() {
         if (!panel.form)
             return
-        (panel.form.focusedField === "host" ? hostField : nameField).forceActiveFocus()
+        const fields = { name: nameField, host: hostField, ports: portsField }
+        fields[panel.form.focusedField].forceActiveFocus()
     }
     onOpened: focusField()
     Connections {
@@ -39,7 +41,7 @@ Popup {
         NavBar {
             id: bar
             anchors { left: parent.left; right: parent.right; top: parent.top }
-            title: Strings.text("ServerEdit_Title_Key")
+            title: Strings.text(panel.form && panel.form.adds ? "ServerEdit_Add_Title_Key" : "ServerEdit_Title_Key")
             leftText: Strings.text("Alert_Button_Cancel_Key")
             rightText: Strings.text("ServerEdit_Save_Key")
             onLeftClicked: panel.form.cancel()
@@ -72,6 +74,31 @@ Popup {
                 text: panel.form ? panel.form.host : ""
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly
                 onTextEdited: panel.form.host = text
+                onAccepted: portsField.forceActiveFocus()
+            }
+            Text { text: Strings.text("ServerEdit_Ports_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
+            TextField {
+                id: portsField
+                objectName: "serverEditPorts"
+                width: parent.width
+                height: 44
+                font.pixelSize: 17
+                placeholderText: Strings.text("PortScanView_Port_Range_Key")
+                text: panel.form ? panel.form.ports : ""
+                inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onTextEdited: panel.form.ports = text
+                onAccepted: whoisField.forceActiveFocus()
+            }
+            Text { text: Strings.text("ServerEdit_Whois_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
+            TextField {
+                id: whoisField
+                objectName: "serverEditWhois"
+                width: parent.width
+                height: 44
+                font.pixelSize: 17
+                text: panel.form ? panel.form.whois : ""
+                inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly
+                onTextEdited: panel.form.whois = text
                 onAccepted: panel.form.save()
             }
             Text {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Ostrel
 
 // The share sheet for one file: save a copy, copy its text, or open it elsewhere.
@@ -21,8 +20,7 @@ BottomSheet {
     onChosen: index => {
         close()
         if (index === 1) {
-            saveDialog.selectedFile = Share.suggestedCopy(file)
-            saveDialog.open()
+            Share.chooseCopy(file)
         } else if (index === 2) {
             Share.copyText(file)
         } else if (index === 3) {
@@ -30,11 +28,12 @@ BottomSheet {
         }
     }
 
-    FileDialog {
-        id: saveDialog
-        objectName: "saveDialog"
-        fileMode: FileDialog.SaveFile
-        acceptLabel: Strings.text("Share_Save_Button_Key")
-        onAccepted: Share.saveCopy(panel.file, selectedFile)
+    SaveCopyDialog { id: saveDialog }
+    Connections {
+        target: Share
+        function onSaveDialogRequested(file) {
+            if (file === panel.file)
+                saveDialog.present(file)
+        }
     }
 }

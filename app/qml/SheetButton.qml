@@ -6,6 +6,7 @@ Rectangle {
     id: button
     property alias text: label.text
     property alias font: label.font
+    property alias textColor: label.color
     readonly property alias pressed: area.pressed
     signal clicked()
 

@@ -8,6 +8,8 @@ QtObject {
     readonly property color card: "#FFFFFF"
     readonly property color separator: "#D9D9DE"
     readonly property color accent: "#1F6FEB"
+    // The text of a choice that deletes something.
+    readonly property color destructive: "#D92D20"
     readonly property color toolbar: "#1E293B"
     readonly property color toolbarActive: "#334155"
     readonly property color dim: "#80000000"

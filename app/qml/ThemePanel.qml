@@ -29,8 +29,16 @@ Popup {
     Connections { target: BackgroundThemes; function onPanelOpenChanged() { panel.follow() } }
     onClosed: if (BackgroundThemes.panelOpen) BackgroundThemes.close()
 
-    enter: Transition { NumberAnimation { property: "y"; from: panel.parent.height; duration: 500; easing.type: Easing.OutCubic } }
+    // The slides set y, which ends its binding: the exit leaves it below the window, so
+    // the entry names its end, and the binding comes back once the panel is in place.
+    enter: Transition {
+        NumberAnimation {
+            property: "y"; from: panel.parent.height; to: panel.parent.height - panel.height
+            duration: 500; easing.type: Easing.OutCubic
+        }
+    }
     exit: Transition { NumberAnimation { property: "y"; to: panel.parent.height; duration: 500; easing.type: Easing.InCubic } }
+    onOpened: panel.y = Qt.binding(() => panel.parent.height - panel.height)
 
     contentItem: Item { // qmllint disable deferred-property-id
         objectName: "themePanel"

@@ -22,7 +22,6 @@ SwipeDelegate {
     signal tickClicked()
     signal removeRequested()
 
-    height: 50
     padding: 0
     swipe.enabled: !row.empty
     onClicked: {
@@ -138,10 +137,8 @@ SwipeDelegate {
             color: "white"
             font.pixelSize: 15
         }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: row.askRemoval() // qmllint disable unqualified
-        }
+        // The row takes the presses of its swipe items and tells them their clicks.
+        SwipeDelegate.onClicked: row.askRemoval() // qmllint disable unqualified
     }
 
     Menu {

@@ -4,13 +4,17 @@ import Ostrel
 // A list screen with ticks (TickedListModel): title bar with Back, the rows, the toolbar
 // with Delete and the select toggle, and the progress overlay while a step runs. Delete
 // on the keyboard asks to remove the ticked rows. A page puts its own items (a search
-// field) above the rows through listHeader.
+// field) above the rows through header, and may give the title bar a right button.
 FocusScope {
     id: page
     property TickedListModel session
     // The picture every row shows.
     property string rowIcon
-    property alias listHeader: list.header
+    // Stays above the rows; outside the list, so that a reload never takes its focus.
+    property alias header: headerArea.data
+    property alias headerHeight: headerArea.height
+    property alias rightText: bar.rightText
+    signal rightClicked()
     readonly property alias list: list
 
     focus: true
@@ -24,17 +28,25 @@ FocusScope {
         title: page.session.title
         leftText: Strings.text("Shell_Back_Key")
         onLeftClicked: AppShell.goBack()
+        onRightClicked: page.rightClicked()
+    }
+
+    Item {
+        id: headerArea
+        anchors { left: parent.left; right: parent.right; top: bar.bottom }
+        height: 0
     }
 
     ListView {
         id: list
         objectName: "tickedList"
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: toolbar.top }
+        anchors { left: parent.left; right: parent.right; top: headerArea.bottom; bottom: toolbar.top }
         clip: true
         focus: true
         model: page.session
         delegate: TickListRow {
             width: ListView.view.width
+            height: page.session.rowHeight // qmllint disable unqualified
             objectName: "listRow" + index
             rowIcon: page.rowIcon // qmllint disable unqualified
             onOpened: page.session.open(index) // qmllint disable unqualified

@@ -35,6 +35,15 @@ std::unique_ptr<CAlertView> CAlertView::withKeys(const QString &titleKey, const 
                                         others);
 }
 
+std::unique_ptr<CAlertView> CAlertView::deletionQuestion(const QString &message, CAlertViewDelegate *delegate)
+{
+    auto alert = withKeys(QStringLiteral("Alert_Title_Confirm_Key"), QString(), QStringLiteral("Alert_Button_Cancel_Key"),
+                          {QStringLiteral("Toolbar_Button_Remove_Key")}, delegate);
+    alert->message = message;
+    alert->destructiveButtonIndex = 1;
+    return alert;
+}
+
 void CAlertView::setPresenter(CAlertPresenter *presenter)
 {
     g_presenter = presenter;

@@ -44,6 +44,10 @@ public:
                                 const QString &cancelKey, const QStringList &otherKeys = {},
                                 CAlertViewDelegate *delegate = nullptr);
 
+    // The question before something is deleted, whose message says what goes and how
+    // many: Cancel first, Delete last and marked as destructive (index 1).
+    static std::unique_ptr<CAlertView> deletionQuestion(const QString &message, CAlertViewDelegate *delegate);
+
     static void setPresenter(CAlertPresenter *presenter);
     static CAlertPresenter *presenter();
 
@@ -53,6 +57,8 @@ public:
     // Tells what happened without saying that something failed (the CLI's exit status
     // stays as it is).
     bool notice = false;
+    // The button that deletes something, drawn as such; -1 for none.
+    int destructiveButtonIndex = -1;
     CAlertViewDelegate *delegate = nullptr;
 
     QStringList buttonTitles() const { return m_buttons; }

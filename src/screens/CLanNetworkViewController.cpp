@@ -106,10 +106,7 @@ void CLanNetworkViewController::removeRowAtIndex(int row)
 {
     if (row < 0 || row >= scannedNetworks.size())
         return;
-    auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Confirm_Key"),
-                                      QStringLiteral("Alert_Msg_Remove_Network_Key"),
-                                      QStringLiteral("Alert_Button_Cancel_Key"),
-                                      {QStringLiteral("Toolbar_Button_Remove_Key")}, this);
+    auto alert = CAlertView::deletionQuestion(LocalizedStrings::text(QStringLiteral("Alert_Msg_Remove_Network_Key")), this);
     alert->tag = kAlertTagRemoveNetwork;
     CAlertViewManager::sharedInstance()->registration(std::move(alert), scannedNetworks.at(row));
 }

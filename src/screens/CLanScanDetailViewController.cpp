@@ -256,10 +256,7 @@ void CLanScanDetailViewController::sendWakeOnLan()
 
 void CLanScanDetailViewController::askToRemove()
 {
-    auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Confirm_Key"),
-                                      QStringLiteral("Alert_Msg_Remove_Node_From_List_Key"),
-                                      QStringLiteral("Alert_Button_Cancel_Key"),
-                                      {QStringLiteral("Toolbar_Button_Remove_Key")}, this);
+    auto alert = CAlertView::deletionQuestion(LocalizedStrings::text(QStringLiteral("Alert_Msg_Remove_Node_From_List_Key")), this);
     alert->tag = kAlertTagRemoveNode;
     CAlertViewManager::sharedInstance()->registration(std::move(alert));
 }

@@ -110,9 +110,9 @@ void CRecentTaskViewController::didSelectRowAtIndex(int row)
 
 CTickedListViewController::RemovalAlerts CRecentTaskViewController::removalAlerts() const
 {
-    return {QStringLiteral("RecentTaskView_DeleteServer_Info1_Key"), kAlertTagRemoveTicked,
-            QStringLiteral("RecentTaskView_DeleteServer_Info2_Key"), kAlertTagNothingTicked,
-            QStringLiteral("ServerListView_DeleteServer_Info1_Key"), kAlertTagRemoveSwiped};
+    return {QStringLiteral("RecentTaskView_Delete_One_Key"), QStringLiteral("RecentTaskView_DeleteServer_Info1_Key"),
+            kAlertTagRemoveTicked, QStringLiteral("RecentTaskView_DeleteServer_Info2_Key"), kAlertTagNothingTicked,
+            kAlertTagRemoveSwiped};
 }
 
 bool CRecentTaskViewController::removeTasks(const TaskList &tasks)

@@ -29,6 +29,7 @@ public:
     QString title() const override;
     QString emptyRowText() const override;
     int itemCount() const override { return int(taskArray.size()); }
+    int rowHeight() const override { return kRowHeight; }
     TickedRow rowAt(int row) const override;
     void didSelectRowAtIndex(int row) override;
 

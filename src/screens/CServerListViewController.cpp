@@ -1,11 +1,15 @@
 #include "CServerListViewController.h"
 
 #include "CPickTaskTypeViewController.h"
+#include "CServerEditView.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "platform/CKeyValueStore.h"
+#include "platform/CNotificationCenter.h"
 #include "platform/ui/CNavigationUI.h"
 #include "platform/ui/CSearchBarUI.h"
+#include "platform/ui/CServerEditHostUI.h"
+#include "platform/ui/CTickedListUI.h"
 
 #include <QCollator>
 #include <QObject>
@@ -36,6 +40,11 @@ CServerListViewController::CServerListViewController() : m_storeWatch(std::make_
         CDataSyncWrapper::store()->synchronize();
         reloadFromStore();
     });
+    QObject::connect(CNotificationCenter::defaultCenter(), &CNotificationCenter::posted, m_storeWatch.get(),
+                     [this](const QString &name) {
+                         if (name == QLatin1String(CServerEditView::kServerItemChanged))
+                             reloadFromStore();
+                     });
 }
 
 CServerListViewController::~CServerListViewController() = default;
@@ -44,7 +53,8 @@ ServerList CServerListViewController::sortedServers(const ServerMap &servers, co
 {
     ServerList shown;
     for (const auto &server : servers) {
-        if (searchString.isEmpty() || server->strServerName.contains(searchString, Qt::CaseInsensitive))
+        if (searchString.isEmpty() || server->strServerName.contains(searchString, Qt::CaseInsensitive)
+            || server->strServerURL.contains(searchString, Qt::CaseInsensitive))
             shown.push_back(server);
     }
     const QCollator collator = fileBrowserCollator();
@@ -59,9 +69,12 @@ QString CServerListViewController::title() const
     return LocalizedStrings::text(QStringLiteral("ServerListView_Title_Key"));
 }
 
+// A search that hides every server says so, rather than that there are none.
 QString CServerListViewController::emptyRowText() const
 {
-    return LocalizedStrings::text(QStringLiteral("ServerListView_Cell_Empty_Key"));
+    const bool searched = !searchString.isEmpty() && m_anySaved;
+    return LocalizedStrings::text(searched ? QStringLiteral("ServerListView_Cell_NoMatch_Key")
+                                           : QStringLiteral("ServerListView_Cell_Empty_Key"));
 }
 
 TickedRow CServerListViewController::rowAt(int row) const
@@ -77,14 +90,8 @@ TickedRow CServerListViewController::rowAt(int row) const
 
 CTickedListViewController::RemovalAlerts CServerListViewController::removalAlerts() const
 {
-    RemovalAlerts alerts;
-    alerts.confirmKey = QStringLiteral("ServerListView_DeleteServer_Info1_Key");
-    alerts.confirmTag = 2012090501;
-    alerts.nothingTickedKey = QStringLiteral("ServerListView_DeleteServer_Info2_Key");
-    alerts.nothingTickedTag = 2012090502;
-    alerts.swipeKey = alerts.confirmKey;
-    alerts.swipeTag = 2013120501;
-    return alerts;
+    return {QStringLiteral("ServerListView_Delete_One_Key"), QStringLiteral("ServerListView_DeleteServer_Info1_Key"),
+            2012090501, QStringLiteral("ServerListView_DeleteServer_Info2_Key"), 2012090502, 2013120501};
 }
 
 void CServerListViewController::viewDidLoad()
@@ -101,7 +108,9 @@ void CServerListViewController::viewDidAppear()
 
 void CServerListViewController::loadData()
 {
-    serverArray = sortedServers(CDataSyncWrapper::getAllServers(), searchString);
+    const ServerMap all = CDataSyncWrapper::getAllServers();
+    m_anySaved = !all.isEmpty();
+    serverArray = sortedServers(all, searchString);
     // Said when the file turns unreadable, not again at every appearance or search.
     const bool unreadable = CDataSyncWrapper::isListUnreadable();
     if (unreadable && !m_listUnreadable)
@@ -150,9 +159,13 @@ void CServerListViewController::didSelectRowAtIndex(int row)
 {
     if (row < 0 || row >= itemCount())
         return;   // the empty-list row does nothing
-    markCurrentRow(row);
-    selectedCellIndexPath = row;
     const std::shared_ptr<CServerItem> &server = serverArray[size_t(row)];
+    // The row's own highlight flips; the list is read again (highlights gone) when it
+    // comes back into view.
+    server->isCurrentItem = !server->isCurrentItem;
+    if (m_list)
+        m_list->reloadRow(row);
+    selectedCellIndexPath = row;
     pickTaskViewController = std::make_shared<CPickTaskTypeViewController>();
     pickTaskViewController->setTitle(server->strServerName);
     pickTaskViewController->setServerItem(server);
@@ -167,10 +180,15 @@ void CServerListViewController::removeData()
     std::copy_if(serverArray.begin(), serverArray.end(), std::back_inserter(ticked),
                  [](const auto &server) { return server->isSelected; });
     CDataSyncWrapper::reportSave(CDataSyncWrapper::removeServers(ticked));
-    serverArray.clear();
-    for (const auto &server : CDataSyncWrapper::getAllServers())
-        serverArray.push_back(server);
+    loadData();
     selectedCellIndexPath = -1;
+}
+
+void CServerListViewController::addButtonClick()
+{
+    serverEditView = std::make_shared<CServerEditView>(std::make_shared<CServerItem>());
+    if (m_editHost)
+        m_editHost->presentServerEditView(serverEditView);
 }
 
 int CServerListViewController::removeItemObject(const std::any &item)

@@ -10,14 +10,17 @@
 
 class CPickTaskTypeViewController;
 class CSearchBarUI;
+class CServerEditHostUI;
+class CServerEditView;
 class QObject;
 
 using ServerList = std::vector<std::shared_ptr<CServerItem>>;
 
-// The saved servers, sorted by name as a file browser sorts and searched by name; the
-// ticked servers are removed together, one by a swipe. A row opens the tool picker for
-// its server. The list is read from the synchronised server list each time the screen
-// comes into view and whenever that list changes on disk.
+// The saved servers, sorted by name as a file browser sorts and searched by name and
+// host; the ticked servers are removed together, one by a swipe. A row opens the tool
+// picker for its server; Add opens the edit panel on a new server. The list is read from
+// the synchronised server list each time the screen comes into view, after a save in an
+// edit panel and whenever that list changes on disk.
 class CServerListViewController : public CTickedListViewController
 {
 public:
@@ -27,7 +30,7 @@ public:
     ~CServerListViewController() override;
 
     // The servers by name in natural order (case ignored, digit runs by value), keeping
-    // those whose name contains searchString, case ignored; the host is not searched.
+    // those whose name or host contains searchString, case ignored.
     static ServerList sortedServers(const ServerMap &servers, const QString &searchString);
 
     QString screenName() const override { return QStringLiteral("ServerListView"); }
@@ -37,7 +40,11 @@ public:
     TickedRow rowAt(int row) const override;
     void didSelectRowAtIndex(int row) override;
 
+    int rowHeight() const override { return kRowHeight; }
     void setSearchBarUI(CSearchBarUI *searchBar) { m_searchBar = searchBar; }
+    void setEditHostUI(CServerEditHostUI *editHost) { m_editHost = editHost; }
+    // Add: the edit panel on a new server.
+    void addButtonClick();
     void viewDidLoad() override;
     void viewDidAppear() override;
     void loadData();
@@ -51,14 +58,14 @@ public:
     QString searchString;
     int selectedCellIndexPath = -1;
     std::shared_ptr<CPickTaskTypeViewController> pickTaskViewController;
+    std::shared_ptr<CServerEditView> serverEditView;
 
 protected:
     RemovalAlerts removalAlerts() const override;
     CBaseItem *itemAt(int row) const override { return serverArray[size_t(row)].get(); }
     std::any itemObject(int row) const override { return serverArray[size_t(row)]; }
     // The ticked servers leave the synchronised list in one write; the list then shows
-    // every remaining server in the store's order, unsorted and unsearched, until the
-    // next load.
+    // the remaining servers, sorted and searched as on loading.
     void removeData() override;
     int removeItemObject(const std::any &item) override;
 
@@ -66,7 +73,10 @@ private:
     void reloadFromStore();
 
     CSearchBarUI *m_searchBar = nullptr;
-    // Hears the server list file change on disk while the screen lives.
+    CServerEditHostUI *m_editHost = nullptr;
+    // Hears the server list file change on disk, and saves in edit panels, while the
+    // screen lives.
     std::unique_ptr<QObject> m_storeWatch;
     bool m_listUnreadable = false;   // as at the last load
+    bool m_anySaved = false;         // as at the last load
 };

@@ -13,11 +13,15 @@ void CTickedListViewController::setUI(CTickedListUI *list, CNavigationUI *naviga
 
 bool CTickedListViewController::anyTicked() const
 {
-    for (int row = 0; row < itemCount(); ++row) {
-        if (itemAt(row)->isSelected)
-            return true;
-    }
-    return false;
+    return tickedCount() > 0;
+}
+
+int CTickedListViewController::tickedCount() const
+{
+    int ticked = 0;
+    for (int row = 0; row < itemCount(); ++row)
+        ticked += itemAt(row)->isSelected ? 1 : 0;
+    return ticked;
 }
 
 void CTickedListViewController::cellSelected(int row)
@@ -41,9 +45,12 @@ void CTickedListViewController::didItemClicked(int tag)
         updateSelectToggle();
         reloadData();
     } else if (tag == kItemTagRemove && anyTicked()) {
-        queueAlert(alerts.confirmKey, alerts.confirmTag, true);
+        askToRemove(tickedCount(), alerts.confirmTag);
     } else if (tag == kItemTagRemove) {
-        queueAlert(alerts.nothingTickedKey, alerts.nothingTickedTag, false);
+        auto alert = CAlertView::withKeys(QStringLiteral("Alert_Title_Info_Key"), alerts.nothingTickedKey,
+                                          QStringLiteral("Alert_Button_Confirm_Key"));
+        alert->tag = alerts.nothingTickedTag;
+        CAlertViewManager::sharedInstance()->registration(std::move(alert));
     }
 }
 
@@ -51,16 +58,15 @@ void CTickedListViewController::commitDeleteAtIndex(int row)
 {
     if (row < 0 || row >= itemCount())
         return;
-    const RemovalAlerts alerts = removalAlerts();
-    queueAlert(alerts.swipeKey, alerts.swipeTag, true, itemObject(row));
+    askToRemove(1, removalAlerts().swipeTag, itemObject(row));
 }
 
-void CTickedListViewController::queueAlert(const QString &messageKey, int tag, bool confirm, std::any item)
+void CTickedListViewController::askToRemove(int count, int tag, std::any item)
 {
-    const QString info = QStringLiteral("Alert_Title_Info_Key");
-    auto alert = confirm ? CAlertView::withKeys(info, messageKey, QStringLiteral("Alert_Button_No_Key"),
-                                                {QStringLiteral("Alert_Button_Yes_Key")}, this)
-                         : CAlertView::withKeys(info, messageKey, QStringLiteral("Alert_Button_Confirm_Key"));
+    const RemovalAlerts alerts = removalAlerts();
+    auto alert = CAlertView::deletionQuestion(count == 1 ? LocalizedStrings::text(alerts.confirmOneKey)
+                                                         : LocalizedStrings::format(alerts.confirmManyKey, count),
+                                              this);
     alert->tag = tag;
     if (item.has_value())
         CAlertViewManager::sharedInstance()->registration(std::move(alert), std::move(item));

@@ -37,6 +37,8 @@ public:
     virtual QString title() const = 0;
     virtual QString emptyRowText() const = 0;
     virtual int itemCount() const = 0;
+    // In points.
+    virtual int rowHeight() const = 0;
     virtual TickedRow rowAt(int row) const = 0;
     // Opens the item of a row (a tap on the row).
     virtual void didSelectRowAtIndex(int row) = 0;
@@ -48,19 +50,21 @@ public:
     // Swipe-to-delete committed on a row: asks before the item goes.
     void commitDeleteAtIndex(int row);
     bool anyTicked() const;
+    int tickedCount() const;
 
     void alertViewClickedButtonAtIndex(CAlertView *alert, int index) override;
 
 protected:
-    // The alerts of a removal: message keys and tags of the confirmation of the ticked
-    // rows, of the information that nothing is ticked, and of the swipe confirmation.
+    // The alerts of a removal: the question for one item and for several ("%1" is their
+    // number), with the tags of the question on the ticked rows and on a swiped row, and
+    // the information that nothing is ticked with its tag.
     struct RemovalAlerts
     {
-        QString confirmKey;
+        QString confirmOneKey;
+        QString confirmManyKey;
         int confirmTag = 0;
         QString nothingTickedKey;
         int nothingTickedTag = 0;
-        QString swipeKey;
         int swipeTag = 0;
     };
     virtual RemovalAlerts removalAlerts() const = 0;
@@ -86,6 +90,6 @@ protected:
     CNavigationUI *m_navigation = nullptr;
 
 private:
-    void queueAlert(const QString &messageKey, int tag, bool confirm, std::any item = {});
+    void askToRemove(int count, int tag, std::any item = {});
     void rowRemoved(int row);
 };

@@ -3,6 +3,7 @@
 #include "CPathManager.h"
 #include "Common/AppPaths.h"
 #include "Common/AtomicFile.h"
+#include "Common/LocalizedStrings.h"
 #include "Common/Logging.h"
 #include "HLVDImage.h"
 #include "core/CAlertViewManager.h"
@@ -272,10 +273,31 @@ void CThemeSettingViewController::ThemeImageNeedRemove(int index)
 {
     if (index < 0 || size_t(index) >= themeImageViewArr.size())
         return;
-    const CThemeImageView tile = themeImageViewArr[index];
-    if (!tile.editable || tile.current || !QFile::remove(tile.imageFullPath))
+    const CThemeImageView &tile = themeImageViewArr[index];
+    if (!tile.editable || tile.current)
         return;
-    themeImageViewArr.erase(themeImageViewArr.begin() + index);
+    auto alert = CAlertView::deletionQuestion(LocalizedStrings::text(QStringLiteral("Theme_Delete_Picture_Key")), this);
+    alert->tag = kAlertTagRemovePicture;
+    // By path: the strip may change before the answer.
+    CAlertViewManager::sharedInstance()->registration(std::move(alert), tile.imageFullPath);
+}
+
+void CThemeSettingViewController::alertViewClickedButtonAtIndex(CAlertView *alert, int index)
+{
+    if (alert->tag != kAlertTagRemovePicture || index != 1)
+        return;
+    const std::any *item = CAlertViewManager::sharedInstance()->getUserObjectByAlert(alert);
+    if (const QString *path = item ? std::any_cast<QString>(item) : nullptr)
+        removePicture(*path);
+}
+
+void CThemeSettingViewController::removePicture(const QString &path)
+{
+    const auto tile = std::find_if(themeImageViewArr.begin(), themeImageViewArr.end(),
+                                   [&](const CThemeImageView &view) { return view.imageFullPath == path; });
+    if (tile == themeImageViewArr.end() || !tile->editable || tile->current || !QFile::remove(path))
+        return;
+    themeImageViewArr.erase(tile);
     const bool hasAddTile = std::any_of(themeImageViewArr.cbegin(), themeImageViewArr.cend(),
                                         [](const CThemeImageView &view) { return view.themeType == CThemeImageView::Add; });
     if (!hasAddTile)

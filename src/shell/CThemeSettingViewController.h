@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CAlertView.h"
 #include "platform/ui/CThemePanelUI.h"
 
 #include <QImage>
@@ -12,9 +13,10 @@
 // The tablet's background themes: the preset pictures, the user's pictures in the
 // ".usertheme" folder of the caches, the current picture (stored relative to the home),
 // the one-time moves of earlier versions' pictures and paths, and the theme panel.
-class CThemeSettingViewController
+class CThemeSettingViewController : public CAlertViewDelegate
 {
 public:
+    static constexpr int kAlertTagRemovePicture = 2026121501;
     static constexpr const char *kCurrentPictureKey = "theme_image_path_default";
     static constexpr const char *kMigratedKey = "THEME_SWITCH_ABSOLUTE_TO_RELATE_PATH_KEY";
     // The panel's strip grows by picked pictures up to this many tiles.
@@ -50,14 +52,17 @@ public:
 
     // The panel.
     explicit CThemeSettingViewController(CThemePanelUI *ui);
-    ~CThemeSettingViewController();
+    ~CThemeSettingViewController() override;
     // Shows the current picture behind the frame.
     void frameDidLoad();
     void viewDidLoad();
     void ThemeImageSelected(int index);
+    // Asks before a user picture that is not the current one is deleted.
     void ThemeImageNeedRemove(int index);
     void imagePickerDidFinishPicking(const QString &file);
     void hiddenBtnClicked();
+
+    void alertViewClickedButtonAtIndex(CAlertView *alert, int index) override;
 
     std::vector<CThemeImageView> themeImageViewArr;
 
@@ -66,6 +71,7 @@ private:
     void setDefaultBackgroundImageWithPath(const QString &path);
     void markCurrent(const QString &path);
     void layoutTiles();
+    void removePicture(const QString &path);
 
     CThemePanelUI *m_ui;
     // Saved pictures come back to the main thread through this object; once the panel

@@ -118,7 +118,7 @@ TEST_F(ServersEditTest, AServerThatCannotBeToldApartIsNotChanged)
     } cases[] = {
         {{"nowhere.example", "--port", "80"}, "ostrel-cli: no saved server \"nowhere.example\"\n"},
         {{"Twin", "--port", "80"}, "ostrel-cli: more than one saved server is named \"Twin\"; give its host\n"},
-        {{"a.example", "--host", "c.example"}, "ostrel-cli: a saved server already has the host \"c.example\"\n"},
+        {{"a.example", "--host", "c.example"}, "ostrel-cli: Another saved server has the host “c.example”.\n"},
         {{"x\x1b[2J", "--port", "80"}, "ostrel-cli: no saved server \"x\\e[2J\"\n"},
     };
     for (const auto &c : cases) {

@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(ServersListRunTest, ListIsByNameAndSearchesNames)
+TEST_F(ServersListRunTest, ListIsByNameAndSearchesNamesAndHosts)
 {
     add({"c.example", "--name", "srv10"});
     add({"a.example", "--name", "srv9"});
@@ -42,7 +42,8 @@ TEST_F(ServersListRunTest, ListIsByNameAndSearchesNames)
         {{}, 0, "b.example  \"Alpha\"\na.example  \"srv9\"\nc.example  \"srv10\"\n"},
         {{"--search", "ALP"}, 0, "b.example  \"Alpha\"\n"},
         {{"--search", "SRV"}, 0, "a.example  \"srv9\"\nc.example  \"srv10\"\n"},
-        {{"--search", "example"}, 0, ""},   // hosts are not searched
+        {{"--search", "B.EX"}, 0, "b.example  \"Alpha\"\n"},   // hosts are searched too
+        {{"--search", "nowhere"}, 0, ""},
         {{"--search"}, 2, ""},
         {{"extra"}, 2, ""},
     };

@@ -54,7 +54,10 @@ TEST_P(RecentScreenGui, ListsRemovesAfterConfirmationAndOpensATask)
     EXPECT_EQ(itemIn("recentTaskPage", "listSelectToggle")->property("text").toString(), "Deselect All");
     tap(itemIn("recentTaskPage", "listRemoveButton"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertLayer"); }));
-    EXPECT_EQ(item("alertMessage")->property("text").toString(), "Delete the selected tasks?");
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), "Delete 1 task and its log?");
+    // Delete comes last, marked as destructive.
+    EXPECT_EQ(item("alertButton1")->property("text").toString(), "Delete");
+    EXPECT_EQ(item("alertButton1")->property("textColor").value<QColor>(), QColor("#D92D20"));
     tap(item("alertButton1"));
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("listRow1"); }));
     EXPECT_EQ(rowTitle("listRow0"), "older.test");
@@ -108,6 +111,33 @@ TEST_P(RecentScreenGui, TheOverlayIsDrawnWhileTheListIsReadAndWhileTasksGo)
         ASSERT_TRUE(waitFor([&] { return entry.done() && overlay() && !overlay()->isVisible(); }));
         EXPECT_TRUE(overlayInFrame.contains(true));
     }
+}
+
+// A row swiped to the left with the mouse offers Delete, and a click on it asks before
+// the task goes.
+TEST_P(RecentScreenGui, SwipedDeleteTakesAMouseClick)
+{
+    start(GetParam());
+    tap(item("toolMenuRow8"));
+    ASSERT_TRUE(settled(GetParam() == QmlAppShell::Layout::Phone ? "phoneStack" : "menuStack"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("listRow1"); }));
+    QQuickItem *row = item("listRow0");
+    const QPoint from = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, from - QPoint(step * 20, 0));
+        QTest::qWait(10);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(200, 0));
+    QObject *swipe = row->property("swipe").value<QObject *>();
+    ASSERT_TRUE(swipe);
+    ASSERT_TRUE(waitFor([&] { return swipe->property("complete").toBool(); }));
+
+    tap(itemIn("listRow0", "swipeDelete"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertLayer"); }));
+    tap(item("alertButton1"));
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("listRow1"); }));
+    EXPECT_EQ(rowTitle("listRow0"), "older.test");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecentScreenGui,

@@ -1,6 +1,7 @@
 // The tablet's theme panel in the real scene offscreen: the background picture behind
 // the frame, a picture added through the photo picker's file path, made current and
 // then deleted.
+#include "Common/LocalizedStrings.h"
 #include "shell/CThemeSettingViewController.h"
 #include "support/PictureFiles.h"
 #include "support/ShellTest.h"
@@ -85,9 +86,39 @@ TEST_F(ThemePanelTest, APickedPictureBecomesTheBackgroundAndCanBeDeleted)
     ASSERT_TRUE(waitFor([&] { return isCurrent(1) && visibleOnScreen("themeDelete_3"); }));
     EXPECT_EQ(background(), QUrl("qrc:/themes/pic2.png"));
     tap(item("themeDelete_3"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertButton1"); }));
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), LocalizedStrings::text("Theme_Delete_Picture_Key"));
+    EXPECT_EQ(tileCount(), 5);
+    tap(item("alertButton1"));
     ASSERT_TRUE(waitFor([&] { return tileCount() == 4; }));
     EXPECT_FALSE(QFile::exists(saved));
 
     tap(item("themePanelClose"));
     EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("themePanel"); }));
+}
+
+// The theme button brings the panel back into the window each time, after the picker was
+// opened and cancelled and after the panel was closed.
+TEST_F(ThemePanelTest, TheThemeButtonOpensThePanelInTheWindowEachTime)
+{
+    start(QmlAppShell::Layout::Tablet);
+    tap(item("toolbar_theme"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("themePanel") && tileCount() == 4; }));
+    tap(item("themeTile_3"));
+    QObject *picker = window->findChild<QObject *>("themePicker");
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return picker->property("visible").toBool(); }));
+    QMetaObject::invokeMethod(picker, "reject");   // its Cancel button
+    ASSERT_TRUE(waitFor([&] { return !picker->property("visible").toBool(); }));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tap(item("themePanelClose"));
+        ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("themePanel"); }));
+        tap(item("toolbar_theme"));
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *panel = item("themePanel");
+            return visibleOnScreen("themePanel") && panel->mapToScene(QPointF(0, panel->height())).y() <= window->height();
+        }));
+    }
 }

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QDir>
+#include <QScopeGuard>
 
 namespace {
 
@@ -300,24 +302,64 @@ TEST_F(WindowTest, TranscriptSelectsAcrossLinesAndCopies)
     EXPECT_EQ(item("toastText")->property("text").toString(), LocalizedStrings::text("Share_Text_Copied_Key"));
 }
 
-TEST_F(WindowTest, SaveACopyThroughTheFileDialog)
+// Without a desktop save dialog (no portal on the session bus), the app's own opens at
+// phone width in the user's Documents folder with the file's name over the whole width.
+// The name stays while the user moves between folders, a typed absolute path is saved
+// as it stands, and the saved copy is confirmed.
+TEST_F(WindowTest, SaveACopyThroughTheAppsOwnDialog)
 {
+    const QByteArray realHome = qgetenv("HOME");
+    const QString userHome = home() + "/user";
+    ASSERT_TRUE(QDir().mkpath(userHome + "/Documents/sub"));
+    qputenv("HOME", userHome.toUtf8());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+
     start(QmlAppShell::Layout::Phone);
     openTool("toolMenuRow0");
     presentShareSheet("saved log\n");
     tap(item("share_save"));
-    QObject *dialog = window->findChild<QObject *>("saveDialog");
-    ASSERT_TRUE(dialog);
-    // The dialog opens only when its QML module and what it imports are installed.
-    ASSERT_TRUE(waitFor([&] { return dialog->property("visible").toBool() && visibleOnScreen("fileNameTextField"); }));
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(home()));
-    tap(item("fileNameTextField"));
-    press(Qt::Key_A, Qt::ControlModifier);
-    for (const char character : std::string("copy.txt"))
-        QTest::keyClick(window, character);
-    press(Qt::Key_Return);
-    tap(buttonWithText(LocalizedStrings::text("Share_Save_Button_Key")));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("saveCopyDialog"); }));
+    QQuickItem *name = item("saveCopyName");
+    EXPECT_EQ(name->property("text").toString(), "shared.txt");
+    EXPECT_GT(name->width(), window->width() * 0.8);
+    EXPECT_EQ(item("saveCopyFolder")->property("text").toString(), userHome + "/Documents");
+
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("saveCopyEntry_sub"); }));
+    tap(item("saveCopyEntry_sub"));
+    ASSERT_TRUE(waitFor([&] { return item("saveCopyFolder")->property("text").toString() == userHome + "/Documents/sub"; }));
+    tap(item("saveCopyUp"));
+    ASSERT_TRUE(waitFor([&] { return item("saveCopyFolder")->property("text").toString() == userHome + "/Documents"; }));
+    EXPECT_EQ(name->property("text").toString(), "shared.txt");
+
     const QString target = home() + "/copy.txt";
+    tap(name);
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : target)
+        QTest::keyClick(window, character.toLatin1());
+    tap(itemIn("saveCopyDialog", "navRightButton"));
+    EXPECT_TRUE(waitFor([&] { return readFile(target) == "saved log\n"; }));
+    EXPECT_FALSE(visibleOnScreen("saveCopyDialog"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toast"); }));
+    EXPECT_EQ(item("toastText")->property("text").toString(), LocalizedStrings::format("Share_Copy_Saved_Key", target));
+
+    // The same place again: the first Save says that the file exists, the second
+    // replaces it.
+    QFile older(target);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    older.write("older");
+    older.close();
+    presentShareSheet("saved log\n");
+    tap(item("share_save"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("saveCopyDialog"); }));
+    tap(item("saveCopyName"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : target)
+        QTest::keyClick(window, character.toLatin1());
+    tap(itemIn("saveCopyDialog", "navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("saveCopyReplaceNote"); }));
+    EXPECT_EQ(readFile(target), "older");
+    tap(itemIn("saveCopyDialog", "navRightButton"));
     EXPECT_TRUE(waitFor([&] { return readFile(target) == "saved log\n"; }));
 }
 

@@ -225,6 +225,7 @@ TEST_F(RecentTasks, RemovingTickedTasksTakesTheirLogsAndLeavesTheOthers)
     list.progress.clear();
     removeTicked(1);
     EXPECT_EQ(alerts.tags.last(), CRecentTaskViewController::kAlertTagRemoveTicked);
+    EXPECT_EQ(alerts.messages.last(), "Delete 2 tasks and their logs?");
     EXPECT_EQ(storedHosts(), QStringList({"kept.test", "kept2.test"}));
     EXPECT_EQ(hosts(), QStringList({"kept2.test", "kept.test"}));
     EXPECT_FALSE(QDir(logFolder(*gone1)).exists());
@@ -312,7 +313,7 @@ TEST_F(RecentTasks, SwipeRemovesOneTaskAfterYes)
 
     swipe(1, 1);   // first.test, the bottom row
     EXPECT_EQ(alerts.tags, QList<int>({CRecentTaskViewController::kAlertTagRemoveSwiped}));
-    EXPECT_EQ(alerts.messages, QStringList({"Delete the selected item(s)?"}));
+    EXPECT_EQ(alerts.messages, QStringList({"Delete 1 task and its log?"}));
     EXPECT_EQ(storedHosts(), QStringList({"second.test"}));
     EXPECT_FALSE(QDir(logFolder(*first)).exists());
     ASSERT_EQ(list.deleted.size(), 1u);

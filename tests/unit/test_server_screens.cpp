@@ -63,13 +63,19 @@ struct RecordingEditUI : CServerEditUI
 {
     QString nameText() const override { return name; }
     QString hostText() const override { return host; }
-    void setFields(const QString &n, const QString &h) override { name = n, host = h; }
+    QString portsText() const override { return ports; }
+    QString whoisText() const override { return whois; }
+    void setFields(const QString &n, const QString &h, const QString &p, const QString &w) override
+    {
+        name = n, host = h, ports = p, whois = w;
+    }
     void showError(const QString &t) override { error = t; }
     void focusNameField() override { focused = "name"; }
     void focusHostField() override { focused = "host"; }
+    void focusPortsField() override { focused = "ports"; }
     void closePanel() override { closed = true; }
 
-    QString name, host, error, focused;
+    QString name, host, ports, whois, error, focused;
     bool closed = false;
 };
 
@@ -196,7 +202,7 @@ TEST(ServerListOrder, ByNameNaturallyAndCaseIgnored)
         EXPECT_EQ(names(CServerListViewController::sortedServers(mapOf(c.stored), {})), c.shown) << c.stored.join(',').toStdString();
 }
 
-TEST(ServerListOrder, SearchMatchesNamesOnlyCaseIgnored)
+TEST(ServerListOrder, SearchMatchesNamesAndHostsCaseIgnored)
 {
     const ServerMap servers = mapOf({"Alpha", "srv9", "srv10", "Beta"});
     const struct
@@ -207,7 +213,9 @@ TEST(ServerListOrder, SearchMatchesNamesOnlyCaseIgnored)
         {"ALP", {"Alpha"}},
         {"srv", {"srv9", "srv10"}},
         {"1", {"srv10"}},
-        {"example", {}},   // in every host, in no name
+        {"example", {"Alpha", "Beta", "srv9", "srv10"}},   // in every host, in no name
+        {"BETA.EX", {"Beta"}},
+        {"nowhere", {}},
         {"", {"Alpha", "Beta", "srv9", "srv10"}},
     };
     for (const auto &c : cases)
@@ -227,6 +235,7 @@ TEST_F(ServerScreensTest, EditPanelChecksBeforeItStores)
         {"", "a.example", text("Server_Name_Required"), "name", {"a.example"}},
         {"B", "", text("Host_Name_Required"), "host", {"a.example"}},
         {"", "", text("Server_Name_Required"), "name", {"a.example"}},
+        {"B", " \t", text("Host_Name_Required"), "host", {"a.example"}},
         // Blanks are not trimmed: a single blank is a name.
         {" ", "a.example", "", "name", {"a.example"}},
     };
@@ -250,16 +259,20 @@ TEST_F(ServerScreensTest, EditPanelChecksBeforeItStores)
     EXPECT_EQ(CDataSyncWrapper::getAllServers().value("a.example")->strServerName, " ");
 }
 
-// The list is keyed by host: a new name replaces the entry, a new host adds one and the
-// old one stays. Cancel stores nothing.
-TEST_F(ServerScreensTest, EditPanelRenamesInPlaceAndANewHostAddsAnEntry)
+// The list is keyed by host: a new name replaces the entry, a new host moves the server
+// with its ports and whois server, and a host that another server has is refused with
+// nothing stored. Cancel stores nothing.
+TEST_F(ServerScreensTest, EditPanelRenamesInPlaceAndANewHostMovesTheServer)
 {
-    ASSERT_TRUE(CDataSyncWrapper::addOneServer(server("a.example", "A", "22")));
-    auto record = std::make_shared<CServerItem>(server("a.example", "A", "22"));
+    ASSERT_TRUE(CDataSyncWrapper::addOneServer(server("a.example", "A", "22", "whois.example")));
+    ASSERT_TRUE(CDataSyncWrapper::addOneServer(server("c.example", "C", "80")));
+    auto record = std::make_shared<CServerItem>(server("a.example", "A", "22", "whois.example"));
     RecordingEditUI ui;
 
     CServerEditView cancelled(record);
     cancelled.setUI(&ui);
+    EXPECT_EQ(ui.ports, "22");
+    EXPECT_EQ(ui.whois, "whois.example");
     ui.name = "Cancelled";
     cancelled.cancel();
     EXPECT_TRUE(ui.closed);
@@ -270,18 +283,33 @@ TEST_F(ServerScreensTest, EditPanelRenamesInPlaceAndANewHostAddsAnEntry)
     ui.name = "Renamed";
     rename.save();
     ServerMap stored = CDataSyncWrapper::getAllServers();
-    ASSERT_EQ(stored.keys(), QStringList{"a.example"});
+    ASSERT_EQ(stored.keys(), (QStringList{"a.example", "c.example"}));
     EXPECT_EQ(stored.value("a.example")->strServerName, "Renamed");
     EXPECT_EQ(stored.value("a.example")->strServerPort, "22");
 
+    ui = {};
+    CServerEditView onto(record);
+    onto.setUI(&ui);
+    ui.host = "c.example";
+    onto.save();
+    EXPECT_FALSE(ui.closed);
+    EXPECT_EQ(ui.error, LocalizedStrings::format("Server_Host_Taken_Key", "c.example"));
+    EXPECT_EQ(ui.focused, "host");
+    EXPECT_EQ(CDataSyncWrapper::getAllServers().value("c.example")->strServerName, "C");
+    EXPECT_EQ(CDataSyncWrapper::getAllServers().value("c.example")->strServerPort, "80");
+    EXPECT_EQ(record->strServerURL, "a.example");
+
+    ui = {};
     CServerEditView move(record);
     move.setUI(&ui);
-    ui.host = "b.example";
+    ui.host = " b.example ";
     move.save();
+    EXPECT_TRUE(ui.closed);
     stored = CDataSyncWrapper::getAllServers();
-    EXPECT_EQ(stored.keys(), (QStringList{"a.example", "b.example"}));
+    EXPECT_EQ(stored.keys(), (QStringList{"b.example", "c.example"}));
     EXPECT_EQ(stored.value("b.example")->strServerName, "Renamed");
     EXPECT_EQ(stored.value("b.example")->strServerPort, "22");
+    EXPECT_EQ(stored.value("b.example")->strWhoisServer, "whois.example");
     EXPECT_EQ(record->strServerURL, "b.example");
 }
 
@@ -451,32 +479,28 @@ TEST_F(ServerScreensTest, SelectToggleBothWays)
     }
 }
 
-// Removal while searching: the ticked servers go in one write, the list then shows every
-// remaining server unsorted and unfiltered until the search changes.
-TEST_F(ServerScreensTest, RemovingTickedWhileSearchingShowsAllRemainingUnsorted)
+// Removal while searching: the ticked servers go in one write, the list then shows the
+// remaining servers sorted by name and searched, as on every load.
+TEST_F(ServerScreensTest, RemovingTickedWhileSearchingKeepsTheListSortedAndSearched)
 {
-    auto list = serverList({"srv10", "srv9", "Alpha", "zeta", "Beta"});
+    auto list = serverList({"srv10", "srv9", "Alpha", "zeta", "Beta", "srv2"});
     list->searchBarTextDidBeginEditing();
     EXPECT_TRUE(listUI.cancelVisible);
     list->searchBarTextDidChange("SRV");
-    EXPECT_EQ(shown(*list), (QStringList{"srv9", "srv10"}));
+    EXPECT_EQ(shown(*list), (QStringList{"srv2", "srv9", "srv10"}));
     confirm([&] { list->didItemClicked(CTickedListViewController::kItemTagRemove); }, 0);
     EXPECT_EQ(alerts.messages.value(0), text("ServerListView_DeleteServer_Info2_Key"));
     list->cellSelected(1);
     const int writes = m_store->writeCount();
     confirm([&] { list->didItemClicked(CTickedListViewController::kItemTagRemove); }, 1);
-    EXPECT_EQ(alerts.messages.value(1), text("ServerListView_DeleteServer_Info1_Key"));
     EXPECT_EQ(m_store->writeCount(), writes + 1);
-    // The store's own order (by host): alpha, beta, srv9, zeta.
-    EXPECT_EQ(shown(*list), (QStringList{"Alpha", "Beta", "srv9", "zeta"}));
+    EXPECT_EQ(shown(*list), (QStringList{"srv2", "srv10"}));
     EXPECT_FALSE(listUI.unselects);
-    list->searchBarTextDidChange("SRV");
-    EXPECT_EQ(shown(*list), QStringList{"srv9"});
     list->searchBarCancelButtonClicked();
     EXPECT_EQ(listUI.clears, 1);
     EXPECT_FALSE(listUI.cancelVisible);
     EXPECT_EQ(list->searchString, "");
-    EXPECT_EQ(shown(*list), (QStringList{"Alpha", "Beta", "srv9", "zeta"}));
+    EXPECT_EQ(shown(*list), (QStringList{"Alpha", "Beta", "srv2", "srv10", "zeta"}));
 }
 
 // A swipe asks with the server attached; No keeps it, Yes removes that server only, and
@@ -506,7 +530,7 @@ TEST_F(ServerScreensTest, SwipeRemovesTheAttachedServer)
     EXPECT_EQ(CDataSyncWrapper::getAllServers().keys(), QStringList{"e.example"});
 }
 
-// A row opens the tool picker titled with its server, and the row is highlighted.
+// A row opens the tool picker titled with its server, and flips its own highlight.
 TEST_F(ServerScreensTest, RowOpensThePickerForItsServer)
 {
     auto list = serverList({"b", "a"});
@@ -516,9 +540,15 @@ TEST_F(ServerScreensTest, RowOpensThePickerForItsServer)
     EXPECT_EQ(list->pickTaskViewController->title(), "b");
     EXPECT_EQ(list->pickTaskViewController->serverItem, list->serverArray[1]);
     EXPECT_EQ(list->pickTaskViewController->viewType, 1);
+    EXPECT_TRUE(list->serverArray[1]->isCurrentItem);
     list->didSelectRowAtIndex(0);
     EXPECT_TRUE(list->serverArray[0]->isCurrentItem);
+    EXPECT_TRUE(list->serverArray[1]->isCurrentItem);
+    list->didSelectRowAtIndex(1);
     EXPECT_FALSE(list->serverArray[1]->isCurrentItem);
+    // Back in view, the list is read again: no row is highlighted.
+    list->viewDidAppear();
+    EXPECT_FALSE(list->serverArray[0]->isCurrentItem);
 }
 
 // Another process changes the list file: the screen shows it without being reopened.

@@ -129,11 +129,24 @@ TEST_F(ThemesTest, NineUserPicturesLeaveNoAddTileUntilOneIsRemoved)
     EXPECT_EQ(ui.tiles[11].imageFullPath, userTheme(9));   // in number order, 9 after 1
     EXPECT_TRUE(ui.tiles[11].editable);
 
-    // The current picture cannot be removed; another can, and the add tile comes back.
+    // The current picture cannot be removed, nor is it asked about; another goes after
+    // Delete on the question (Cancel keeps it), and the add tile comes back.
+    const auto answered = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
     panel.ThemeImageSelected(4);
     panel.ThemeImageNeedRemove(4);
+    answered();
+    EXPECT_TRUE(alerts.messages.isEmpty());
     EXPECT_TRUE(QFile::exists(userTheme(2)));
     panel.ThemeImageNeedRemove(3);
+    answered();
+    EXPECT_EQ(alerts.messages, QStringList{LocalizedStrings::text("Theme_Delete_Picture_Key")});
+    EXPECT_TRUE(QFile::exists(userTheme(1)));
+    alerts.answer = 1;
+    panel.ThemeImageNeedRemove(3);
+    answered();
     EXPECT_FALSE(QFile::exists(userTheme(1)));
     ASSERT_EQ(ui.tiles.size(), 12u);
     EXPECT_EQ(ui.tiles.back().themeType, CThemeImageView::Add);

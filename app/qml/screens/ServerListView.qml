@@ -3,20 +3,18 @@ import QtQuick.Controls.Basic
 import Ostrel
 
 // The saved servers by name, with a search field above them; a row opens the tool picker
-// for its server.
+// for its server, Add the edit panel on a new one.
 TickedListPage {
     id: page
     objectName: "serverListPage"
     rowIcon: "qrc:/images/re_view_root_cell_icon_server_list.svg"
     readonly property ServerListModel servers: session as ServerListModel
+    rightText: Strings.text("ServerListView_Add_Key")
+    onRightClicked: page.servers.add()
 
-    listHeader: Rectangle {
-        id: searchBar
-        // The header is made in the list's own scope.
-        readonly property ServerListModel servers: page.servers // qmllint disable unqualified
-        readonly property ListView list: page.list // qmllint disable unqualified
-        width: searchBar.list.width
-        height: 52
+    headerHeight: 52
+    header: Rectangle {
+        anchors.fill: parent
         color: Theme.background
         TextField {
             id: search
@@ -28,23 +26,25 @@ TickedListPage {
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onActiveFocusChanged: {
                 if (activeFocus)
-                    searchBar.servers.beginSearch()
+                    page.servers.beginSearch()
             }
-            onTextEdited: searchBar.servers.changeSearch(text)
-            onAccepted: searchBar.servers.submitSearch()
+            onTextEdited: page.servers.changeSearch(text)
+            onAccepted: page.servers.submitSearch()
             Connections {
-                target: searchBar.servers
-                function onSearchTextCleared() { search.text = searchBar.servers.searchText }
-                function onKeyboardHideRequested() { searchBar.list.forceActiveFocus() }
+                target: page.servers
+                function onSearchTextCleared() { search.clear() }
+                function onKeyboardHideRequested() { page.list.forceActiveFocus() }
             }
         }
         Button {
             id: cancel
             objectName: "serverSearchCancel"
             anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
-            visible: searchBar.servers.searchCancelVisible
+            visible: page.servers.searchCancelVisible
             text: Strings.text("Alert_Button_Cancel_Key")
-            onClicked: searchBar.servers.cancelSearch()
+            onClicked: page.servers.cancelSearch()
         }
     }
+
+    ServerEditPanel { form: page.servers.editPanel }
 }
