@@ -142,7 +142,7 @@ int CliCompletion::complete(const QStringList &words)
     typed.removeAll(QStringLiteral("--yes"));
     QSet<QString> printed;
     for (const QString &word : candidates(typed, current.startsWith(u'-'))) {
-        if (word.startsWith(current) && printable(word) && !printed.contains(word)) {
+        if (!word.isEmpty() && word.startsWith(current) && printable(word) && !printed.contains(word)) {
             printed.insert(word);
             std::printf("%s\n", word.toUtf8().constData());
         }
