@@ -128,9 +128,12 @@ QStringList candidates(const QStringList &typed, bool wantsOption)
     return valuesOf(form->arguments[std::min<qsizetype>(given, places - 1)]);
 }
 
+// A word a terminal shows as it is: no control character and no bidirectional mark.
 bool printable(const QString &word)
 {
-    return std::none_of(word.begin(), word.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::none_of(word.begin(), word.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
 }
 
 } // namespace

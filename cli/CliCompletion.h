@@ -11,6 +11,7 @@ class CliCompletion
 public:
     // Prints, one a line, the words that may stand in place of the last of `words` (the
     // words typed after the program's name, the last one partly typed) and start with it.
-    // Words holding a line break or another control character are left out. Returns 0.
+    // Words holding a line break, another control character or a bidirectional mark are
+    // left out. Returns 0.
     static int complete(const QStringList &words);
 };
