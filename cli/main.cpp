@@ -55,6 +55,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));
     QStringList args = app.arguments().mid(1);
+    // The shell completion's question; not a command of the usage.
     if (args.value(0) == u"__complete") {
         const int status = CliCompletion::complete(args.mid(1));
         CliApp::shutdown();

@@ -25,7 +25,7 @@ no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/os
 # Every option `ostrel --help` lists is in its manual page.
 page=$(sed 's/\\-/-/g; s/\\f[BIRP]//g' "$prefix/share/man/man1/ostrel.1")
 for option in $("${no_display[@]}" --help | grep -oE '^ *(-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+'); do
-  grep -q -- "$option" <<<"$page" || { echo "ostrel.1 lacks $option"; exit 1; }
+  grep -qE -- "$option([^a-z-]|\$)" <<<"$page" || { echo "ostrel.1 lacks $option"; exit 1; }
 done
 "$prefix/bin/ostrel-cli" --version >/dev/null
 echo "desktop integration ok"
