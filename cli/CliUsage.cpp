@@ -8,53 +8,106 @@ namespace {
 struct CommandUsage
 {
     const char *name;
-    const char *synopsis;   // one line per form of the command
     const char *description;
 };
 
 const CommandUsage kCommands[] = {
     {"history",
-     "history [--json]\n"
-     "history show ID [--json]\n"
-     "history rerun ID\n"
-     "history remove ID...",
      "list the stored tasks, newest first; show prints a task's log; rerun runs the task\n"
      "again on its own record and log (exit status as its tool's command); remove deletes\n"
      "tasks with their logs after a confirmation (--yes, or asked on a terminal)"},
     {"servers",
-     "servers list [--search TEXT] [--json]\n"
-     "servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]\n"
-     "servers edit SERVER [--host HOST] [--port PORTS] [--name NAME] [--whois SERVER]\n"
-     "servers run SERVER TOOL\n"
-     "servers remove HOST...",
-     "list (by name; --search keeps names containing TEXT), save, change or forget servers,\n"
-     "or run TOOL (ping, traceroute, dns, portscan, whois, monitor) on a saved server as the\n"
-     "app's tool picker does; edit and run find SERVER by its host, else by its name"},
-    {"settings", "settings [KEY [VALUE]]",
-     "list the settings, show one, or change one (\"\" restores its built-in value)"},
-    {"ping", "ping HOST [--count N] [--save] [--json]",
-     "ping until Ctrl-C or N requests; --save adds HOST to the servers;\n"
-     "exit 0 when any reply came, 1 when none"},
-    {"traceroute", "traceroute HOST [--save] [--json]", "trace the route hop by hop until the end or Ctrl-C"},
-    {"dns", "dns NAME [--save] [--json]", "look up the A, AAAA and MX records of NAME"},
-    {"whois", "whois QUERY [--server S] [--save] [--json]",
-     "ask the whois server S, or follow the referral from the default server"},
-    {"portscan", "portscan HOST PORTS [--save] [--json]",
-     "probe the TCP ports of HOST one by one (PORTS: ports and ranges, e.g. 22,80,8000-8080);\n"
-     "Ctrl-C stops after the probe in flight"},
-    {"lanscan", "lanscan [--json]",
+     "list (by name), save, change or forget servers, or run TOOL (ping, traceroute, dns,\n"
+     "portscan, whois, monitor) on a saved server as the app's tool picker does; edit and\n"
+     "run find SERVER by its host, else by its name"},
+    {"settings", "list the settings, show one, or change one (\"\" restores its built-in value)"},
+    {"ping", "ping until Ctrl-C or N requests; exit 0 when any reply came, 1 when none"},
+    {"traceroute", "trace the route hop by hop until the end or Ctrl-C"},
+    {"dns", "look up the A, AAAA and MX records of NAME"},
+    {"whois", "ask the whois server S, or follow the referral from the default server"},
+    {"portscan",
+     "probe the TCP ports of HOST one by one (PORTS: ports and ranges from 1 to 65535\n"
+     "separated by commas, e.g. 22,80,8000-8080); Ctrl-C stops after the probe in flight"},
+    {"lanscan",
      "sweep the local network of the default route for devices, printing each one as it\n"
      "answers and the network at the end; the network is saved and merged with later scans"},
-    {"networks", "networks [--json]", "list the saved networks: name, BSSID, last scan, devices found/known"},
-    {"wol", "wol IP MAC [--json]",
-     "send a wake-on-LAN packet for MAC (aa:bb:cc:dd:ee:ff) to the broadcast address of IP's /24"},
+    {"networks", "list the saved networks: name, BSSID, last scan, devices found/known"},
+    {"wol", "send a wake-on-LAN packet for MAC (aa:bb:cc:dd:ee:ff) to the broadcast address of IP's /24"},
     {"monitor",
-     "monitor URL [--interval S] [--timeout S] [--expect-current] [--save] [--json]\n"
-     "monitor URL [--url URL]... --metrics [ADDR:]PORT [OPTIONS]",
-     "fetch URL every S seconds (at least 30, default 60; timeout at least 5, default 10) and\n"
-     "print one entry per check until Ctrl-C; --expect-current takes the content URL\n"
-     "delivers now as the only good answer; --metrics also serves OpenMetrics text at\n"
-     "http://ADDR:PORT/metrics (ADDR: 127.0.0.1 unless given, [::1] for IPv6) for every URL"},
+     "fetch URL every S seconds and print one entry per check until Ctrl-C; with --metrics\n"
+     "also serve OpenMetrics text for every URL"},
+};
+
+using V = CliValue;
+
+const CliForm kForms[] = {
+    {"history", "", "history [--json]", {}},
+    {"history", "show", "history show ID [--json]", {V::Task}},
+    {"history", "rerun", "history rerun ID", {V::Task}},
+    {"history", "remove", "history remove ID...", {V::Task, V::Task}},
+    {"servers", "list", "servers list [--search TEXT] [--json]", {}},
+    {"servers", "add", "servers add HOST [--port PORTS] [--name NAME] [--whois SERVER]", {V::Host}},
+    {"servers", "edit", "servers edit SERVER [--host HOST] [--port PORTS] [--name NAME] [--whois SERVER]", {V::Server}},
+    {"servers", "run", "servers run SERVER TOOL", {V::Server, V::Tool}},
+    {"servers", "remove", "servers remove HOST...", {V::Server, V::Server}},
+    {"settings", "", "settings [KEY [VALUE]]", {V::Setting}},
+    {"ping", "", "ping HOST [--count N] [--save] [--json]", {V::Host}},
+    {"traceroute", "", "traceroute HOST [--save] [--json]", {V::Host}},
+    {"dns", "", "dns NAME [--save] [--json]", {V::Host}},
+    {"whois", "", "whois QUERY [--server S] [--save] [--json]", {V::Host}},
+    {"portscan", "", "portscan HOST PORTS [--save] [--json]", {V::Host}},
+    {"lanscan", "", "lanscan [--json]", {}},
+    {"networks", "", "networks [--json]", {}},
+    {"wol", "", "wol IP MAC [--json]", {}},
+    {"monitor", "", "monitor URL [--interval S] [--timeout S] [--expect-current] [--save] [--json]", {V::Host}},
+    {"monitor", "", "monitor URL [--url URL]... --metrics [ADDR:]PORT [OPTIONS]", {V::Host}},
+};
+
+constexpr const char *kSave = "also add the host to the saved servers";
+constexpr const char *kJson = "print JSON Lines in place of text (see docs/json.md)";
+constexpr const char *kPorts = "ports and ranges from 1 to 65535 separated by commas, e.g. 22,80,8000-8080;\n"
+                               "the port scan of the server walks them (default: 1-65535)";
+constexpr const char *kName = "the name shown in the list (default: the host)";
+constexpr const char *kWhois = "the whois server of its whois runs (default: the whois/default_server setting)";
+
+const CliOption kOptions[] = {
+    {"", "", "--yes", "", "answer yes where the command asks for confirmation"},
+    {"", "", "--help", "", "print how to call the command, what it does and its options"},
+    {"history", " show", "--json", "", kJson},
+    {"servers", "list", "--search", "TEXT", "keep the servers whose name contains TEXT, case ignored (default: all)"},
+    {"servers", "list", "--json", "", kJson},
+    {"servers", "edit", "--host", "HOST", "the new host; a name that was only the host follows it"},
+    {"servers", "add edit", "--port", "PORTS", kPorts},
+    {"servers", "add edit", "--name", "NAME", kName},
+    {"servers", "add edit", "--whois", "SERVER", kWhois},
+    {"ping", "", "--count", "N", "stop after N requests, 1 to 2147483647 (default: until Ctrl-C)"},
+    {"whois", "", "--server", "S",
+     "the whois server to ask (default: the whois/default_server setting, whose referral\n"
+     "is followed)"},
+    {"monitor", "", "--interval", "S", "seconds from one check to the next, 30 to 99999 (default: 60)"},
+    {"monitor", "", "--timeout", "S", "seconds a check may take, 5 to 99999 (default: 10)"},
+    {"monitor", "", "--expect-current", "",
+     "take the content URL delivers now as the only good answer (default: any answer\n"
+     "is good)"},
+    {"monitor", "", "--url", "URL", "one more URL to check the same way; may be repeated, only with --metrics"},
+    {"monitor", "", "--metrics", "[ADDR:]PORT",
+     "serve OpenMetrics text at http://ADDR:PORT/metrics; PORT 1 to 65535, ADDR an IPv4\n"
+     "address or an IPv6 one in brackets (default: 127.0.0.1); no authentication"},
+    {"ping", "", "--save", "", kSave},
+    {"traceroute", "", "--save", "", kSave},
+    {"dns", "", "--save", "", kSave},
+    {"whois", "", "--save", "", kSave},
+    {"portscan", "", "--save", "", kSave},
+    {"monitor", "", "--save", "", kSave},
+    {"ping", "", "--json", "", kJson},
+    {"traceroute", "", "--json", "", kJson},
+    {"dns", "", "--json", "", kJson},
+    {"whois", "", "--json", "", kJson},
+    {"portscan", "", "--json", "", kJson},
+    {"lanscan", "", "--json", "", kJson},
+    {"networks", "", "--json", "", kJson},
+    {"wol", "", "--json", "", kJson},
+    {"monitor", "", "--json", "", kJson},
 };
 
 const CommandUsage *find(const QString &name)
@@ -76,14 +129,53 @@ QString prefixLines(const char *text, const QString &first, const QString &rest)
     return out;
 }
 
+// The usage lines of one command, each after the prefix.
+QString synopses(const QString &name, const QString &first, const QString &rest)
+{
+    QString out;
+    for (const CliForm &form : kForms) {
+        if (name == QLatin1String(form.command))
+            out += (out.isEmpty() ? first : rest) + QLatin1String(form.synopsis) + u'\n';
+    }
+    return out;
+}
+
+// "--name VALUE" and what it means, once per option name of the command, then the
+// options every command takes.
+QString optionList(const QString &name)
+{
+    QString out;
+    QStringList listed;
+    const QByteArray own = name.toLatin1();
+    for (const char *command : {own.constData(), ""}) {
+        for (const CliOption &option : kOptions) {
+            const QString optionName = QLatin1String(option.name);
+            if (qstrcmp(option.command, command) != 0 || listed.contains(optionName))
+                continue;
+            listed += optionName;
+            QString head = QStringLiteral("%1 %2").arg(optionName, QLatin1String(option.value)).trimmed();
+            if (*option.actions)   // the forms taking it: "(add, edit)"
+                head += QStringLiteral(" (%1)").arg(QString::fromLatin1(option.actions).trimmed().replace(QLatin1Char(' '), QLatin1String(", ")));
+            out += prefixLines(option.meaning, QStringLiteral("  %1\n      ").arg(head), QStringLiteral("      "));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString CliUsage::command(const QString &name)
 {
+    return synopses(name, QStringLiteral("usage: ostrel-cli "), QStringLiteral("       ostrel-cli "));
+}
+
+QString CliUsage::help(const QString &name)
+{
     const CommandUsage *usage = find(name);
     if (!usage)
         return {};
-    return prefixLines(usage->synopsis, QStringLiteral("usage: ostrel-cli "), QStringLiteral("       ostrel-cli "));
+    return command(name) + u'\n' + prefixLines(usage->description, QString(), QString())
+        + QStringLiteral("\noptions:\n") + optionList(name);
 }
 
 QString CliUsage::all()
@@ -93,11 +185,13 @@ QString CliUsage::all()
                                  "       ostrel-cli --help | --version\n"
                                  "commands:\n");
     for (const CommandUsage &usage : kCommands) {
-        out += prefixLines(usage.synopsis, QStringLiteral("  "), QStringLiteral("  "));
+        out += synopses(QLatin1String(usage.name), QStringLiteral("  "), QStringLiteral("  "));
         out += prefixLines(usage.description, QStringLiteral("      "), QStringLiteral("      "));
     }
     out += QStringLiteral("--yes answers yes where a command asks for confirmation.\n"
                           "--json prints JSON Lines in place of text (see docs/json.md).\n"
+                          "`ostrel-cli COMMAND --help` tells each option, its default and bounds;\n"
+                          "`man ostrel-cli` tells the exit statuses, files and environment.\n"
                           "Data lives in $OSTREL_HOME (default ~/.local/share/ostrel).\n");
     return out;
 }
@@ -106,4 +200,19 @@ int CliUsage::badCall(const QString &name)
 {
     std::fputs(qPrintable(command(name)), stderr);
     return 2;
+}
+
+std::span<const CliForm> CliUsage::forms()
+{
+    return kForms;
+}
+
+std::span<const CliOption> CliUsage::options()
+{
+    return kOptions;
+}
+
+bool CliUsage::takes(const CliOption &option, const QString &action)
+{
+    return !*option.actions || QString::fromLatin1(option.actions).split(u' ').contains(action);
 }

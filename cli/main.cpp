@@ -1,6 +1,7 @@
 #include "AppVersion.h"
 #include "BuildStamp.h"
 #include "CliApp.h"
+#include "CliCompletion.h"
 #include "CliCommands.h"
 #include "CliLan.h"
 #include "CliTools.h"
@@ -54,6 +55,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));
     QStringList args = app.arguments().mid(1);
+    // The shell completion's question; not a command of the usage.
+    if (args.value(0) == u"__complete") {
+        const int status = CliCompletion::complete(args.mid(1));
+        CliApp::shutdown();
+        return status;
+    }
     const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
     if (args.isEmpty() || args.constFirst() == u"--help" || args.constFirst() == u"-h") {
         std::fputs(qPrintable(CliUsage::all()), args.isEmpty() ? stderr : stdout);
@@ -71,7 +78,7 @@ int main(int argc, char **argv)
         return 2;
     }
     if (asksForHelp(args)) {
-        std::fputs(qPrintable(CliUsage::command(name)), stdout);
+        std::fputs(qPrintable(CliUsage::help(name)), stdout);
         return 0;
     }
 

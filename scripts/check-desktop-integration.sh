@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` puts on a desktop: the programs, a valid launcher entry,
-# a valid AppStream description and the icon; and that `ostrel --help` and
-# `ostrel --version` answer without any display.
+# a valid AppStream description, the icon, the manual pages and the shell completion; and
+# that `ostrel --help` and `ostrel --version` answer without any display, every option of
+# the help being in the manual.
 # usage: check-desktop-integration.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -11,7 +12,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
 app_id=app.ostrel.Ostrel
 for file in bin/ostrel bin/ostrel-cli share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-            share/icons/hicolor/scalable/apps/$app_id.svg; do
+            share/icons/hicolor/scalable/apps/$app_id.svg share/man/man1/ostrel.1 share/man/man1/ostrel-cli.1 \
+            share/bash-completion/completions/ostrel-cli share/zsh/site-functions/_ostrel-cli; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
@@ -20,5 +22,10 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metain
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/ostrel")
 "${no_display[@]}" --help | grep -q -- "--layout"
 "${no_display[@]}" --version | grep -q "Ostrel Pro"
+# Every option `ostrel --help` lists is in its manual page.
+page=$(sed 's/\\-/-/g; s/\\f[BIRP]//g' "$prefix/share/man/man1/ostrel.1")
+for option in $("${no_display[@]}" --help | grep -oE '^ *(-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+'); do
+  grep -qE -- "$option([^a-z-]|\$)" <<<"$page" || { echo "ostrel.1 lacks $option"; exit 1; }
+done
 "$prefix/bin/ostrel-cli" --version >/dev/null
 echo "desktop integration ok"

@@ -26,6 +26,8 @@ packages=(
   clang libclang-rt-14-dev
   # the --json schema check and the metrics endpoint's parser, in the tests only
   python3-jsonschema python3-prometheus-client
+  # the manual pages' check and the completion scripts' tests
+  groff-base man-db zsh
 )
 
 missing=()
