@@ -24,6 +24,8 @@ packages=(
   clang libclang-rt-14-dev
   # the --json schema check and the metrics endpoint's parser, in the tests only
   python3-jsonschema python3-prometheus-client
+  # the accessibility test reads the app's AT-SPI tree
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -31,6 +31,13 @@ SwipeDelegate {
     }
     Keys.onMenuPressed: contextMenu.popup()
 
+    // Read as one sentence: title, second line and note; the tick is its checked state.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title + (row.detail !== "" ? ", " + row.detail : "") + (row.note !== "" ? ", " + row.note : "")
+    Accessible.checkable: !row.empty
+    Accessible.checked: row.ticked
+    Accessible.onToggleAction: row.tickClicked()
+
     function askRemoval() {
         row.swipe.close()
         row.removeRequested()
@@ -132,6 +139,9 @@ SwipeDelegate {
         height: parent.height
         anchors.right: parent.right
         color: "#D92D20"
+        Accessible.role: Accessible.Button
+        Accessible.name: Strings.text("Toolbar_Button_Remove_Key")
+        Accessible.onPressAction: row.askRemoval() // qmllint disable unqualified
         Text {
             anchors.centerIn: parent
             text: Strings.text("Toolbar_Button_Remove_Key")
