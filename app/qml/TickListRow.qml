@@ -31,9 +31,10 @@ SwipeDelegate {
     }
     Keys.onMenuPressed: contextMenu.popup()
 
-    // Read as one sentence: title, second line and note; the tick is its checked state.
+    // Read as one sentence: the title, the short note (a task's tool), then the second line
+    // (its date); the tick is its checked state.
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.title + (row.detail !== "" ? ", " + row.detail : "") + (row.note !== "" ? ", " + row.note : "")
+    Accessible.name: row.title + (row.note !== "" ? ", " + row.note : "") + (row.detail !== "" ? ", " + row.detail : "")
     Accessible.checkable: !row.empty
     Accessible.checked: row.ticked
     Accessible.onToggleAction: row.tickClicked()

@@ -195,6 +195,31 @@ def run_ping(app, ping, layout, failures):
         dump(f"{layout} after the run", walk(app))
     else:
         print(f"{layout} outcome: {said}")
+    check_recent_row(app, layout, failures)
+
+
+def check_recent_row(app, layout, failures):
+    """The run's row in Recent Tasks reads host, tool and date as one sentence."""
+    back = find(walk(app), "push button", "Back")
+    if back is not None:
+        press(back)
+    recent = wait_for(lambda: find(walk(app), "list item", "Recent Tasks"))
+    if recent is None:
+        failures.append(f"{layout}: no Recent Tasks row after the run")
+        return
+    press(recent)
+
+    def run_row():
+        for _, role, name, _ in walk(app):
+            if role == "list item" and name.startswith("127.0.0.1, Ping, "):
+                return name
+        return None
+    row = wait_for(run_row)
+    if row is None:
+        failures.append(f"{layout}: the run's Recent Tasks row does not read as host, tool, date")
+        dump(f"{layout} Recent Tasks", walk(app))
+    else:
+        print(f"{layout} recent row: {row}")
 
 
 def main():
