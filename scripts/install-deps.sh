@@ -28,6 +28,8 @@ packages=(
   python3-jsonschema python3-prometheus-client
   # the manual pages' check and the completion scripts' tests
   groff-base man-db zsh
+  # the accessibility test reads the app's AT-SPI tree
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -31,6 +31,9 @@ Popup {
 
     contentItem: Column {
         objectName: "alertLayer"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: Alerts.alertTitle !== "" ? Alerts.alertTitle : Alerts.alertMessage
+        Accessible.description: Alerts.alertMessage
 
         Column {
             width: parent.width

@@ -8,6 +8,8 @@ Item {
     property string text
     // The glyph's image; none when empty.
     property string icon
+    // What a screen reader says for a glyph-only button.
+    property string name
     signal clicked()
 
     visible: text !== "" || icon !== ""
@@ -19,6 +21,11 @@ Item {
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Keys.onSpacePressed: button.clicked()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: button.name !== "" ? button.name : button.text
+    Accessible.focusable: true
+    Accessible.onPressAction: button.clicked()
 
     Rectangle {
         anchors.fill: parent

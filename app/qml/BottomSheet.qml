@@ -29,6 +29,8 @@ Popup {
 
     contentItem: Column {
         objectName: sheet.layerName
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.title
         spacing: 8
 
         Rectangle {

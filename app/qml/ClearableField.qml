@@ -18,14 +18,18 @@ TextField {
         anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
         visible: field.enabled && field.text !== ""
         text: "\u2715"
+        Accessible.role: Accessible.Button
+        Accessible.name: Strings.text("Field_Clear_Key")
+        Accessible.onPressAction: clearButton.clear()
+        function clear() {
+            field.clear()
+            field.cleared()
+        }
         color: Theme.secondaryText
         font.pixelSize: 16
         MouseArea {
             anchors { fill: parent; margins: -8 }
-            onClicked: {
-                field.clear()
-                field.cleared()
-            }
+            onClicked: clearButton.clear()
         }
     }
 }

@@ -8,11 +8,14 @@ Rectangle {
     property string title
     property string leftText
     property string leftIcon
+    property string leftName
     property string rightText
     property string rightIcon
+    property string rightName
     readonly property alias leftButton: leftButton
     readonly property alias rightButton: rightButton
-    // Where Tab goes from the right button, when not in the window's order.
+    // Where Tab goes from each button, when not in the window's order.
+    property Item leftTabTarget: null
     property Item rightTabTarget: null
     signal leftClicked()
     signal rightClicked()
@@ -29,15 +32,19 @@ Rectangle {
     BarButton {
         id: leftButton
         objectName: "navLeftButton"
+        KeyNavigation.tab: bar.leftTabTarget
         anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.leftText
         icon: bar.leftIcon
+        name: bar.leftName
         onClicked: bar.leftClicked()
     }
 
     // Centred, and as wide as the wider button leaves free on both sides.
     Text {
         objectName: "navTitle"
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         anchors.centerIn: parent
         width: parent.width - 2 * (8 + Math.max(leftButton.visible ? leftButton.width : 0,
                                                 rightButton.visible ? rightButton.width : 0) + 8)
@@ -56,6 +63,7 @@ Rectangle {
         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.rightText
         icon: bar.rightIcon
+        name: bar.rightName
         onClicked: bar.rightClicked()
     }
 }

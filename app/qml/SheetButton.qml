@@ -11,6 +11,9 @@ Rectangle {
     signal clicked()
 
     height: 54
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.onPressAction: button.clicked()
     color: area.pressed ? "#ECECEC" : "transparent"
     Rectangle { width: parent.width; height: 1; color: Theme.separator }
     Text {

@@ -18,11 +18,8 @@ RowLayout {
                 page.stopRun()
         }
     }
-    // Where Tab goes after a tool screen: the menu's list, when the menu is on show.
-    function menuList() {
-        const menu = menuStack.currentItem as ToolMenuPage
-        return menu ? menu.list : null
-    }
+    // Where Tab goes after a tool screen: back to the toolbar, the start of the window's order.
+    function firstTool() { return tools.itemAt(0) }
 
     function openPage(name) {
         if (name === "menu") {
@@ -55,6 +52,7 @@ RowLayout {
             Item { width: 1; height: 14 }
 
             Repeater {
+                id: tools
                 model: [
                     { name: "menu", icon: "tb_home", key: "Shell_Home_Key" },
                     { name: "settings", icon: "tb_settings", key: "Shell_Settings_Key" },
@@ -69,6 +67,16 @@ RowLayout {
                     width: 68; height: 64
                     radius: 12
                     color: area.pressed ? Theme.toolbarActive : "transparent"
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: tool.activate()
+                    Keys.onEnterPressed: tool.activate()
+                    Keys.onSpacePressed: tool.activate()
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Strings.text(tool.modelData.key)
+                    Accessible.focusable: true
+                    Accessible.onPressAction: tool.activate()
+                    function activate() { AppShell.showPage(tool.modelData.name) }
+                    FocusRing { target: tool }
                     Column {
                         anchors.centerIn: parent
                         spacing: 4
@@ -84,7 +92,7 @@ RowLayout {
                             font.pixelSize: 11
                         }
                     }
-                    MouseArea { id: area; anchors.fill: parent; onClicked: AppShell.showPage(tool.modelData.name) }
+                    MouseArea { id: area; anchors.fill: parent; onClicked: tool.activate() }
                 }
             }
         }
@@ -151,7 +159,7 @@ RowLayout {
                 detail.clear()
             else
                 detail.replace(null, Qt.resolvedUrl("screens/" + screen + ".qml"),
-                               { session: view, nextTabItem: frame.menuList() },
+                               { session: view, nextTabItem: frame.firstTool() },
                                StackView.Immediate)
         }
         function onScreenPopped() { menuStack.pop() }

@@ -30,6 +30,14 @@ SwipeDelegate {
     }
     Keys.onMenuPressed: contextMenu.popup()
 
+    // Read as one sentence: the title, the short note (a task's tool), then the second line
+    // (its date); the tick is its checked state.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title + (row.note !== "" ? ", " + row.note : "") + (row.detail !== "" ? ", " + row.detail : "")
+    Accessible.checkable: !row.empty
+    Accessible.checked: row.ticked
+    Accessible.onToggleAction: row.tickClicked()
+
     function askRemoval() {
         row.swipe.close()
         row.removeRequested()
@@ -131,6 +139,9 @@ SwipeDelegate {
         height: parent.height
         anchors.right: parent.right
         color: "#D92D20"
+        Accessible.role: Accessible.Button
+        Accessible.name: Strings.text("Toolbar_Button_Remove_Key")
+        Accessible.onPressAction: row.askRemoval() // qmllint disable unqualified
         Text {
             anchors.centerIn: parent
             text: Strings.text("Toolbar_Button_Remove_Key")

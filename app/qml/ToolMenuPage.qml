@@ -17,7 +17,9 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: "Ostrel Pro"
         leftIcon: page.phone ? "qrc:/images/tb_recommend.svg" : ""
+        leftName: Strings.text("Shell_Recommend_Key")
         rightIcon: page.phone ? "qrc:/images/tb_about.svg" : ""
+        rightName: Strings.text("Shell_About_Key")
         onLeftClicked: MenuModel.recommend()
         onRightClicked: page.aboutRequested()
     }
@@ -33,6 +35,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         // The keyboard moves through the rows with the arrows and opens one with Enter.
         activeFocusOnTab: true
+        Accessible.role: Accessible.List
+        Accessible.name: "Ostrel Pro"
         currentIndex: -1
         onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
         Keys.onReturnPressed: MenuModel.choose(currentIndex)
@@ -50,9 +54,19 @@ Item {
             height: page.phone ? Theme.rowHeight + 24 : 0 // qmllint disable unqualified
             visible: page.phone // qmllint disable unqualified
             Rectangle {
+                id: settingsRow
                 objectName: "menuSettingsRow"
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: Theme.rowHeight
+                activeFocusOnTab: visible
+                Keys.onReturnPressed: page.settingsRequested() // qmllint disable unqualified
+                Keys.onEnterPressed: page.settingsRequested() // qmllint disable unqualified
+                Keys.onSpacePressed: page.settingsRequested() // qmllint disable unqualified
+                Accessible.role: Accessible.Button
+                Accessible.name: Strings.text("Shell_Settings_Key")
+                Accessible.focusable: true
+                Accessible.onPressAction: page.settingsRequested() // qmllint disable unqualified
+                FocusRing { target: settingsRow }
                 color: settingsArea.pressed ? "#ECECEC" : Theme.card
                 Text {
                     anchors { left: parent.left; leftMargin: 70; verticalCenter: parent.verticalCenter }
@@ -79,6 +93,11 @@ Item {
             required property bool available
             width: ListView.view.width
             height: Theme.rowHeight
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.title
+            Accessible.selectable: true
+            Accessible.selected: row.current
+            Accessible.onPressAction: MenuModel.choose(row.index)
 
             // The highlight of the row last chosen.
             Rectangle {

@@ -40,6 +40,9 @@ Item {
             startItem().forceActiveFocus()
     }
     function startItem() { return AppShell.tablet ? startStop : bar.rightButton }
+    // After Start: Export when there is a log to export, then the transcript.
+    function afterStart() { return exportButton.visible ? exportButton : transcriptArea }
+    function beforeTranscript() { return exportButton.visible ? exportButton : startItem() }
 
     // Qt 6.4's linter does not know Qt.callLater as a function.
     Component.onCompleted: Qt.callLater(focusFirstInput) // qmllint disable type
@@ -56,7 +59,9 @@ Item {
         rightText: AppShell.tablet ? Strings.text("NavBar_Close_Key") : page.session.startStopTitle
         onLeftClicked: AppShell.goBack()
         onRightClicked: AppShell.tablet ? page.session.close() : page.session.startStop()
-        rightTabTarget: AppShell.tablet ? null : transcriptArea
+        rightName: AppShell.tablet ? "" : page.session.startStopTitle
+        leftTabTarget: AppShell.tablet ? null : hostField
+        rightTabTarget: AppShell.tablet ? null : page.afterStart()
     }
 
     Column {
@@ -86,6 +91,8 @@ Item {
                 onCleared: page.session.hostText = ""
                 onAccepted: page.startFromKeyboard()
                 onActiveFocusChanged: if (activeFocus) page.hostEditingStarted()
+                Accessible.name: page.session.hostLabel
+                Accessible.description: page.session.hostPlaceholder
             }
             // Tablet: Start/Stop in the page.
             Rectangle {
@@ -100,7 +107,11 @@ Item {
                                                      : (startArea.pressed ? "#E2E2E6" : Theme.card)
                 border.color: page.session.startStopRunning ? "transparent" : Theme.separator
                 activeFocusOnTab: visible
-                KeyNavigation.tab: transcriptArea
+                KeyNavigation.tab: page.afterStart()
+                Accessible.role: Accessible.Button
+                Accessible.name: page.session.startStopTitle
+                Accessible.focusable: true
+                Accessible.onPressAction: page.session.startStop()
                 Keys.onReturnPressed: page.session.startStop()
                 Keys.onEnterPressed: page.session.startStop()
                 Keys.onSpacePressed: page.session.startStop()
@@ -127,6 +138,13 @@ Item {
             activeFocusOnTab: visible
             KeyNavigation.tab: page.startItem()
             Keys.onSpacePressed: page.session.toggleAddToServer()
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: page.session.addToServerLabel
+            Accessible.checkable: true
+            Accessible.checked: page.session.addToServerChecked
+            Accessible.focusable: true
+            Accessible.onPressAction: page.session.toggleAddToServer()
+            Accessible.onToggleAction: page.session.toggleAddToServer()
             Rectangle {
                 width: 24; height: 24
                 radius: 5
@@ -169,6 +187,8 @@ Item {
             }
             BusyIndicator {
                 objectName: "runningIndicator"
+                // Stop, in place of Start, already says that a run is going.
+                Accessible.ignored: true
                 anchors { right: exportButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 width: 28; height: 28
                 visible: page.session.running
@@ -180,6 +200,16 @@ Item {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 visible: page.session.exportVisible
                 width: 28; height: 28
+                activeFocusOnTab: visible
+                KeyNavigation.tab: transcriptArea
+                Keys.onReturnPressed: page.session.exportLog()
+                Keys.onEnterPressed: page.session.exportLog()
+                Keys.onSpacePressed: page.session.exportLog()
+                Accessible.role: Accessible.Button
+                Accessible.name: Strings.text("Transcript_Export_Key")
+                Accessible.focusable: true
+                Accessible.onPressAction: page.session.exportLog()
+                FocusRing { target: exportButton }
                 source: exportArea.pressed ? "qrc:/images/icon7_blue_share_c.svg" : "qrc:/images/icon7_gray_share.svg"
                 sourceSize { width: 56; height: 56 }
                 MouseArea { id: exportArea; anchors { fill: parent; margins: -8 } onClicked: page.session.exportLog() }
@@ -191,7 +221,9 @@ Item {
         id: transcriptArea
         anchors { left: parent.left; right: parent.right; top: inputs.bottom; bottom: parent.bottom; margins: 16 }
         session: page.session
-        KeyNavigation.tab: page.nextTabItem ? page.nextTabItem : hostField
+        // Then the tablet's toolbar, or the phone's Back.
+        KeyNavigation.tab: AppShell.tablet ? page.nextTabItem : bar.leftButton
+        KeyNavigation.backtab: page.beforeTranscript()
     }
 
     Connections {

@@ -12,6 +12,9 @@ FocusScope {
     property ToolSession session
     readonly property TranscriptModel transcript: area.session.transcript
     activeFocusOnTab: true
+    Accessible.role: Accessible.Document
+    Accessible.name: area.session.resultLabel
+    Accessible.focusable: true
 
     function selectAll() {
         if (area.session.transcriptSelectable)
@@ -55,6 +58,8 @@ FocusScope {
             width: ListView.view.width
             text: display
             readOnly: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: display
             activeFocusOnPress: false
             persistentSelection: true
             wrapMode: TextEdit.Wrap

@@ -7,6 +7,7 @@
 #include "core/CDatabaseWrapper.h"
 #include "core/CRootViewController.h"
 #include "platform/CUserDefaults.h"
+#include "support/IcmpAccess.h"
 #include "support/ShellTest.h"
 
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QDir>
 #include <QScopeGuard>
+
+#include <set>
 
 namespace {
 
@@ -57,6 +60,26 @@ protected:
                 return found;
         }
         return nullptr;
+    }
+    // The names of the controls that one key, pressed again and again, puts the keyboard on.
+    std::set<std::string> focusCycle(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        std::set<std::string> reached;
+        for (int i = 0; i < 24; ++i) {
+            press(key, modifiers);
+            reached.insert(focusedName().toStdString());
+        }
+        return reached;
+    }
+    // A loopback ping run to its end, so that its log can be exported.
+    void finishLoopbackPing()
+    {
+        openTool("toolMenuRow0");
+        typeInto("hostField", "127.0.0.1");
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=1 "); }));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("exportButton"); }));
     }
     QString presentShareSheet(const QByteArray &contents)
     {
@@ -212,7 +235,7 @@ TEST_F(WindowTest, TabMovesThroughTheControlsAndEnterStarts)
     start(QmlAppShell::Layout::Tablet);
     openTool("toolMenuRow4");
     const QStringList order = {"whoisServerField", "whoisServerSelectButton", "addToServerBox",
-                               "startStopButton", "transcriptArea", "toolMenuList"};
+                               "startStopButton", "transcriptArea", "toolbar_menu"};
     for (const QString &name : order) {
         press(Qt::Key_Tab);
         EXPECT_TRUE(item(qPrintable(name))->hasActiveFocus()) << name.toStdString() << " " << focusedName().toStdString();
@@ -230,6 +253,44 @@ TEST_F(WindowTest, TabMovesThroughTheControlsAndEnterStarts)
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !shell->alerts()->alertVisible(); }));
     EXPECT_EQ(item("detailStack")->property("depth").toInt(), 1);   // Escape only closed the alert
+}
+
+// Both ways round, the keyboard reaches every button of both layouts, and Enter or Space
+// presses the one it is on.
+TEST_F(WindowTest, TabReachesTheToolbarExportAndTitleBarButtons)
+{
+    if (!canOpenIcmpSocket(AF_INET))
+        GTEST_SKIP() << "no ICMP socket for this user: needs net.ipv4.ping_group_range or CAP_NET_RAW";
+    start(QmlAppShell::Layout::Tablet);
+    finishLoopbackPing();
+    const std::set<std::string> tablet = {"toolbar_menu", "toolbar_settings", "toolbar_recommend", "toolbar_theme",
+                                  "toolbar_about", "toolMenuRow0", "navRightButton", "hostField",
+                                  "addToServerBox", "startStopButton", "exportButton", "transcriptArea"};
+    item("toolMenuList")->forceActiveFocus();
+    EXPECT_EQ(focusCycle(Qt::Key_Tab), tablet);
+    EXPECT_EQ(focusCycle(Qt::Key_Backtab, Qt::ShiftModifier), tablet);
+
+    item("exportButton")->forceActiveFocus();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("sharePanel"); }));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("sharePanel"); }));
+    item("navRightButton")->forceActiveFocus();
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return item("detailStack")->property("depth").toInt() == 0; }));
+    item("toolbar_about")->forceActiveFocus();
+    press(Qt::Key_Enter);
+    EXPECT_TRUE(waitFor([&] { return visibleOnScreen("aboutContent"); }));
+
+    shell.reset();
+    start(QmlAppShell::Layout::Phone);
+    const std::set<std::string> phoneMenu = {"navLeftButton", "navRightButton", "toolMenuRow0", "menuSettingsRow"};
+    EXPECT_EQ(focusCycle(Qt::Key_Tab), phoneMenu);
+    finishLoopbackPing();
+    const std::set<std::string> phonePing = {"navLeftButton", "hostField", "addToServerBox", "navRightButton",
+                                     "exportButton", "transcriptArea"};
+    EXPECT_EQ(focusCycle(Qt::Key_Tab), phonePing);
+    EXPECT_EQ(focusCycle(Qt::Key_Backtab, Qt::ShiftModifier), phonePing);
 }
 
 TEST_F(WindowTest, PhoneGoesBackWithEscapeAltLeftAndTheBackButton)

@@ -40,6 +40,10 @@ ToolSessionPage {
             KeyNavigation.tab: whoisPage.afterExtraInputs
             Keys.onSpacePressed: whoisPage.whois.toggleServerList()
             Keys.onReturnPressed: whoisPage.whois.toggleServerList()
+            Accessible.role: Accessible.ButtonDropDown
+            Accessible.name: whoisPage.whois.serverPlaceholder
+            Accessible.focusable: true
+            Accessible.onPressAction: whoisPage.whois.toggleServerList()
             FocusRing { target: selectButton }
             Text {
                 anchors.centerIn: parent

@@ -1,0 +1,6 @@
+# What a screen reader meets: the real app's AT-SPI tree under Xvfb, both layouts.
+# Skipped when no AT-SPI bus can be started.
+add_test(NAME gui_accessibility_tree
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/gui/a11y_tree.py $<TARGET_FILE:ostrel>)
+set_tests_properties(gui_accessibility_tree PROPERTIES LABELS "gui;accessibility" SKIP_RETURN_CODE 77
+                     ENVIRONMENT "OSTREL_TEST_GUARD=1" TIMEOUT 300)

@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""What a screen reader meets: the real app under Xvfb on its own session and AT-SPI
+bus, in the phone and the tablet layout. Every button, check box, text field and list
+item of the menu and of the Ping screen has a name, and a loopback ping runs through
+AT-SPI actions alone. Exits 77 (skipped) when no AT-SPI bus can be started.
+
+Usage: a11y_tree.py path/to/ostrel
+"""
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+NAMED_ROLES = ("push button", "check box", "text", "list item")
+
+
+def skip(reason):
+    print("SKIP:", reason)
+    sys.exit(SKIP)
+
+
+def wait_for(check, seconds=20.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        # The bus's events (an application come or gone) update what pyatspi sees.
+        while GLib.MainContext.default().iteration(False):
+            pass
+        value = check()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def start_display():
+    """An Xvfb on a free display; returns the process and the display's name."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        skip("Xvfb did not start")
+    return xvfb, ":" + number
+
+
+def walk(node, depth=0, out=None):
+    """(depth, role, name, node) of every visible node below node."""
+    out = [] if out is None else out
+    try:
+        role, name, count = node.getRoleName(), node.name, node.childCount
+        visible = node.getState().contains(pyatspi.STATE_VISIBLE)
+    except Exception:   # a node that went away while walking
+        return out
+    if not visible and depth > 0:
+        return out
+    out.append((depth, role, name, node))
+    for i in range(count):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, depth + 1, out)
+    return out
+
+
+def dump(title, tree):
+    print("---", title)
+    for depth, role, name, _ in tree:
+        print("  " * depth + f"[{role}] {name!r}")
+
+
+def unnamed(tree):
+    return [(role, name) for _, role, name, _ in tree if role in NAMED_ROLES and not name.strip()]
+
+
+def find(tree, role, name):
+    for _, r, n, node in tree:
+        if r == role and n == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("press", "Press", "click"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+def find_app(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def can_ping():
+    """Whether this user may open an ICMP socket (ping socket or raw socket)."""
+    for kind in (socket.SOCK_DGRAM, socket.SOCK_RAW):
+        try:
+            socket.socket(socket.AF_INET, kind, socket.IPPROTO_ICMP).close()
+            return True
+        except OSError:
+            pass
+    return False
+
+
+def check_layout(binary, layout, display, failures):
+    home = tempfile.mkdtemp(prefix="ostrel-a11y-")
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", OSTREL_HOME=home, HOME=home,
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", OSTREL_TEST_GUARD="1")
+    app_process = subprocess.Popen([binary, "--layout", layout], env=env)
+    try:
+        app = wait_for(lambda: find_app(app_process.pid), 60)
+        if app is None:
+            failures.append(f"{layout}: the app never showed on the AT-SPI bus")
+            return
+        menu = wait_for(lambda: (lambda t: t if find(t, "list item", "Ping") else None)(walk(app)))
+        if menu is None:
+            failures.append(f"{layout}: no menu row named Ping")
+            dump(f"{layout} menu", walk(app))
+            return
+        dump(f"{layout} menu", menu)
+        failures += [f"{layout} menu: unnamed {r}" for r, _ in unnamed(menu)]
+
+        press(find(menu, "list item", "Ping"))
+        # On the phone, once the menu has slid away.
+        def ping_screen():
+            tree = walk(app)
+            shown = find(tree, "push button", "Start") and not (layout == "phone" and find(tree, "list", "Ostrel Pro"))
+            return tree if shown else None
+        ping = wait_for(ping_screen)
+        if ping is None:
+            failures.append(f"{layout}: Ping opened no Start button")
+            dump(f"{layout} after Ping", walk(app))
+            return
+        dump(f"{layout} Ping screen", ping)
+        failures += [f"{layout} Ping: unnamed {r}" for r, _ in unnamed(ping)]
+        for role in NAMED_ROLES[:3]:
+            if not any(r == role for _, r, _, _ in ping):
+                failures.append(f"{layout} Ping: no {role}")
+
+        if can_ping():
+            run_ping(app, ping, layout, failures)
+    finally:
+        app_process.terminate()
+        app_process.wait(10)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def run_ping(app, ping, layout, failures):
+    """Sets the host, presses Start, presses Stop and reads the transcript: AT-SPI only."""
+    fields = [node for _, role, _, node in ping if role == "text"]
+    if not fields:
+        failures.append(f"{layout}: no host field")
+        return
+    field = fields[0]
+    field.queryComponent().grabFocus()
+    if not wait_for(lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 5):
+        failures.append(f"{layout}: the host field took no focus")
+        return
+    # Typed through the registry's device controller, on the display; without a window
+    # manager the keys go to the window under the pointer.
+    box = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, pyatspi.MOUSE_ABS)
+    for character in "127.0.0.1":
+        pyatspi.Registry.generateKeyboardEvent(ord(character), None, pyatspi.KEY_SYM)
+    if not wait_for(lambda: field.queryText().getText(0, -1) == "127.0.0.1", 5):
+        failures.append(f"{layout}: the host field reads {field.queryText().getText(0, -1)!r}")
+        return
+    press(find(ping, "push button", "Start"))
+    stop = wait_for(lambda: find(walk(app), "push button", "Stop"))
+    if stop is None:
+        failures.append(f"{layout}: Start did not become Stop")
+        return
+    wait_for(lambda: False, 1.5)
+    press(stop)
+
+    def outcome():
+        for _, role, name, _ in walk(app):
+            if "packet loss" in name:
+                return name
+        return None
+    said = wait_for(outcome)
+    if said is None:
+        failures.append(f"{layout}: the transcript never read the ping's statistics")
+        dump(f"{layout} after the run", walk(app))
+    else:
+        print(f"{layout} outcome: {said}")
+    check_recent_row(app, layout, failures)
+
+
+def check_recent_row(app, layout, failures):
+    """The run's row in Recent Tasks reads host, tool and date as one sentence."""
+    back = find(walk(app), "push button", "Back")
+    if back is not None:
+        press(back)
+    recent = wait_for(lambda: find(walk(app), "list item", "Recent Tasks"))
+    if recent is None:
+        failures.append(f"{layout}: no Recent Tasks row after the run")
+        return
+    press(recent)
+
+    def run_row():
+        for _, role, name, _ in walk(app):
+            if role == "list item" and name.startswith("127.0.0.1, Ping, "):
+                return name
+        return None
+    row = wait_for(run_row)
+    if row is None:
+        failures.append(f"{layout}: the run's Recent Tasks row does not read as host, tool, date")
+        dump(f"{layout} Recent Tasks", walk(app))
+    else:
+        print(f"{layout} recent row: {row}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    binary = sys.argv[1]
+    if os.environ.get("OSTREL_A11Y_SESSION") != "1":
+        # A display, and a private session bus on which the AT-SPI bus launcher is
+        # activated with that display (its registry types through it).
+        if not shutil.which("dbus-run-session") or not shutil.which("Xvfb"):
+            skip("needs dbus-run-session and Xvfb")
+        xvfb, display = start_display()
+        runtime = tempfile.mkdtemp(prefix="ostrel-a11y-run-")
+        env = dict(os.environ, OSTREL_A11Y_SESSION="1", DISPLAY=display, XDG_RUNTIME_DIR=runtime,
+                   HOME=runtime)
+        try:
+            code = subprocess.call(["dbus-run-session", "--", sys.executable, __file__, binary], env=env)
+        finally:
+            xvfb.terminate()
+            xvfb.wait(10)
+            shutil.rmtree(runtime, ignore_errors=True)
+        sys.exit(code)
+
+    global pyatspi, GLib
+    try:
+        import pyatspi
+        from gi.repository import GLib
+    except ImportError:
+        skip("no pyatspi (python3-pyatspi)")
+    try:
+        if subprocess.call(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                            "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20) != 0:
+            skip("no AT-SPI bus")
+    except (OSError, subprocess.TimeoutExpired):
+        skip("no AT-SPI bus")
+
+    # The registry is up before an application embeds itself in it.
+    pyatspi.Registry.getDesktop(0).childCount
+    failures = []
+    for layout in ("phone", "tablet"):
+        check_layout(binary, layout, os.environ["DISPLAY"], failures)
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
