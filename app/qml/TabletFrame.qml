@@ -24,7 +24,11 @@ RowLayout {
         return menu ? menu.list : null
     }
 
+    // Settings or About is on show in the detail area.
+    property bool pageShown: false
+
     function openPage(name) {
+        frame.pageShown = name === "about" || name === "settings"
         if (name === "menu") {
             menuStack.pop(null)
             detail.clear()
@@ -96,7 +100,7 @@ RowLayout {
         Layout.fillHeight: true
         // Narrow tablet windows keep most of their width for the detail area.
         Layout.preferredWidth: Math.min(Theme.menuWidth, frame.width * 0.4)
-        initialItem: ToolMenuPage { phone: false }
+        initialItem: ToolMenuPage { phone: false; pageShown: frame.pageShown }
     }
 
     Rectangle { Layout.fillHeight: true; Layout.preferredWidth: 1; color: Theme.separator }
@@ -147,6 +151,7 @@ RowLayout {
                            animated ? StackView.Transition : StackView.Immediate)
         }
         function onDetailShown(screen, view) {
+            frame.pageShown = false
             if (screen === "")
                 detail.clear()
             else
