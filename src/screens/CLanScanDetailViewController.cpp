@@ -129,8 +129,11 @@ void CLanScanDetailViewController::reloadDataSource()
 
 QString CLanScanDetailViewController::title() const
 {
+    // The user's own name first, as in the lists.
     if (networkInfo)
-        return networkNode->ssid;
+        return networkNode->displayName.isEmpty() ? networkNode->ssid : networkNode->displayName;
+    if (!deviceNode->displayName.isEmpty())
+        return deviceNode->displayName;
     return deviceNode->netbiosName.isEmpty() ? deviceNode->ipAddress : deviceNode->netbiosName;
 }
 
@@ -294,6 +297,7 @@ void CLanScanDetailViewController::saveDispalyNameOrNote()
     }
     CLanScanViewController::saveNetworkNode(*networkNode);
     CNotificationCenter::defaultCenter()->postNotificationName(kDetailChangedNotification);
+    m_ui->reloadData();   // the title follows the new name
 }
 
 void CLanScanDetailViewController::viewWillDisappear()

@@ -71,6 +71,12 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     listener.join();
     EXPECT_EQ(received.payload, QByteArray(6, char(0xFF)) + QByteArray::fromHex("001a2b000043").repeated(16));
     EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("lanDetailOverlayText"); }));
+
+    // Renamed, the device's detail carries its new name in the title.
+    typeInto("lanDetailName", "nas");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return item("navTitle")->property("text").toString() == "nas"; }))
+        << item("navTitle")->property("text").toString().toStdString();
 }
 
 } // namespace
