@@ -7,6 +7,8 @@
 #include "net/LanNetns.h"
 #include "support/ShellTest.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <thread>
 
 namespace {
@@ -77,6 +79,14 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     press(Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return item("navTitle")->property("text").toString() == "nas"; }))
         << item("navTitle")->property("text").toString().toStdString();
+    // "Copy text" of the shared detail carries the name and the note.
+    typeInto("lanDetailNote", "rack");
+    press(Qt::Key_Return);
+    tap(item("lanDetailShare"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("share_copy"); }));
+    tap(item("share_copy"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\nName: nas\nNote: rack\nIP Address: 198.18.7.243\n"))
+        << QGuiApplication::clipboard()->text().toStdString();
 }
 
 } // namespace
