@@ -77,9 +77,10 @@ QString CNetDeviceNode::description() const
     return text;
 }
 
-void CNetDeviceNode::sendWakeOnLanPacket() const
+bool CNetDeviceNode::sendWakeOnLanPacket() const
 {
     QThread::sleep(1);
-    CLanScanWrapper::wakeOnLanIP(ipAddress, macAddress);
+    const bool sent = CLanScanWrapper::wakeOnLanIP(ipAddress, macAddress) >= 0;
     QThread::sleep(1);
+    return sent;
 }

@@ -73,6 +73,9 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     listener.join();
     EXPECT_EQ(received.payload, QByteArray(6, char(0xFF)) + QByteArray::fromHex("001a2b000043").repeated(16));
     EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("lanDetailOverlayText"); }));
+    // The packet has no answer: the app says that it left.
+    EXPECT_TRUE(waitFor([&] { return visibleOnScreen("bannerText"); }));
+    EXPECT_EQ(item("bannerText")->property("text").toString(), "Wake-on-LAN packet sent");
 
     // Renamed, the device's detail carries its new name in the title.
     typeInto("lanDetailName", "nas");
