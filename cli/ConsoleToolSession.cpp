@@ -73,7 +73,7 @@ void ConsolePortScanUI::setCurrentPortText(const QString &text)
         m_session.clearProgressLine();
     else
         m_session.showProgressLine(LocalizedStrings::text(QStringLiteral("PortScanView_Current_Port_Key"))
-                                   + QStringLiteral(": ") + text);
+                                   + QStringLiteral(": ") + text + QStringLiteral("  ") + m_openPorts);
 }
 
 ConsoleToolRun::ConsoleToolRun(std::shared_ptr<CToolViewController> tool) : m_tool(std::move(tool))

@@ -59,12 +59,14 @@ public:
     void setPortText(const QString &text) override { m_ports = text; }
     void setPortFieldEnabled(bool) override {}
     void setCurrentPortText(const QString &text) override;
+    void setOpenPortsText(const QString &text) override { m_openPorts = text; }
     void showProgress(const QString &text) override { m_session.showProgressLine(text); }
     void hideProgress() override { m_session.clearProgressLine(); }
 
 private:
     ConsoleToolSession &m_session;
     QString m_ports;
+    QString m_openPorts;
     bool m_scanEnded = false;
 };
 

@@ -6,11 +6,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray answer(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<QString> text = CWhoisWrapper::textOfAnswer(answer);
-    if (!text)
-        return 0;
-    const std::optional<QString> referred = CWhoisWrapper::referredServerInAnswer(*text);
-    if (referred && (referred->contains(u'\n') || referred->size() > text->size()))
+    const QString text = CWhoisWrapper::textOfAnswer(answer);
+    const std::optional<QString> referred = CWhoisWrapper::referredServerInAnswer(text);
+    if (referred && (referred->contains(u'\n') || referred->size() > text.size()))
         std::abort();   // a referral is part of one line
     return 0;
 }

@@ -37,6 +37,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <typeindex>
+#include <algorithm>
 #include <unordered_map>
 
 // Generated with the Ostrel QML module.
@@ -127,7 +128,10 @@ QSize QmlAppShell::initialWindowSize(bool tablet, const QSize &available)
     if (!available.isValid())
         return preferred;
     const QSize minimum(tablet ? kTabletMinimumWidth : kPhoneMinimumWidth, 480);
-    return preferred.boundedTo(available).expandedTo(minimum);
+    // The screen's height wins over the minimum: a window taller than the screen (a small
+    // one, or one at a large scale) hides its bottom edge and the controls there.
+    const QSize size = preferred.boundedTo(available).expandedTo(minimum);
+    return {size.width(), std::min(size.height(), available.height())};
 }
 
 void QmlAppShell::followWindowWidth(int width)

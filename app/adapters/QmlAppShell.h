@@ -40,8 +40,10 @@ class QmlAppShell : public QObject, public CAppShellUI, public CNavigationUI, pu
     Q_PROPERTY(QString dataFolder READ dataFolder CONSTANT)
 public:
     enum class Layout { Auto, Phone, Tablet };
-    // Windows at least this wide get the tablet layout (unless a layout is forced).
-    static constexpr int kTabletMinimumWidth = 700;
+    // Windows at least this wide get the tablet layout (unless a layout is forced). Its
+    // tool area beside the toolbar and the menu is then still as wide as a phone's own
+    // window: a tool screen never gets narrower than on a phone.
+    static constexpr int kTabletMinimumWidth = 800;
     // The narrowest window in which every control keeps its own place.
     static constexpr int kPhoneMinimumWidth = 360;
 

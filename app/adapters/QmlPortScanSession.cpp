@@ -6,6 +6,7 @@
 QmlPortScanSession::QmlPortScanSession(std::weak_ptr<CPortScanViewController> controller,
                                        std::function<void()> close, bool tablet)
     : QmlToolSession(std::move(controller), std::move(close), tablet)
+    , m_openPortsText(LocalizedStrings::text(QStringLiteral("PortScanView_Open_Port_Key")))
 {
 }
 
@@ -17,11 +18,6 @@ QString QmlPortScanSession::portPlaceholder() const
 QString QmlPortScanSession::currentPortLabel() const
 {
     return LocalizedStrings::text(QStringLiteral("PortScanView_Current_Port_Key"));
-}
-
-QString QmlPortScanSession::openPortLabel() const
-{
-    return LocalizedStrings::text(QStringLiteral("PortScanView_Open_Port_Key"));
 }
 
 void QmlPortScanSession::setPortText(const QString &text)
@@ -41,6 +37,12 @@ void QmlPortScanSession::setPortFieldEnabled(bool enabled)
 void QmlPortScanSession::setCurrentPortText(const QString &text)
 {
     m_currentPort = text;
+    emit portStateChanged();
+}
+
+void QmlPortScanSession::setOpenPortsText(const QString &text)
+{
+    m_openPortsText = text;
     emit portStateChanged();
 }
 

@@ -15,7 +15,7 @@ class QmlPortScanSession : public QmlToolSession, public CPortScanUI
     Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY portTextChanged)
     Q_PROPERTY(QString portPlaceholder READ portPlaceholder CONSTANT)
     Q_PROPERTY(QString currentPortLabel READ currentPortLabel CONSTANT)
-    Q_PROPERTY(QString openPortLabel READ openPortLabel CONSTANT)
+    Q_PROPERTY(QString openPortsText MEMBER m_openPortsText NOTIFY portStateChanged)
     Q_PROPERTY(bool portEnabled MEMBER m_portEnabled NOTIFY portStateChanged)
     Q_PROPERTY(QString currentPort MEMBER m_currentPort NOTIFY portStateChanged)
     Q_PROPERTY(QString progressText MEMBER m_progressText NOTIFY portStateChanged)
@@ -25,13 +25,13 @@ public:
 
     QString portPlaceholder() const;
     QString currentPortLabel() const;
-    QString openPortLabel() const;
 
     // CPortScanUI
     QString portText() const override { return m_portText; }
     void setPortText(const QString &text) override;
     void setPortFieldEnabled(bool enabled) override;
     void setCurrentPortText(const QString &text) override;
+    void setOpenPortsText(const QString &text) override;
     void showProgress(const QString &text) override;
     void hideProgress() override;
 
@@ -43,6 +43,7 @@ private:
     QString m_portText;
     bool m_portEnabled = true;
     QString m_currentPort;
+    QString m_openPortsText;
     QString m_progressText;
     bool m_progressShown = false;
 };

@@ -8,10 +8,14 @@ QVariantList QmlSettings::entries() const
     QVariantList list;
     for (const CSetting &setting : CUserDefaults::settings()) {
         const QString key = QString::fromLatin1(setting.key);
+        const Refused refused = m_refused.value(key, {CUserDefaults::settingValue(key), QString()});
         list << QVariantMap{{QStringLiteral("key"), key},
                             {QStringLiteral("label"), LocalizedStrings::text(QString::fromLatin1(setting.labelKey))},
-                            {QStringLiteral("value"), CUserDefaults::settingValue(key)},
-                            {QStringLiteral("builtIn"), CUserDefaults::builtInValue(key)}};
+                            {QStringLiteral("value"), refused.value},
+                            {QStringLiteral("builtIn"), CUserDefaults::builtInValue(key)},
+                            {QStringLiteral("problem"), refused.problem},
+                            // The addresses of the store page and the start-up service.
+                            {QStringLiteral("advanced"), setting.kind == CSetting::WebAddress}};
     }
     return list;
 }
@@ -21,7 +25,18 @@ QString QmlSettings::value(const QString &key) const
     return CUserDefaults::settingValue(key);
 }
 
-QString QmlSettings::change(const QString &key, const QString &value) const
+QString QmlSettings::change(const QString &key, const QString &value)
 {
-    return CUserDefaults::changeSetting(key, value);
+    const QString problem = CUserDefaults::changeSetting(key, value);
+    if (problem.isEmpty())
+        m_refused.remove(key);
+    else
+        m_refused.insert(key, {value, problem});
+    return problem;
+}
+
+QString QmlSettings::cancel(const QString &key)
+{
+    m_refused.remove(key);
+    return value(key);
 }

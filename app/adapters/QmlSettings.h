@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The settings page's view of the user's settings: each one with its name, value and
-// built-in value; a change is checked and stored at once.
+// built-in value; a change is checked and stored at once. A refused value stays what the
+// page shows, with the reason, until it is fixed or cancelled, even when the page is
+// opened again.
 class QmlSettings : public QObject
 {
     Q_OBJECT
@@ -14,9 +17,21 @@ class QmlSettings : public QObject
 public:
     using QObject::QObject;
 
-    // One map per setting: key, label, value, builtIn.
+    // One map per setting: key, label, value (the refused one while there is one),
+    // builtIn, problem (why that value was refused, or empty) and advanced (a setting
+    // that only an unusual setup needs).
     Q_INVOKABLE QVariantList entries() const;
     Q_INVOKABLE QString value(const QString &key) const;
     // Stores the value; returns why it was refused, or an empty text when stored.
-    Q_INVOKABLE QString change(const QString &key, const QString &value) const;
+    Q_INVOKABLE QString change(const QString &key, const QString &value);
+    // Drops a refused value; gives the stored one.
+    Q_INVOKABLE QString cancel(const QString &key);
+
+private:
+    struct Refused
+    {
+        QString value;
+        QString problem;
+    };
+    QHash<QString, Refused> m_refused;
 };

@@ -31,6 +31,7 @@ QVariant QmlTickedList::data(const QModelIndex &index, int role) const
     case TickedRole: return row.ticked;
     case CurrentRole: return row.current;
     case EmptyRole: return empty;
+    case IconRole: return row.icon.isEmpty() ? QString() : QStringLiteral("qrc:/images/%1.svg").arg(row.icon);
     default: return {};
     }
 }
@@ -38,7 +39,7 @@ QVariant QmlTickedList::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> QmlTickedList::roleNames() const
 {
     return {{TitleRole, "title"}, {DetailRole, "detail"}, {NoteRole, "note"},
-            {TickedRole, "ticked"}, {CurrentRole, "current"}, {EmptyRole, "empty"}};
+            {TickedRole, "ticked"}, {CurrentRole, "current"}, {EmptyRole, "empty"}, {IconRole, "ownIcon"}};
 }
 
 QString QmlTickedList::title() const

@@ -23,7 +23,7 @@ class QmlTickedList : public QAbstractListModel, public CTickedListUI
     Q_PROPERTY(bool unselects READ unselects NOTIFY selectToggleChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, DetailRole, NoteRole, TickedRole, CurrentRole, EmptyRole };
+    enum Role { TitleRole = Qt::UserRole + 1, DetailRole, NoteRole, TickedRole, CurrentRole, EmptyRole, IconRole };
 
     explicit QmlTickedList(std::weak_ptr<CTickedListViewController> controller);
 

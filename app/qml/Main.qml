@@ -9,7 +9,8 @@ Window {
     id: window
     title: "Ostrel Pro"
     minimumWidth: AppShell.minimumWidth
-    minimumHeight: 480
+    // Never taller than the screen: a larger minimum would push the bottom edge off it.
+    minimumHeight: Math.min(480, Screen.desktopAvailableHeight)
     color: Theme.background
 
     ThemeBackground { anchors.fill: parent; visible: AppShell.tablet }

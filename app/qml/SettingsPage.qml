@@ -7,6 +7,9 @@ import Ostrel
 Item {
     id: page
     property bool showBack: true
+    property bool advancedShown: false
+    // Read when the page opens: a value refused earlier comes back with its reason.
+    readonly property var entries: Settings.entries()
     signal backRequested()
 
     Rectangle { anchors.fill: parent; color: Theme.background }
@@ -36,7 +39,56 @@ Item {
         }
     }
 
+    // One setting: its field, and while a value is refused, why, with a button that goes
+    // back to the stored value. A refused value stays in the field until fixed or
+    // cancelled.
+    component SettingCard: Card {
+        id: setting
+        required property var modelData
+        label: modelData.label
+        TextField {
+            id: field
+            objectName: "setting:" + setting.modelData.key
+            width: parent.width
+            text: setting.modelData.value
+            placeholderText: setting.modelData.builtIn
+            font.family: Theme.monoFont
+            font.pixelSize: 14
+            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            onEditingFinished: {
+                problem.text = Settings.change(setting.modelData.key, text)
+                if (problem.text === "")
+                    text = Settings.value(setting.modelData.key)
+            }
+        }
+        Text {
+            id: problem
+            objectName: "settingProblem:" + setting.modelData.key
+            width: parent.width
+            visible: text !== ""
+            text: setting.modelData.problem
+            color: "#B91C1C"
+            font.pixelSize: 13
+            wrapMode: Text.WordWrap
+        }
+        Text {
+            objectName: "settingCancel:" + setting.modelData.key
+            visible: problem.visible
+            text: Strings.text("Settings_Cancel_Refused_Key")
+            color: Theme.accent
+            font.pixelSize: 13
+            MouseArea {
+                anchors { fill: parent; margins: -6 }
+                onClicked: {
+                    field.text = Settings.cancel(setting.modelData.key)
+                    problem.text = ""
+                }
+            }
+        }
+    }
+
     Flickable {
+        objectName: "settingsFlick"
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         contentHeight: cards.implicitHeight + 48
         clip: true
@@ -61,36 +113,8 @@ Item {
             }
 
             Repeater {
-                model: Settings.entries()
-                delegate: Card {
-                    id: card
-                    required property var modelData
-                    label: modelData.label
-                    TextField {
-                        id: field
-                        objectName: "setting:" + card.modelData.key
-                        width: parent.width
-                        text: card.modelData.value
-                        placeholderText: card.modelData.builtIn
-                        font.family: Theme.monoFont
-                        font.pixelSize: 14
-                        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                        onEditingFinished: {
-                            problem.text = Settings.change(card.modelData.key, text)
-                            if (problem.text === "")
-                                text = Settings.value(card.modelData.key)
-                        }
-                    }
-                    Text {
-                        id: problem
-                        objectName: "settingProblem:" + card.modelData.key
-                        width: parent.width
-                        visible: text !== ""
-                        color: "#B91C1C"
-                        font.pixelSize: 13
-                        wrapMode: Text.WordWrap
-                    }
-                }
+                model: page.entries.filter(entry => !entry.advanced)
+                delegate: SettingCard {}
             }
 
             Text {
@@ -99,6 +123,23 @@ Item {
                 text: Strings.text("Settings_Server_List_Hint_Key")
                 color: Theme.secondaryText
                 font.pixelSize: 13
+            }
+
+            // Addresses only an unusual setup changes, out of the way of the daily ones.
+            Text {
+                objectName: "settingsAdvanced"
+                topPadding: 14
+                text: (page.advancedShown ? "\u25BE " : "\u25B8 ") + Strings.text("Settings_Advanced_Key")
+                color: Theme.accent
+                font.pixelSize: 15
+                MouseArea {
+                    anchors { fill: parent; margins: -8 }
+                    onClicked: page.advancedShown = !page.advancedShown
+                }
+            }
+            Repeater {
+                model: page.advancedShown ? page.entries.filter(entry => entry.advanced) : []
+                delegate: SettingCard {}
             }
         }
     }

@@ -21,7 +21,11 @@ RowLayout {
     // Where Tab goes after a tool screen: back to the toolbar, the start of the window's order.
     function firstTool() { return tools.itemAt(0) }
 
+    // Settings or About is on show in the detail area.
+    property bool pageShown: false
+
     function openPage(name) {
+        frame.pageShown = name === "about" || name === "settings"
         if (name === "menu") {
             menuStack.pop(null)
             detail.clear()
@@ -104,7 +108,7 @@ RowLayout {
         Layout.fillHeight: true
         // Narrow tablet windows keep most of their width for the detail area.
         Layout.preferredWidth: Math.min(Theme.menuWidth, frame.width * 0.4)
-        initialItem: ToolMenuPage { phone: false }
+        initialItem: ToolMenuPage { phone: false; pageShown: frame.pageShown }
     }
 
     Rectangle { Layout.fillHeight: true; Layout.preferredWidth: 1; color: Theme.separator }
@@ -155,6 +159,7 @@ RowLayout {
                            animated ? StackView.Transition : StackView.Immediate)
         }
         function onDetailShown(screen, view) {
+            frame.pageShown = false
             if (screen === "")
                 detail.clear()
             else

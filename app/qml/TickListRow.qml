@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Ostrel
 
-// A row of a ticked list (TickedListModel): a tick circle, an icon, a title with a second
-// line, a short note at the end and the highlight of the row last opened. Swiping it to
+// A row of a ticked list (TickedListModel): a tick circle, an icon (the row's own, else
+// the list's), a title with a second line, a short note at the end (in a narrow row, on
+// the second line) and the highlight of the row last opened. Swiping it to
 // the left offers Delete; a right click (or the menu key) offers the same in a menu. The
 // empty-list row shows its text only and offers nothing.
 SwipeDelegate {
@@ -15,13 +16,28 @@ SwipeDelegate {
     required property bool ticked
     required property bool current
     required property bool empty
+    // The row's own icon (the control's own icon property has the plain name).
+    required property string ownIcon
     property string rowIcon
     // The width kept for the note at the row's end.
     property int noteWidth: 110
+    // Too narrow for the note at the end: the title takes the width, the note joins the
+    // second line.
+    readonly property bool noteBelow: row.width < 480
+    readonly property int noteSpace: row.noteBelow ? 0 : row.noteWidth
+    // What the margins, the tick, the icon and the note leave the title.
+    readonly property real titleWidth: row.width - 26 - 22 - 26 - 2 * 10 - (row.noteBelow ? 0 : 10 + row.noteWidth)
+    // A title too long for a narrow row takes two lines, and the row grows for them.
+    readonly property bool titleWraps: row.noteBelow && titleMetrics.advanceWidth > row.titleWidth
+
+    TextMetrics { id: titleMetrics; font.pixelSize: 16; text: row.title }
     signal opened()
     signal tickClicked()
     signal removeRequested()
 
+    // The list's row height; a wrapped title adds a line.
+    property int baseHeight: 50
+    height: row.titleWraps ? row.baseHeight + 20 : row.baseHeight
     padding: 0
     swipe.enabled: !row.empty
     onClicked: {
@@ -95,34 +111,39 @@ SwipeDelegate {
                 }
             }
             Image {
-                visible: row.rowIcon !== ""
+                objectName: "rowIcon"
+                visible: source != ""
                 anchors.verticalCenter: parent.verticalCenter
                 width: 26
                 height: 26
-                source: row.rowIcon
+                source: row.ownIcon !== "" ? row.ownIcon : row.rowIcon
                 sourceSize { width: 52; height: 52 }
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                // What the tick, the icon and the note leave.
-                width: parent.width - 22 - 26 - 3 * parent.spacing - row.noteWidth
+                width: row.titleWidth
                 Text {
+                    objectName: "rowTitle"
                     width: parent.width
                     text: row.title
                     color: Theme.text
                     font.pixelSize: 16
-                    elide: Text.ElideMiddle
+                    wrapMode: row.titleWraps ? Text.WrapAtWordBoundaryOrAnywhere : Text.NoWrap
+                    maximumLineCount: 2
+                    elide: row.titleWraps ? Text.ElideRight : Text.ElideMiddle
                 }
                 Text {
+                    objectName: "rowDetail"
                     width: parent.width
                     visible: text !== ""
-                    text: row.detail
+                    text: row.noteBelow && row.note !== "" ? row.note + " \u00B7 " + row.detail : row.detail
                     color: Theme.secondaryText
                     font.pixelSize: 12
                     elide: Text.ElideRight
                 }
             }
             Text {
+                visible: !row.noteBelow
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.noteWidth
                 horizontalAlignment: Text.AlignRight

@@ -46,7 +46,7 @@ FocusScope {
         model: page.session
         delegate: TickListRow {
             width: ListView.view.width
-            height: page.session.rowHeight // qmllint disable unqualified
+            baseHeight: page.session.rowHeight // qmllint disable unqualified
             objectName: "listRow" + index
             rowIcon: page.rowIcon // qmllint disable unqualified
             onOpened: page.session.open(index) // qmllint disable unqualified

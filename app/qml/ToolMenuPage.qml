@@ -6,6 +6,9 @@ import Ostrel
 Item {
     id: page
     property bool phone: true
+    // A page of the shell's own (settings, about) is on show beside the menu: no row is
+    // the one on show then.
+    property bool pageShown: false
     readonly property alias list: list
     signal aboutRequested()
     signal settingsRequested()
@@ -99,17 +102,20 @@ Item {
             Accessible.selected: row.current
             Accessible.onPressAction: MenuModel.choose(row.index)
 
+            readonly property bool marked: row.current && !page.pageShown // qmllint disable unqualified
+
             // The highlight of the row last chosen.
             Rectangle {
+                objectName: "toolMenuRowMark"
                 anchors.fill: parent
-                visible: row.current
+                visible: row.marked
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "#E3EEFF" }
                     GradientStop { position: 1.0; color: "#CFE0FC" }
                 }
                 Rectangle { width: 4; height: parent.height; color: Theme.accent }
             }
-            Rectangle { anchors.fill: parent; visible: !row.current; color: Theme.card }
+            Rectangle { anchors.fill: parent; visible: !row.marked; color: Theme.card }
 
             Row {
                 anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }

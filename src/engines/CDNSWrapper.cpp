@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
+#include <iterator>
 #include <optional>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <resolv.h>
 #include <vector>
@@ -16,14 +18,43 @@ namespace {
 constexpr int kAnswerBufferSize = 409600;
 constexpr int kRecordTextSize = 40960;
 
+// Why a lookup found nothing, worst first: a name that does not exist says more than a
+// server that failed, which says more than a name without records of one type.
+struct NoAnswerReason
+{
+    int resolverError;   // h_errno after res_query
+    const char *code;    // for the JSON output
+    const char *text;    // shown after "No Response."
+};
+
+constexpr NoAnswerReason kNoAnswerReasons[] = {
+    {HOST_NOT_FOUND, "no_such_name", "no such name"},
+    {TRY_AGAIN, "server_failed", "the DNS server did not answer or failed"},
+    {NO_RECOVERY, "refused", "the DNS server refused the query, or the name is not valid"},
+    {NO_DATA, "no_records", "the name has no A, AAAA or MX record"},
+};
+
+// The rank of a resolver error in kNoAnswerReasons; unknown errors count as refusals.
+std::size_t reasonRank(int resolverError)
+{
+    for (std::size_t rank = 0; rank < std::size(kNoAnswerReasons); ++rank) {
+        if (kNoAnswerReasons[rank].resolverError == resolverError)
+            return rank;
+    }
+    return 2;
+}
+
 // The answer records of one query type: "\n" and a line per record, or nothing when the
-// query failed or found no record of the type (res_query gives -1 for both).
+// query failed or found no record of the type (res_query gives -1 for both, and tells
+// which in h_errno: its rank goes to *failure when worse than what is there).
 QByteArray partForType(const QByteArray &name, int type, std::vector<unsigned char> &answer,
-                       QList<CToolEvent> *records)
+                       QList<CToolEvent> *records, std::size_t *failure)
 {
     const int length = res_query(name.constData(), ns_c_in, type, answer.data(), int(answer.size()));
-    if (length < 0)
+    if (length < 0) {
+        *failure = std::min(*failure, reasonRank(h_errno));
         return {};
+    }
     // A truncated reply reports its full length; only the buffer's part of it is there.
     return QByteArray("\n") + CDNSWrapper::answerRecordsText(answer.data(), std::min(length, int(answer.size())),
                                                                   records);
@@ -116,16 +147,19 @@ QString CDNSWrapper::lookupResultText(const QString &name, QList<CToolEvent> *re
     std::vector<unsigned char> answer(kAnswerBufferSize);
     const QByteArray host = name.toUtf8();
     QByteArray parts;
+    std::size_t failure = std::size(kNoAnswerReasons) - 1;
     for (const int type : { int(ns_t_a), int(ns_t_aaaa), int(ns_t_mx) })
-        parts += partForType(host, type, answer, records);
+        parts += partForType(host, type, answer, records, &failure);
     res_close();
 
     QString result = QStringLiteral("Start DNS Lookup\n") + QStringLiteral("Host: ") + name + QLatin1Char('\n');
-    if (parts.isEmpty())
-        result += QStringLiteral("\n\n\n    No Response.");
-    else
-        result += QString::fromUtf8(parts);
-    return result;
+    if (!parts.isEmpty())
+        return result + QString::fromUtf8(parts);
+    // A name that does not exist reads differently from a server that is gone.
+    const NoAnswerReason &reason = kNoAnswerReasons[failure];
+    if (records)
+        records->append(CToolEvent("no_response").add("reason", reason.code));
+    return result + QStringLiteral("\n\n\n    No Response. (%1)").arg(QLatin1String(reason.text));
 }
 
 QByteArray CDNSWrapper::answerRecordsText(const unsigned char *reply, int length, QList<CToolEvent> *records)

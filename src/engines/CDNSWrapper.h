@@ -16,7 +16,8 @@ class CRunDelivery;
 //   "Start DNS Lookup\n" "Host: <name>\n"
 //   then for each type with answers "\n" and one line per A, AAAA or MX record as
 //   ns_sprintrr prints it,
-//   or "\n\n\n    No Response." when no type has any.
+//   or "\n\n\n    No Response. (<why>)" when no type has any, <why> telling a name that
+//   does not exist from a server that failed or refused and from a name without records.
 //
 // One engine performs one lookup. The lookup itself cannot be stopped (it blocks on the
 // resolver for as long as its time-outs allow); cancel() only detaches the delegate.
@@ -38,8 +39,8 @@ public:
     void cancel();
 
     // The result block for name, built by blocking on the resolver of the calling
-    // thread. Null when the resolver cannot be initialised. The records found are
-    // appended to records, when given.
+    // thread. Null when the resolver cannot be initialised. The records found, or a
+    // "no_response" event with the reason's code, are appended to records, when given.
     static QString lookupResultText(const QString &name, QList<CToolEvent> *records = nullptr);
     // The A, AAAA and MX answer records of one resolver reply, a line each as ns_sprintrr
     // prints them; records of other types and records that do not lie whole inside the

@@ -11,7 +11,8 @@ class CDNSWrapperDelegate
 {
 public:
     virtual ~CDNSWrapperDelegate() = default;
-    // The records of the block in structured form ("record"), right before the block.
+    // The records of the block in structured form ("record"), or why there are none
+    // ("no_response" with its "reason"), right before the block.
     virtual void didResolveRecords(const QList<CToolEvent> &records) { Q_UNUSED(records) }
     // The whole result block of the lookup.
     virtual void didResponse(const QString &text) { Q_UNUSED(text) }

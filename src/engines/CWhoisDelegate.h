@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 class CWhoisWrapper;
 
@@ -18,8 +17,8 @@ public:
     {
         Q_UNUSED(whois) Q_UNUSED(server) Q_UNUSED(referred)
     }
-    // The server's answer, a failure text, or nothing when the answer is not UTF-8.
-    virtual void CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result)
+    // The server's answer or a failure text (CWhoisWrapper::queryFailed tells which).
+    virtual void CWhoisGetResult(CWhoisWrapper *whois, const QString &result)
     {
         Q_UNUSED(whois) Q_UNUSED(result)
     }

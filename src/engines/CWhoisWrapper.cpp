@@ -158,7 +158,7 @@ void CWhoisWrapper::cancelWhois()
 // starting thread and never after cancelWhois, which the destructor calls.
 void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *engine)
 {
-    const auto deliver = [&](const std::optional<QString> &result, bool failed = false) {
+    const auto deliver = [&](const QString &result, bool failed = false) {
         run->delivery.post([engine, result, failed] {
             engine->m_queryFailed = failed;
             if (engine->_delegate)
@@ -195,10 +195,15 @@ void CWhoisWrapper::runWhois(const std::shared_ptr<Run> &run, CWhoisWrapper *eng
             deliver(textForResultCode(code), true);
             return;
         }
-        const std::optional<QString> text = textOfAnswer(answer);
-        if (!direct && text) {
+        // A server that closes without a word is told apart from an answer.
+        if (answer.isEmpty()) {
+            deliver(textForResultCode(AnswerRead), true);
+            return;
+        }
+        const QString text = textOfAnswer(answer);
+        if (!direct) {
             // A referral back to the server just asked would only fetch the same answer.
-            const std::optional<QString> referredServer = referredServerInAnswer(*text);
+            const std::optional<QString> referredServer = referredServerInAnswer(text);
             if (referredServer && referredServer->compare(run->defaultWhoisServer, Qt::CaseInsensitive) != 0) {
                 run->whoisServer = *referredServer;
                 direct = true;
@@ -339,11 +344,11 @@ std::optional<QString> CWhoisWrapper::referredServerInAnswer(const QString &answ
     return std::nullopt;
 }
 
-std::optional<QString> CWhoisWrapper::textOfAnswer(const QByteArray &answer)
+QString CWhoisWrapper::textOfAnswer(const QByteArray &answer)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(answer);
     if (decoder.hasError())
-        return std::nullopt;
+        return QString::fromLatin1(answer);
     return text;
 }

@@ -62,11 +62,13 @@ public:
     // The server named by the first line of answer that holds "refer:" in any letter case:
     // that line without its first six characters, trimmed. Nothing when no line has it.
     static std::optional<QString> referredServerInAnswer(const QString &answer);
-    // The answer bytes as text; nothing when they are not valid UTF-8.
-    static std::optional<QString> textOfAnswer(const QByteArray &answer);
+    // The answer bytes as text: UTF-8 when they are valid UTF-8, else Latin-1, which many
+    // registries still send and which every byte sequence is.
+    static QString textOfAnswer(const QByteArray &answer);
 
     // Whether the result now being delivered stands for a failed query (the server could
-    // not be resolved, connected to or queried) rather than for the server's answer.
+    // not be resolved, connected to or queried, or sent nothing) rather than for the
+    // server's answer.
     bool queryFailed() const { return m_queryFailed; }
 
     // The query, as the user typed it (trimmed); set before starting.

@@ -55,7 +55,13 @@ std::shared_ptr<CNetDeviceNode> CNetDeviceNode::initWithCoder(const QCborMap &ar
 
 QString CNetDeviceNode::description() const
 {
-    QString text = labelled("LanScan_Detail_View_Option_IPAddress_Key", ipAddress);
+    // The user's own name and note first: what the user calls the device.
+    QString text;
+    if (!displayName.isEmpty())
+        text += labelled("LanScan_Detail_View_Option_Name_Key", displayName);
+    if (!displayNote.isEmpty())
+        text += labelled("LanScan_Detail_View_Option_Note_Key", displayNote);
+    text += labelled("LanScan_Detail_View_Option_IPAddress_Key", ipAddress);
     for (const QString &address : multiIPAddressArr.value_or(QStringList()))
         text += QStringLiteral("\t\t%1\n").arg(address);
     text += labelled("LanScan_Detail_View_Option_MACAddress_Key", shownMACAddress());
@@ -71,9 +77,10 @@ QString CNetDeviceNode::description() const
     return text;
 }
 
-void CNetDeviceNode::sendWakeOnLanPacket() const
+bool CNetDeviceNode::sendWakeOnLanPacket() const
 {
     QThread::sleep(1);
-    CLanScanWrapper::wakeOnLanIP(ipAddress, macAddress);
+    const bool sent = CLanScanWrapper::wakeOnLanIP(ipAddress, macAddress) >= 0;
     QThread::sleep(1);
+    return sent;
 }

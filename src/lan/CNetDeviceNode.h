@@ -43,8 +43,9 @@ public:
     QString description() const;
 
     // Wakes the device: 1 s pause, the wake-on-LAN packet to its address, 1 s pause.
-    // Blocks for those two seconds; callers run it off the UI thread.
-    void sendWakeOnLanPacket() const;
+    // Blocks for those two seconds; callers run it off the UI thread. False when the
+    // packet could not be sent.
+    bool sendWakeOnLanPacket() const;
 };
 
 using DeviceNodePtr = std::shared_ptr<CNetDeviceNode>;

@@ -5,11 +5,13 @@
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CTaskItem.h"
+#include "platform/CBanner.h"
 #include "platform/CNotificationCenter.h"
 #include "platform/ui/CLanScanDetailUI.h"
 
 #include <QObject>
 #include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -129,8 +131,11 @@ void CLanScanDetailViewController::reloadDataSource()
 
 QString CLanScanDetailViewController::title() const
 {
+    // The user's own name first, as in the lists.
     if (networkInfo)
-        return networkNode->ssid;
+        return networkNode->displayName.isEmpty() ? networkNode->ssid : networkNode->displayName;
+    if (!deviceNode->displayName.isEmpty())
+        return deviceNode->displayName;
     return deviceNode->netbiosName.isEmpty() ? deviceNode->ipAddress : deviceNode->netbiosName;
 }
 
@@ -245,10 +250,14 @@ void CLanScanDetailViewController::sendWakeOnLan()
     if (m_ui)
         m_ui->showProgress(text("HUD_Title_Sending_Key"));
     const CNetDeviceNode device = *deviceNode;
-    QThread *thread = QThread::create([device] { device.sendWakeOnLanPacket(); });
-    QObject::connect(thread, &QThread::finished, m_receiver.get(), [this] {
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    QThread *thread = QThread::create([device, sent] { *sent = device.sendWakeOnLanPacket(); });
+    QObject::connect(thread, &QThread::finished, m_receiver.get(), [this, sent, device] {
         if (m_ui)
             m_ui->hideProgress();
+        // The packet has no answer: saying that it left is all the user learns.
+        CBanner::show(text(*sent ? "LanScan_Detail_View_WOL_Sent_Key" : "LanScan_Detail_View_WOL_Failed_Key"),
+                      device.shownMACAddress(), std::chrono::seconds(3));
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
@@ -291,6 +300,7 @@ void CLanScanDetailViewController::saveDispalyNameOrNote()
     }
     CLanScanViewController::saveNetworkNode(*networkNode);
     CNotificationCenter::defaultCenter()->postNotificationName(kDetailChangedNotification);
+    m_ui->reloadData();   // the title follows the new name
 }
 
 void CLanScanDetailViewController::viewWillDisappear()

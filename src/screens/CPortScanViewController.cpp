@@ -5,6 +5,8 @@
 #include "engines/CNetworkHelper.h"
 
 #include <QDateTime>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -82,12 +84,13 @@ bool CPortScanViewController::acceptsRunInput(const QString &trimmedHost)
     }
     if (screenUI())
         screenUI()->hideKeyboard();
-    transcriptUI()->setTranscriptText(QString());
-    // The list as typed: a blank anywhere makes it invalid.
+    // The list as typed: a blank anywhere makes it invalid. The last results stay on
+    // show then, as they stay in the log that the export button shares.
     if (!paserPortRange(ports)) {
         warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
         return false;
     }
+    transcriptUI()->setTranscriptText(QString());
     m_portText = ports;
     m_quickRun = portRange.size() == 1 && !portRange.front().isRange;
     return true;
@@ -127,6 +130,17 @@ bool CPortScanViewController::nextPort(long &port)
     return true;
 }
 
+long CPortScanViewController::portCount() const
+{
+    std::bitset<65536> ports;
+    for (const CPortRange &entry : portRange) {
+        const long last = entry.isRange ? long(entry.maxPort) : firstPort(entry);
+        for (long port = firstPort(entry); port <= last; ++port)
+            ports.set(size_t(port));
+    }
+    return long(ports.count());
+}
+
 long CPortScanViewController::getNextPort()
 {
     long port = 0;
@@ -162,6 +176,8 @@ void CPortScanViewController::startEngine(const QString &trimmedHost)
 {
     m_host = trimmedHost;
     isCancelScan = false;
+    m_stoppedByUser = false;
+    m_portCount = portCount();
     currentPort = getNextPort();
     probe(currentPort);
 }
@@ -169,7 +185,22 @@ void CPortScanViewController::startEngine(const QString &trimmedHost)
 void CPortScanViewController::probe(long port)
 {
     portScanWrapper.scanHost(m_host, uint16_t(port));
+    showProgressCounts();
     m_portUI->setCurrentPortText(QString::number(port));
+}
+
+long CPortScanViewController::openPortCount() const
+{
+    return long(std::count_if(portTrackerArr.begin(), portTrackerArr.end(),
+                              [](const CScanPortItem &item) { return item.opened; }));
+}
+
+void CPortScanViewController::showProgressCounts()
+{
+    m_portUI->setOpenPortsText(LocalizedStrings::text(QStringLiteral("PortScanView_Open_Port_Progress_Key"))
+                                   .arg(openPortCount())
+                                   .arg(qsizetype(portTrackerArr.size()))
+                                   .arg(m_portCount));
 }
 
 void CPortScanViewController::recordOutcome(bool opened)
@@ -200,6 +231,7 @@ bool CPortScanViewController::handlesStop(StopCause cause)
     switch (cause) {
     case StopCause::StopButton:
         cancelRun();
+        m_stoppedByUser = true;
         break;
     case StopCause::Close:
         if (!stopPending)
@@ -230,9 +262,10 @@ void CPortScanViewController::cancelRun()
 void CPortScanViewController::endScan()
 {
     currentPort = 0;
-    const auto open = std::count_if(portTrackerArr.begin(), portTrackerArr.end(),
-                                    [](const CScanPortItem &item) { return item.opened; });
-    eventArrived(CToolEvent("statistics").add("probed", qlonglong(portTrackerArr.size())).add("open", qlonglong(open)));
+    showProgressCounts();
+    eventArrived(CToolEvent("statistics")
+                     .add("probed", qlonglong(portTrackerArr.size()))
+                     .add("open", qlonglong(openPortCount())));
     engineSelfStopped();   // idle look, status 0, indicator off, export button refreshed
     m_portUI->hideProgress();
     if (isCancelScan) {
@@ -242,16 +275,20 @@ void CPortScanViewController::endScan()
         return;
     }
     printPortReport();
-    m_portUI->setCurrentPortText(text("NavBar_Done_Key"));
+    m_portUI->setCurrentPortText(text(m_stoppedByUser ? "PortScanView_Stopped_Key" : "NavBar_Done_Key"));
 }
 
 void CPortScanViewController::printPortReport()
 {
-    const bool anyOpen = std::any_of(portTrackerArr.begin(), portTrackerArr.end(),
-                                     [](const CScanPortItem &item) { return item.opened; });
-    if (!anyOpen)
-        addOutput(QStringLiteral("\t\t") + text("PortScanView_Port_None_Key"));
-    addOutput(QStringLiteral("\n\n"));
+    QStringList lines;
+    if (openPortCount() == 0)
+        lines << QStringLiteral("\t\t") + text("PortScanView_Port_None_Key");
+    // "No open ports" of a stopped scan speaks only of the ports it got to.
+    if (m_stoppedByUser) {
+        lines << QStringLiteral("\t\t")
+                + text("PortScanView_Stopped_Report_Key").arg(qsizetype(portTrackerArr.size())).arg(m_portCount);
+    }
+    addOutput(lines.join(u'\n') + QStringLiteral("\n\n"));
 }
 
 // Each piece of output brings the view to its end, the first too, unless the user is

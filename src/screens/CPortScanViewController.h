@@ -31,6 +31,8 @@ public:
     long getNextPort();
     void setToMaxPortForCancel() { portIndex = long(portRange.size()); }
     void printPortReport();
+    // The distinct ports of portRange: what a whole run probes.
+    long portCount() const;
     static QString getMappedPortName(long port) { return CPortScanWrapper::getMappedPortName(port); }
     // A run, or the last probe of a stopped one, is going.
     bool isScanning() const { return currentPort != 0; }
@@ -65,6 +67,9 @@ private:
     // The probe in flight is the last: Stop, Close or leaving the screen.
     void cancelRun();
     void endScan();
+    // Open ports and "n of N" above the transcript.
+    void showProgressCounts();
+    long openPortCount() const;
     void warn(const QString &messageKey) const;
 
     CPortScanUI *m_portUI = nullptr;
@@ -72,6 +77,9 @@ private:
     QString m_host;       // trimmed, as probed
     QString m_portText;   // as typed
     bool m_quickRun = false;
+    // Stop was pressed during this run: its report and display say so.
+    bool m_stoppedByUser = false;
+    long m_portCount = 0;
     // The ports probed in this run, beside portTrackerArr: a fixed size whatever the list.
     std::bitset<65536> m_tracked;
 };

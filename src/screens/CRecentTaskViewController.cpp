@@ -46,9 +46,14 @@ QString CRecentTaskViewController::emptyRowText() const
 TickedRow CRecentTaskViewController::rowAt(int row) const
 {
     const CTaskItem &task = *taskArray[size_t(row)];
-    const QString typeKey = ToolCatalog::titleKey(task.nTaskType);
-    return {task.strTaskURL, task.stringCreateDateTime(),
-            typeKey.isEmpty() ? QString() : LocalizedStrings::text(typeKey), task.isSelected, task.isCurrentItem};
+    // A row tells its tool by the tool's icon, as the menu does.
+    const ToolDescriptor *tool = ToolCatalog::toolOfTask(task.nTaskType);
+    return {task.strTaskURL,
+            task.stringCreateDateTime(),
+            tool ? LocalizedStrings::text(QString::fromLatin1(tool->titleKey)) : QString(),
+            task.isSelected,
+            task.isCurrentItem,
+            tool ? QString::fromLatin1(tool->icon) : QString()};
 }
 
 bool CRecentTaskViewController::loadData()

@@ -19,6 +19,7 @@ struct TickedRow
     QString note;     // a short text at the row's end (e.g. the task type)
     bool ticked = false;
     bool current = false;
+    QString icon;     // the row's own icon (an image name), when it has one
 };
 
 // The part that the task list and the server list share: rows that can be ticked, a

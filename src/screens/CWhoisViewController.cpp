@@ -80,16 +80,13 @@ void CWhoisViewController::CWhoisAskServer(CWhoisWrapper *, const QString &serve
     eventArrived(CToolEvent("server").add("server", server).add("referred", referred));
 }
 
-void CWhoisViewController::CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result)
+void CWhoisViewController::CWhoisGetResult(CWhoisWrapper *whois, const QString &result)
 {
-    if (!result)
-        eventArrived(CToolEvent::error(QStringLiteral("the answer is not UTF-8 text")));
-    else if (whois->queryFailed())
-        eventArrived(CToolEvent::error(*result));
+    if (whois->queryFailed())
+        eventArrived(CToolEvent::error(result));
     else
-        eventArrived(CToolEvent("answer").add("text", *result));
-    if (result)
-        resultArrived(*result);
+        eventArrived(CToolEvent("answer").add("text", result));
+    resultArrived(result);
 }
 
 void CWhoisViewController::CWhoisQueryEnd(CWhoisWrapper *)

@@ -36,7 +36,7 @@ protected:
 private:
     // Main thread.
     void CWhoisAskServer(CWhoisWrapper *whois, const QString &server, bool referred) override;
-    void CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result) override;
+    void CWhoisGetResult(CWhoisWrapper *whois, const QString &result) override;
     void CWhoisQueryEnd(CWhoisWrapper *whois) override;
 
     CWhoisServerUI *m_serverUI = nullptr;

@@ -7,6 +7,8 @@
 #include "net/LanNetns.h"
 #include "support/ShellTest.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <thread>
 
@@ -77,6 +79,23 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     listener.join();
     EXPECT_EQ(received.payload, QByteArray(6, char(0xFF)) + QByteArray::fromHex("001a2b000043").repeated(16));
     EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("lanDetailOverlayText"); }));
+    // The packet has no answer: the app says that it left.
+    EXPECT_TRUE(waitFor([&] { return visibleOnScreen("bannerText"); }));
+    EXPECT_EQ(item("bannerText")->property("text").toString(), "Wake-on-LAN packet sent");
+
+    // Renamed, the device's detail carries its new name in the title.
+    typeInto("lanDetailName", "nas");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return item("navTitle")->property("text").toString() == "nas"; }))
+        << item("navTitle")->property("text").toString().toStdString();
+    // "Copy text" of the shared detail carries the name and the note.
+    typeInto("lanDetailNote", "rack");
+    press(Qt::Key_Return);
+    tap(item("lanDetailShare"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("share_copy"); }));
+    tap(item("share_copy"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\nName: nas\nNote: rack\nIP Address: 198.18.7.243\n"))
+        << QGuiApplication::clipboard()->text().toStdString();
 }
 
 // In a window too short for all the devices, the list glides to the row it is asked for

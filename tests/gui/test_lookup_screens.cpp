@@ -68,6 +68,9 @@ TEST_F(LookupScreensGuiTest, DnsLookupRunsFromTheMenu)
     openRow("toolMenuRow2");
     run("host.example");
     EXPECT_TRUE(transcript().startsWith("Start DNS Lookup\nHost: host.example\n"));
+    // The namespace has no way to the DNS server: said so, not as if the name were missing.
+    EXPECT_TRUE(transcript().endsWith("No Response. (the DNS server did not answer or failed)"))
+        << transcript().toStdString();
     EXPECT_EQ(storedType(), TaskTypeDNSLookup);
 }
 
@@ -109,4 +112,29 @@ TEST_F(LookupScreensGuiTest, BackgroundCancelsAWhoisQuery)
     ASSERT_TRUE(waitFor([&] { return holding.clientWentAway(); }));
     EXPECT_TRUE(transcript().isEmpty()) << transcript().toStdString();
     EXPECT_TRUE(item("hostField")->isEnabled());
+}
+
+// What a server sends that is not plain UTF-8 still reaches the screen: Latin-1 as the
+// characters it stands for, and nothing at all as a line that says so.
+TEST_F(LookupScreensGuiTest, WhoisShowsLatin1AnswersAndSaysWhenNothingCame)
+{
+    const struct
+    {
+        QByteArray answer;
+        QString shown;
+    } cases[] = {
+        {"registrant: Soci\xe9t\xe9 G\xe9n\xe9rale\n", QString::fromUtf8("registrant: Société Générale\n")},
+        {"", "No whois data."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        WhoisServer server("127.0.0.2", c.answer);
+        ASSERT_TRUE(server.listening());
+        start(QmlAppShell::Layout::Phone);
+        openRow("toolMenuRow4");
+        typeInto("whoisServerField", "127.0.0.2");
+        run("example.test");
+        EXPECT_EQ(transcript(), c.shown);
+        shell.reset();
+    }
 }

@@ -130,3 +130,50 @@ TEST_F(PortScanGuiTest, OutputScrollsIntoViewAndTabsShowAsSpaces)
     ASSERT_TRUE(waitFor([&] { return !drawnRow().empty(); }));
     EXPECT_EQ(drawnRow(), drawn);
 }
+
+// What the page tells about a scan: how many ports are open and how far it got above the
+// transcript, that a stopped scan was stopped, and a port list it refuses leaves the last
+// results on show, as the log that the export button shares still holds them.
+TEST_F(PortScanGuiTest, CaptionCountsOpenPortsAndStopIsSaid)
+{
+    std::vector<std::unique_ptr<QTcpServer>> listeners;
+    QStringList ports{"1"};
+    for (int i = 0; i < 8; ++i) {
+        listeners.push_back(std::make_unique<QTcpServer>());
+        ASSERT_TRUE(listeners.back()->listen(QHostAddress::LocalHost));
+        ports << QString::number(listeners.back()->serverPort());
+    }
+    const auto caption = [&] {
+        QQuickItem *shown = item("openPortsCaption");
+        return shown ? shown->property("text").toString() : QString();
+    };
+    start(QmlAppShell::Layout::Phone);
+    scan("phoneStack", "navRightButton", ports.join(u','));
+    EXPECT_EQ(caption(), "Open ports: 8 (9 of 9 ports scanned)");
+    const QString results = transcript();
+    EXPECT_EQ(results.count(u'\n'), 8 + 2);
+
+    for (const char *bad : {"80-80", "0", "1,x"}) {
+        SCOPED_TRACE(bad);
+        session()->setPortText(QString::fromLatin1(bad));
+        tap(item("navRightButton"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertButton0"); }));
+        EXPECT_EQ(transcript(), results);
+        EXPECT_TRUE(visibleOnScreen("exportButton"));
+        tap(item("alertButton0"));
+        ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("alertLayer"); }));
+    }
+
+    session()->setPortText(QStringLiteral("1-65535"));
+    auto screen = std::dynamic_pointer_cast<CPortScanViewController>(
+        delegate.rootViewController()->heldScreen(FeatureTypePortScan));
+    ASSERT_TRUE(screen);
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return screen->portTrackerArr.size() >= 20; }));
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return !screen->isScanning(); }));
+    const QString probed = QString::number(screen->portTrackerArr.size());
+    EXPECT_EQ(item("currentPort")->property("text").toString(), "Stopped");
+    EXPECT_TRUE(transcript().endsWith("\t\tStopped after " + probed + " of 65535 ports.\n\n")) << transcript().toStdString();
+    EXPECT_TRUE(caption().endsWith("(" + probed + " of 65535 ports scanned)")) << caption().toStdString();
+}

@@ -53,10 +53,14 @@ QString withEachPartSorted(const QString &text)
     return lines.join('\n');
 }
 
-QString noResponseBlock(const QString &name)
+QString noResponseBlock(const QString &name, const QString &reason)
 {
-    return "Start DNS Lookup\nHost: " + name + "\n\n\n\n    No Response.";
+    return "Start DNS Lookup\nHost: " + name + "\n\n\n\n    No Response. (" + reason + ")";
 }
+
+const QString kNoSuchName = QStringLiteral("no such name");
+const QString kServerFailed = QStringLiteral("the DNS server did not answer or failed");
+const QString kRefused = QStringLiteral("the DNS server refused the query, or the name is not valid");
 
 } // namespace
 
@@ -151,13 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "\n"
                      "full.ostrel.test.\t1H IN MX\t10 mx1.ostrel.test.\n"
                      "full.ostrel.test.\t1H IN MX\t20 mx2.ostrel.test.\n" },
-        LookupCase { "missing.ostrel.test", noResponseBlock("missing.ostrel.test") },
-        // A numeric address is a name like any other: no reverse lookup.
-        LookupCase { "198.51.100.10", noResponseBlock("198.51.100.10") },
+        // A name that does not exist is told apart from a server that will not answer.
+        LookupCase { "missing.ostrel.test", noResponseBlock("missing.ostrel.test", kNoSuchName) },
+        // A numeric address is a name like any other: no reverse lookup. It lies outside
+        // the server's zone, and the server has nowhere to ask.
+        LookupCase { "198.51.100.10", noResponseBlock("198.51.100.10", kServerFailed) },
         // Not DNS names at all: an empty label, a label of 64 bytes, a name of 300 bytes.
-        LookupCase { "two-a..ostrel.test", noResponseBlock("two-a..ostrel.test") },
-        LookupCase { kLongLabelName, noResponseBlock(kLongLabelName) },
-        LookupCase { kLongName, noResponseBlock(kLongName) }),
+        LookupCase { "two-a..ostrel.test", noResponseBlock("two-a..ostrel.test", kRefused) },
+        LookupCase { kLongLabelName, noResponseBlock(kLongLabelName, kRefused) },
+        LookupCase { kLongName, noResponseBlock(kLongName, kRefused) }),
     [](const ::testing::TestParamInfo<LookupCase> &info) { return std::to_string(info.index); });
 
 TEST_F(DnsLookupInNamespace, OneEngineLooksUpOnlyOnce)

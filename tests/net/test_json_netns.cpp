@@ -120,7 +120,7 @@ TEST_F(JsonHostTools, EveryCommandMatchesTheSchema)
         {{"ping", "127.0.0.1", "--count", "2", "--json"}, "ping", 0, 4, "count"},
         {{"traceroute", "127.0.0.1", "--json"}, "traceroute", 0, 3, "completed"},
         {{"dns", "host.ostrel.test", "--save", "--json"}, "dns", 0, 3, "completed"},
-        {{"dns", "none.ostrel.test", "--json"}, "dns", 1, 1, "completed"},
+        {{"dns", "none.ostrel.test", "--json"}, "dns", 1, 2, "completed"},
         {{"whois", "example.test", "--server", "127.0.0.2", "--json"}, "whois", 0, 3, "completed"},
         {{"portscan", "127.0.0.1", "1," + openPort, "--json"}, "portscan", 0, 2, "completed"},
         {{"monitor", http.hostText("/health"), "--json"}, "monitor", 0, 2, "interrupted", "\"type\":\"check\""},
@@ -139,6 +139,11 @@ TEST_F(JsonHostTools, EveryCommandMatchesTheSchema)
         }
     }
     EXPECT_EQ(whois.requests().size(), 1u);
+
+    // A name that does not exist says so, apart from a server that does not answer.
+    const CliResult missing = cli({"dns", "none.ostrel.test", "--json"});
+    EXPECT_TRUE(missing.out.startsWith("{\"type\":\"no_response\",\"reason\":\"no_such_name\"}\n"))
+        << missing.out.toStdString();
 }
 
 // Alerts and failures become {"error": …} objects on standard error; exit codes stay.

@@ -84,6 +84,15 @@ protected:
             + LocalizedStrings::text("PortScanView_Date_Key").toUtf8() + " ";
     }
     static QByteArray logHeader() { return LocalizedStrings::text("Log_Header").toUtf8(); }
+    // Runs ostrel-cli inside the namespace; gives its exit status and standard output.
+    int cli(const QStringList &args, QString *out) const
+    {
+        QProcess process;
+        process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns->name(), OSTREL_CLI} + args);
+        EXPECT_TRUE(waitFor([&] { return process.state() == QProcess::NotRunning; }, 20000));
+        *out = QString::fromUtf8(process.readAllStandardOutput());
+        return process.exitCode();
+    }
 
     RecordingAlerts alerts;
     std::unique_ptr<TestNamespace> ns;
@@ -135,7 +144,7 @@ TEST_F(ToolScreensNetns, DnsLogsTheHeaderOnceAndDropsAStoppedLookup)
     ASSERT_TRUE(runEnded(2));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.transcript.startsWith("Start DNS Lookup\nHost: second.example\n")) << ui.transcript.toStdString();
-    EXPECT_TRUE(ui.transcript.endsWith("No Response."));
+    EXPECT_TRUE(ui.transcript.endsWith("No Response. (the DNS server did not answer or failed)"));
     const QByteArray firstLog = readFile(screen.taskItem->logfilePath());
     EXPECT_TRUE(firstLog.startsWith(logHeader() + header("second.example")));
     EXPECT_TRUE(firstLog.endsWith("\n\n" + ui.transcript.toUtf8()));
@@ -234,18 +243,11 @@ TEST_F(ToolScreensNetns, CliCommandsRecordTheirRuns)
 {
     WhoisServer chosen("127.0.0.2", "chosen answer");
     ASSERT_TRUE(chosen.listening());
-    const auto cli = [&](const QStringList &args, QString *out) {
-        QProcess process;
-        process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns->name(), OSTREL_CLI} + args);
-        EXPECT_TRUE(waitFor([&] { return process.state() == QProcess::NotRunning; }, 20000));
-        *out = QString::fromUtf8(process.readAllStandardOutput());
-        return process.exitCode();
-    };
     QString out;
     EXPECT_EQ(cli({"traceroute", "127.0.0.1"}, &out), 0);
     EXPECT_TRUE(kLoopbackTrace.match(out).hasMatch()) << out.toStdString();
     EXPECT_EQ(cli({"dns", "host.example", "--save"}, &out), 1);
-    EXPECT_TRUE(out.endsWith("No Response.\n")) << out.toStdString();
+    EXPECT_TRUE(out.endsWith("No Response. (the DNS server did not answer or failed)\n")) << out.toStdString();
     EXPECT_EQ(cli({"whois", "example.test", "--server", "127.0.0.2"}, &out), 0);
     EXPECT_EQ(out, "chosen answer\n");
     EXPECT_EQ(cli({"whois", "example.test", "--server", "127.0.0.9"}, &out), 1);
@@ -257,4 +259,27 @@ TEST_F(ToolScreensNetns, CliCommandsRecordTheirRuns)
     for (const auto &task : tasks)
         EXPECT_TRUE(QFile::exists(storedLogPath(*task))) << task->strTaskURL.toStdString();
     EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("host.example"));
+}
+
+// A Latin-1 answer is printed as the characters it stands for; a server that sends
+// nothing is said to have done so, and the command fails.
+TEST_F(ToolScreensNetns, CliWhoisReadsLatin1AndFailsOnAnEmptyAnswer)
+{
+    const struct
+    {
+        QByteArray answer;
+        int status;
+        QString out;
+    } cases[] = {
+        {"owner: M\xfcller\n", 0, QString::fromUtf8("owner: Müller\n")},
+        {"", 1, "No whois data.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.out.toStdString());
+        WhoisServer server("127.0.0.2", c.answer);
+        ASSERT_TRUE(server.listening());
+        QString out;
+        EXPECT_EQ(cli({"whois", "example.test", "--server", "127.0.0.2"}, &out), c.status);
+        EXPECT_EQ(out, c.out);
+    }
 }

@@ -22,18 +22,18 @@ public:
     struct Event
     {
         bool isEnd;
-        std::optional<QString> result;
+        QString result;
         bool onMainThread;
         CWhoisWrapper *engine;
     };
 
-    void CWhoisGetResult(CWhoisWrapper *whois, const std::optional<QString> &result) override
+    void CWhoisGetResult(CWhoisWrapper *whois, const QString &result) override
     {
         events.push_back({ false, result, QThread::currentThread() == qApp->thread(), whois });
     }
     void CWhoisQueryEnd(CWhoisWrapper *whois) override
     {
-        events.push_back({ true, std::nullopt, QThread::currentThread() == qApp->thread(), whois });
+        events.push_back({ true, QString(), QThread::currentThread() == qApp->thread(), whois });
     }
 
     std::vector<Event> events;
@@ -68,7 +68,7 @@ protected:
 
     // Runs one query to its end and gives what the delegate heard; the delegate must
     // hear exactly one result followed by one end event, both on the main thread.
-    std::optional<QString> runQuery(const QString &query, const QString &server = QString())
+    QString runQuery(const QString &query, const QString &server = QString())
     {
         WhoisRecorder recorder;
         CWhoisWrapper engine;
@@ -154,7 +154,7 @@ TEST_F(WhoisInNamespace, DefaultAnswerWithoutReferralIsDelivered)
 struct DirectCase
 {
     QByteArray answer;
-    std::optional<QString> result;
+    QString result;
 };
 
 class WhoisChosenServer : public WhoisInNamespace, public ::testing::WithParamInterface<DirectCase>
@@ -177,10 +177,10 @@ TEST_P(WhoisChosenServer, AnswersDirectlyAndIsDeliveredAsItIs)
 INSTANTIATE_TEST_SUITE_P(
     Answers, WhoisChosenServer,
     ::testing::Values(DirectCase { "domain: EXAMPLE.TEST\nrefer: 127.0.0.2\n", QString("domain: EXAMPLE.TEST\nrefer: 127.0.0.2\n") },
-                      // Closed without a byte: an empty text.
-                      DirectCase { "", QString("") },
-                      // Not UTF-8: no text, and the end event still follows.
-                      DirectCase { "domain: caf\xe9\n", std::nullopt }));
+                      // Closed without a byte: said so, rather than an empty text.
+                      DirectCase { "", QString("No whois data.") },
+                      // Not UTF-8: read as Latin-1.
+                      DirectCase { "domain: caf\xe9\n", QString::fromUtf8("domain: café\n") }));
 
 struct FailureCase
 {

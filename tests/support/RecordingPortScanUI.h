@@ -17,10 +17,11 @@ struct RecordingPortScanUI : CPortScanUI
         if (onCurrentPort)
             onCurrentPort(text);
     }
+    void setOpenPortsText(const QString &text) override { openPorts = text; }
     void showProgress(const QString &text) override { progress = text; progressShown = true; }
     void hideProgress() override { progressShown = false; }
 
-    QString ports, progress;
+    QString ports, progress, openPorts;
     QStringList shownPorts;
     bool portEnabled = true, progressShown = false;
     // Called as each port is shown: a test presses Stop or Close at a given port.

@@ -2,6 +2,7 @@
 
 #include "adapters/QmlAppShell.h"
 #include "adapters/QmlToolSession.h"
+#include "core/CAlertViewManager.h"
 #include "core/CAppDelegate.h"
 #include "support/TempHome.h"
 
@@ -26,6 +27,10 @@ protected:
     void TearDown() override
     {
         shell.reset();
+        // The alert queue is the process's: an alert this app left unanswered (a review
+        // prompt after its runs) would hold back every alert of the next test.
+        CAlertViewManager::sharedInstance()->stack.clear();
+        CAlertViewManager::sharedInstance()->currentAlertNode = nullptr;
         TempHomeTest::TearDown();
     }
 

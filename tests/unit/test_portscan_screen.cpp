@@ -58,11 +58,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.isScanning(); }, 20000));
         QCoreApplication::processEvents();
     }
-    // The ports probed, in order (the display's last text is the done text).
+    // The ports probed, in order (the display's last text is the done or stopped text).
     QStringList probed() const
     {
         QStringList ports = portUI.shownPorts;
         ports.removeAll(text("NavBar_Done_Key"));
+        ports.removeAll(text("PortScanView_Stopped_Key"));
         return ports;
     }
     QByteArray log() const { return readFile(screen.taskItem->logfilePath()); }
@@ -192,8 +193,9 @@ TEST_F(PortScanScreen, StopWaitsForTheProbeInFlightThenReports)
     EXPECT_EQ(screen.portTrackerArr.back().port, 100);
     EXPECT_EQ(portUI.progress, text("HUD_Cancel_Key"));
     EXPECT_FALSE(portUI.progressShown);
-    EXPECT_EQ(portUI.shownPorts.last(), text("NavBar_Done_Key"));
-    EXPECT_TRUE(ui.transcript.endsWith("\n\n"));
+    EXPECT_EQ(portUI.shownPorts.last(), text("PortScanView_Stopped_Key"));
+    EXPECT_TRUE(ui.transcript.endsWith("\t\tStopped after 100 of 1024 ports.\n\n")) << ui.transcript.toStdString();
+    EXPECT_TRUE(portUI.openPorts.endsWith("(100 of 1024 ports scanned)")) << portUI.openPorts.toStdString();
     EXPECT_FALSE(ui.closed);
     EXPECT_EQ(runEnds, 1);
 }

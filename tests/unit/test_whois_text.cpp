@@ -40,15 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReferralCase { "domain: TEST\nwhois: whois.d.test\n", std::nullopt },
         ReferralCase { "", std::nullopt }));
 
-TEST(WhoisAnswerText, ValidUtf8IsTextAndAnythingElseIsNoText)
+TEST(WhoisAnswerText, Utf8WhenValidAndLatin1Otherwise)
 {
     EXPECT_EQ(CWhoisWrapper::textOfAnswer(QByteArray("domain: caf\xc3\xa9\n")), QString::fromUtf8("domain: café\n"));
-    const std::optional<QString> empty = CWhoisWrapper::textOfAnswer(QByteArray());
-    ASSERT_TRUE(empty.has_value());
-    EXPECT_TRUE(empty->isEmpty());
-    EXPECT_FALSE(CWhoisWrapper::textOfAnswer(QByteArray("domain: caf\xe9\n")).has_value());
+    EXPECT_TRUE(CWhoisWrapper::textOfAnswer(QByteArray()).isEmpty());
+    EXPECT_EQ(CWhoisWrapper::textOfAnswer(QByteArray("domain: caf\xe9\n")), QString::fromUtf8("domain: café\n"));
     // A sequence cut short at the end is not UTF-8 either.
-    EXPECT_FALSE(CWhoisWrapper::textOfAnswer(QByteArray("caf\xc3")).has_value());
+    EXPECT_EQ(CWhoisWrapper::textOfAnswer(QByteArray("caf\xc3")), QString::fromUtf8("cafÃ"));
 }
 
 TEST(WhoisAnswerText, ResultCodesHaveTheirTexts)

@@ -53,7 +53,8 @@ ToolSessionPage {
     }
 
     Text {
-        text: portPage.portScan.openPortLabel
+        objectName: "openPortsCaption"
+        text: portPage.portScan.openPortsText
         color: Theme.secondaryText
         font.pixelSize: 13
     }
