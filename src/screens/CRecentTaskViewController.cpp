@@ -23,11 +23,13 @@ CRecentTaskViewController::~CRecentTaskViewController() = default;
 void CRecentTaskViewController::viewDidAppear()
 {
     // Read again each time: ticks and the highlight do not outlive the screen.
+    m_inView = true;
     runBehindProgress([this] { loadData(); });
 }
 
 void CRecentTaskViewController::viewWillDisappear()
 {
+    m_inView = false;
     // Back on a tablet also empties the detail area.
     if (m_navigation && m_navigation->isTabletLayout())
         m_navigation->detailViewShowViewController(nullptr);
@@ -69,6 +71,8 @@ bool CRecentTaskViewController::loadData()
 
 void CRecentTaskViewController::taskListChanged()
 {
+    if (!m_inView)
+        return;
     // Records still listed stay the same records, with their ticks, their highlight and
     // a swipe that may be waiting for its answer; they take the stored host and date.
     std::map<int64_t, std::shared_ptr<CTaskItem>> listed;

@@ -63,4 +63,6 @@ private:
 
     // Hears the task store's changes while the list lives.
     std::unique_ptr<QObject> m_storeObserver;
+    // The list is in view: only then does a change of the store read it again.
+    bool m_inView = false;
 };

@@ -166,7 +166,7 @@ TEST_F(LanScreensNetns, NetworkListOpensSavedNetworksAndRemovesAfterConfirmation
     alerts.answer = 1;
     list->removeRowAtIndex(0);
     ASSERT_TRUE(waitFor([&] { return list->scannedNetworks.size() == 1; }));
-    EXPECT_EQ(alerts.messages, QStringList({junkSaid, "Remove this network and its scan results?"}));
+    EXPECT_EQ(alerts.messages, QStringList({junkSaid, "Delete 1 network and its scan results?"}));
     EXPECT_FALSE(QFile::exists(CNetworkNode::archivePath(kGatewayMac)));
     EXPECT_TRUE(current->bSSID.isEmpty());
 
@@ -343,7 +343,7 @@ TEST_F(LanDetailNetns, RemovingADeviceAsksThenSavesTheRecordWithoutIt)
     // Cancel keeps it.
     device->screen.didSelectRowAtIndex(remove);
     QTest::qWait(50);
-    EXPECT_EQ(alerts.messages, QStringList({"Remove this device from the list?"}));
+    EXPECT_EQ(alerts.messages, QStringList({"Delete 1 device from the list?"}));
     EXPECT_FALSE(device->closed);
     EXPECT_EQ(savedRecord()->totalNodeCount(), 3u);
 

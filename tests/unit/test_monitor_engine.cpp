@@ -286,7 +286,8 @@ TEST_F(MonitorEngine, BannerShowsTheEncodedAddressWithoutItsUserInfo)
         {"user", "secret", "/page", "/page"},
         {"usér", "p@ss:w rd", "/ä", "/%C3%A4"},
     };
-    server.setAnswer(200, "ok");
+    // A failure: only a change is a banner.
+    server.setMode(HttpFixture::Mode::CloseMidBody);
     const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(server.url().port());
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.path.toStdString());
@@ -301,7 +302,7 @@ TEST_F(MonitorEngine, BannerShowsTheEncodedAddressWithoutItsUserInfo)
         agent->controller = nullptr;
         ASSERT_TRUE(waitFor([&] { return banner.shown.size() >= 1; }));
         EXPECT_EQ(banner.shown.constFirst(),
-                  origin + entry.shown + " | " + LocalizedStrings::text("ServerMonitor_Received_Okay_Key"));
+                  origin + entry.shown + " | " + LocalizedStrings::text("ServerMonitor_Failed_Connect_Key"));
         CServerMonitor::runningMonitor()->removeAllMonitor();
         CBanner::setPresenter(nullptr);
     }

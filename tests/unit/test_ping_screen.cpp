@@ -59,7 +59,7 @@ TEST_F(PingScreenTest, RunShowsRepliesAndStopAddsStatisticsToViewAndLog)
     screen.doneButtonClick();
     ASSERT_TRUE(waitFor([&] { return ui.transcript.contains("packet loss"); }));
 
-    EXPECT_TRUE(ui.transcript.startsWith("PING 127.0.0.1 (127.0.0.1): 56 data bytes \n\n64 bytes from 127.0.0.1: icmp_seq=0 "));
+    EXPECT_TRUE(ui.transcript.startsWith("PING 127.0.0.1 (127.0.0.1): 56 data bytes \n64 bytes from 127.0.0.1: icmp_seq=0 "));
     EXPECT_FALSE(ui.indicator);
     EXPECT_TRUE(ui.exportVisible);
     EXPECT_EQ(runEnds, 1);

@@ -90,7 +90,7 @@ TEST_F(ToolSessionTest, NewRunsMakeTasksAndLogsInOrder)
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]->strTaskURL, "  127.0.0.1 ");          // …stored as typed
     EXPECT_EQ(tasks[0]->nTaskStatus, TaskStatusIdle);         // the run has ended: the row says so
-    EXPECT_EQ(ui.transcript, "one\n\ntwo\n\nstats");
+    EXPECT_EQ(ui.transcript, "one\ntwo\nstats");   // joined as in the log
     const QByteArray log = readFile(tool.taskItem->logfilePath());
     EXPECT_TRUE(log.startsWith(LocalizedStrings::text("Log_Header").toUtf8() + "\n\n"));
     EXPECT_TRUE(log.endsWith("\n\none\ntwo\nstats")) << log.toStdString();
@@ -245,7 +245,7 @@ TEST_F(ToolSessionTest, FailedSavesAreSaidAndAnUnstoredRunWritesNoLog)
     settle();
     EXPECT_EQ(alerts.titles, QStringList{errorTitle});
     EXPECT_EQ(alerts.messages, QStringList{LocalizedStrings::format("Alert_Save_Failed_Key", CDatabaseWrapper::databasePath())});
-    EXPECT_EQ(ui.transcript, "one\n\ntwo\n\nstats");
+    EXPECT_EQ(ui.transcript, "one\ntwo\nstats");   // joined as in the log
     EXPECT_EQ(tool.taskItem, first);
     EXPECT_EQ(readFile(first->logfilePath()), firstLog);
     EXPECT_EQ(QDir(AppPaths::documentsFolder() + "/.log").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
@@ -265,7 +265,7 @@ TEST_F(ToolSessionTest, FailedSavesAreSaidAndAnUnstoredRunWritesNoLog)
     settle();
     rerun.doneButtonClick();
     settle();
-    EXPECT_EQ(rerunUI.transcript, "one\n\ntwo\n\nstats");
+    EXPECT_EQ(rerunUI.transcript, "one\ntwo\nstats");
     ASSERT_EQ(alerts.messages.size(), 3);   // the update of the stored task failed too
     EXPECT_EQ(alerts.messages.last(), LocalizedStrings::format("Alert_Save_Failed_Key", logPath));
 }
