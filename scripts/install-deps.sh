@@ -24,6 +24,8 @@ packages=(
   sqlite3 strace time openssl
   qml6-module-qt-labs-folderlistmodel desktop-file-utils appstream
   clang libclang-rt-14-dev
+  # the linker: lld relinks the programs an edit touches several times faster
+  lld
   # the --json schema check and the metrics endpoint's parser, in the tests only
   python3-jsonschema python3-prometheus-client
   # the manual pages' check and the completion scripts' tests
