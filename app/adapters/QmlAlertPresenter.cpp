@@ -40,8 +40,12 @@ void QmlAlertPresenter::cancel()
 
 void QmlAlertPresenter::pressDefault()
 {
-    if (m_alert && !m_alert->buttonTitles().isEmpty())
-        press(int(m_alert->buttonTitles().size()) - 1);
+    if (!m_alert || m_alert->buttonTitles().isEmpty())
+        return;
+    // Enter never confirms a deletion: there the default is Cancel.
+    const int last = int(m_alert->buttonTitles().size()) - 1;
+    const bool destructive = last == m_alert->destructiveButtonIndex && m_alert->cancelButtonIndex() >= 0;
+    press(destructive ? m_alert->cancelButtonIndex() : last);
 }
 
 void QmlAlertPresenter::presentActionSheet(const CActionSheet &sheet)

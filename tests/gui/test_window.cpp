@@ -206,11 +206,19 @@ TEST_F(WindowTest, SheetsAndAlertsAreModal)
     EXPECT_EQ(item("phoneStack")->property("depth").toInt(), 2);   // Escape went no further
 
     // An alert: nothing below reacts; Enter is the default (last) button, Escape cancels.
+    // A deletion question is never confirmed by Enter: its default is Cancel.
     PressedButton answer;
-    for (const auto &[key, expected] : {std::pair{Qt::Key_Return, 1}, std::pair{Qt::Key_Escape, 0}}) {
+    const struct
+    {
+        Qt::Key key;
+        bool deletion;
+        int expected;
+    } presses[] = {{Qt::Key_Return, false, 1}, {Qt::Key_Escape, false, 0}, {Qt::Key_Return, true, 0}};
+    for (const auto &[key, deletion, expected] : presses) {
         answer.pressed = -1;
         CAlertViewManager::sharedInstance()->registration(
-            std::make_unique<CAlertView>("Delete?", "", &answer, "No", QStringList{"Yes"}));
+            deletion ? CAlertView::deletionQuestion("Delete 1 task and its log?", &answer)
+                     : std::make_unique<CAlertView>("Delete?", "", &answer, "No", QStringList{"Yes"}));
         ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertLayer"); }));
         tap(item("hostField"));
         QTest::keyClick(window, 'y');
