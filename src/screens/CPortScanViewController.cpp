@@ -28,7 +28,8 @@ const ToolProfile kProfile{.taskType = TaskTypePortScan,
                            .titleKey = "PortScanView_Title_Key",
                            .emptyHostMessageKey = "RecentTaskView_HostIP_Error_Key",
                            .logJoint = "",
-                           .headerOnRerun = true};
+                           .headerOnRerun = true,
+                           .followsEveryOutput = true};
 
 } // namespace
 
@@ -208,7 +209,7 @@ void CPortScanViewController::recordOutcome(bool opened)
     if (opened) {
         const QString name = getMappedPortName(currentPort);
         eventArrived(CToolEvent("open").add("port", qlonglong(currentPort)).add("name", name));
-        addOutput(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
+        addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
     }
     portTrackerArr.push_back({currentPort, opened});
     m_tracked.set(size_t(currentPort));
@@ -288,14 +289,5 @@ void CPortScanViewController::printPortReport()
         lines << QStringLiteral("\t\t")
                 + text("PortScanView_Stopped_Report_Key").arg(qsizetype(portTrackerArr.size())).arg(m_portCount);
     }
-    addOutput(lines.join(u'\n') + QStringLiteral("\n\n"));
-}
-
-// Each piece of output brings the view to its end, the first too, unless the user is
-// dragging the transcript.
-void CPortScanViewController::addOutput(const QString &text)
-{
-    addResultString(text);
-    if (screenUI() && !screenUI()->isTranscriptDragging())
-        screenUI()->scrollTranscriptToEnd();
+    addResultString(lines.join(u'\n') + QStringLiteral("\n\n"));
 }

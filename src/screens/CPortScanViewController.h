@@ -62,8 +62,6 @@ private:
     void didFailedToConnectPort(const QString &) override { recordOutcome(false); }
     void recordOutcome(bool opened);
     void probe(long port);
-    // Output for the transcript and the log, scrolled into view.
-    void addOutput(const QString &text);
     // The probe in flight is the last: Stop, Close or leaving the screen.
     void cancelRun();
     void endScan();

@@ -393,17 +393,18 @@ void CToolViewController::addResultString(const QString &line)
 {
     if (line.isEmpty())
         return;
-    const bool nearEnd = readerIsNearEnd();
+    // Read before the line goes in: where the reader was.
+    const bool follows = m_profile.followsEveryOutput || (m_transcriptHasText && readerIsNearEnd());
     if (m_transcriptHasText) {
         m_transcript->appendTranscriptText(QLatin1String(m_profile.logJoint) + line);
         writeLog((QLatin1String(m_profile.logJoint) + line).toUtf8());
-        if (nearEnd && !m_screen->isTranscriptDragging())
-            m_screen->scrollTranscriptToEnd();
     } else {
         m_transcript->setTranscriptText(line);
         m_transcriptHasText = true;
         writeLog(line.toUtf8());
     }
+    if (follows && m_screen && !m_screen->isTranscriptDragging())
+        m_screen->scrollTranscriptToEnd();
 }
 
 void CToolViewController::startButtonPlacementChanged()
@@ -459,7 +460,7 @@ void CToolViewController::backButtonClick()
 void CToolViewController::taskRemoved()
 {
     m_runIsLogged = false;
-    if (taskItem->nTaskStatus == TaskStatusRunning)
+    if (m_runState == RunState::Running)
         doneButtonClick();
     backButtonClick();
 }

@@ -31,6 +31,9 @@ struct ToolProfile
     // The in-screen Start button (tablet) is disabled while running instead of turning
     // into Stop.
     bool disablesStartWhileRunning = false;
+    // Every output, the first too, brings the transcript to its end unless the user is
+    // dragging it; otherwise only a reader near the end is brought along.
+    bool followsEveryOutput = false;
 };
 
 // One run at a time of a host tool, shared by every tool screen: the host check, the

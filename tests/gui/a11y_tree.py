@@ -84,6 +84,14 @@ def find(tree, role, name):
     return None
 
 
+def first_name(tree, wanted):
+    """The name of the first node whose (role, name) is wanted, or None."""
+    for _, role, name, _ in tree:
+        if wanted(role, name):
+            return name
+    return None
+
+
 def press(node):
     action = node.queryAction()
     for i in range(action.nActions):
@@ -184,12 +192,7 @@ def run_ping(app, ping, layout, failures):
     wait_for(lambda: False, 1.5)
     press(stop)
 
-    def outcome():
-        for _, role, name, _ in walk(app):
-            if "packet loss" in name:
-                return name
-        return None
-    said = wait_for(outcome)
+    said = wait_for(lambda: first_name(walk(app), lambda role, name: "packet loss" in name))
     if said is None:
         failures.append(f"{layout}: the transcript never read the ping's statistics")
         dump(f"{layout} after the run", walk(app))
@@ -209,12 +212,8 @@ def check_recent_row(app, layout, failures):
         return
     press(recent)
 
-    def run_row():
-        for _, role, name, _ in walk(app):
-            if role == "list item" and name.startswith("127.0.0.1, Ping, "):
-                return name
-        return None
-    row = wait_for(run_row)
+    row = wait_for(lambda: first_name(
+        walk(app), lambda role, name: role == "list item" and name.startswith("127.0.0.1, Ping, ")))
     if row is None:
         failures.append(f"{layout}: the run's Recent Tasks row does not read as host, tool, date")
         dump(f"{layout} Recent Tasks", walk(app))
