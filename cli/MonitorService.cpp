@@ -109,10 +109,11 @@ bool MonitorService::apply(const std::vector<MonitorEntry> &entries)
     }
     for (const QString &address : stale)
         stopEntry(address);
+    // In the order of the file.
     bool allStarted = true;
-    for (const auto &[address, entry] : wanted) {
-        if (!m_running.count(address))
-            allStarted = startEntry(*entry) && allStarted;
+    for (const MonitorEntry &entry : entries) {
+        if (!m_running.count(MonitorRun::shownAddress(entry.host)))
+            allStarted = startEntry(entry) && allStarted;
     }
     return allStarted;
 }
