@@ -158,7 +158,8 @@ int CliTools::monitor(const QStringList &args)
     const QCommandLineOption metricsAt(QStringLiteral("metrics"), QString(), QStringLiteral("[ADDR:]PORT"));
     const QCommandLineOption config(QStringLiteral("config"), QString(), QStringLiteral("FILE"));
     const auto parser = parseToolArgs("monitor", args,
-                                      {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt, config},
+                                      {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt,
+                                       config},
                                       kCheckedLater);
     if (!parser)
         return 2;

@@ -111,7 +111,8 @@ void ConsoleToolRun::stop(const char *reason)
 void ConsoleToolRun::watchInterrupt()
 {
     if (!m_interrupt)
-        m_interrupt = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGINT}, [this](int) { stop("interrupted"); });
+        m_interrupt = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGINT},
+                                                       [this](int) { stop("interrupted"); });
 }
 
 void ConsoleToolRun::waitUntilIdle()

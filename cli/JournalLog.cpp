@@ -35,7 +35,8 @@ JournalLog::Priority priorityOf(QtMsgType type)
 
 void toJournal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const QByteArray line = JournalLog::prefix(stderr, priorityOf(type)) + qFormatLogMessage(type, context, message).toUtf8();
+    const QByteArray line =
+        JournalLog::prefix(stderr, priorityOf(type)) + qFormatLogMessage(type, context, message).toUtf8();
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);
 }

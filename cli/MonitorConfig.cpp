@@ -61,7 +61,10 @@ class Reader
 {
 public:
     QString line(int number, const QString &text);
-    QString end() const { return m_entries.empty() ? QStringLiteral("names no address: add a [URL] section") : QString(); }
+    QString end() const
+    {
+        return m_entries.empty() ? QStringLiteral("names no address: add a [URL] section") : QString();
+    }
     std::vector<MonitorEntry> take() { return std::move(m_entries); }
 
 private:

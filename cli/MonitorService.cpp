@@ -73,12 +73,13 @@ MonitorService::MonitorService(QString path, std::unique_ptr<MonitorMetrics> met
                                std::shared_ptr<JsonRunOutput> json)
     : m_path(std::move(path)), m_metrics(std::move(metrics)), m_json(std::move(json))
 {
-    m_signals = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGHUP, SIGINT, SIGTERM}, [this](int number) {
+    const auto received = [this](int number) {
         if (number == SIGHUP)
             return reload();
         m_stopReason = "interrupted";
         m_loop.quit();
-    });
+    };
+    m_signals = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGHUP, SIGINT, SIGTERM}, received);
 }
 
 MonitorService::~MonitorService()

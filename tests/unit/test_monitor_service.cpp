@@ -109,9 +109,11 @@ constexpr const char *kUnexpected = "Unexpected response from the server.";
 TEST_F(MonitorService, RunsTheFileAndFollowsItOnSighup)
 {
     server.setAnswer(200, "fine\n");
-    write(config, "# two addresses\n" + section("/a", "interval = 30\n") + "\n" + section("/b", "expect = \"fine\\n\"\n"));
+    write(config,
+          "# two addresses\n" + section("/a", "interval = 30\n") + "\n" + section("/b", "expect = \"fine\\n\"\n"));
     start({"--metrics", QString::number(port)});
-    ASSERT_TRUE(printed(checkLine("/a", kOkay)) && printed(checkLine("/b", kOkay))) << out.toStdString() << err.toStdString();
+    ASSERT_TRUE(printed(checkLine("/a", kOkay)) && printed(checkLine("/b", kOkay)))
+        << out.toStdString() << err.toStdString();
     QByteArray metrics = scrape();
     EXPECT_TRUE(metrics.contains(success("/a", 1)) && metrics.contains(success("/b", 1))) << metrics.toStdString();
     EXPECT_EQ(server.requests(), 2);
@@ -130,7 +132,8 @@ TEST_F(MonitorService, RunsTheFileAndFollowsItOnSighup)
 
     write(config, section("/c") + "[/nowhere]\n");
     signal(SIGHUP);
-    ASSERT_TRUE(printed(config.toUtf8() + ":2: \"/nowhere\" is not an http or https URL", 1, true)) << err.toStdString();
+    ASSERT_TRUE(printed(config.toUtf8() + ":2: \"/nowhere\" is not an http or https URL", 1, true))
+        << err.toStdString();
     EXPECT_TRUE(err.contains("the 3 addresses running go on")) << err.toStdString();
     metrics = scrape();
     EXPECT_TRUE(metrics.contains(success("/a", 1)) && metrics.contains(success("/c", 1))) << metrics.toStdString();
@@ -186,7 +189,7 @@ TEST_F(MonitorService, BadFilesAreRefusedWithTheirLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         write(config, c.text);
-        const CliResult result = runCli({"monitor", "--config", config}, {.timeoutMs = 10000});
+        const CliResult result = runCli({"monitor", "--config", config});
         EXPECT_EQ(result.status, 2);
         EXPECT_TRUE(result.err.startsWith("ostrel-cli: " + config + c.where) && result.err.contains(c.message))
             << result.err.toStdString();
@@ -289,8 +292,9 @@ TEST_F(MonitorService, TellsTheServiceManagerAndTheJournal)
     EXPECT_TRUE(lines.contains("<5>ostrel-cli: " + config.toUtf8() + " read again")) << lines.toStdString();
     // Every line has its priority.
     for (const QByteArray &line : lines.split('\n')) {
-        if (!line.isEmpty())
+        if (!line.isEmpty()) {
             EXPECT_TRUE(line.startsWith('<') && line.at(2) == '>') << line.toStdString();
+        }
     }
 }
 
