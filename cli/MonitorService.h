@@ -42,7 +42,7 @@ private:
     void stopAll();
     void reload();
     void printCheck(const CToolEvent &check) const;
-    QString running() const;       // "monitoring N addresses"
+    QString running() const;       // "monitoring 2 addresses"
     QByteArray status() const;     // the same for the service manager
 
     const QString m_path;

@@ -140,7 +140,7 @@ TEST_F(MonitorService, RunsTheFileAndFollowsItOnSighup)
 
     write(config, section("/c", "timeout = 5\n"));
     signal(SIGHUP);
-    ASSERT_TRUE(printed("read again, monitoring 1 addresses", 1, true)) << err.toStdString();
+    ASSERT_TRUE(printed("read again, monitoring 1 address\n", 1, true)) << err.toStdString();
     metrics = scrape();
     EXPECT_TRUE(metrics.contains(success("/c", 1))) << metrics.toStdString();
     EXPECT_FALSE(metrics.contains("/a\"") || metrics.contains("/b\"")) << metrics.toStdString();
