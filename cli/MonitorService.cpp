@@ -185,7 +185,8 @@ void MonitorService::printCheck(const CToolEvent &check) const
 
 QString MonitorService::running() const
 {
-    return QStringLiteral("monitoring %1 %2").arg(m_running.size()).arg(m_running.size() == 1 ? "address" : "addresses");
+    const size_t count = m_running.size();
+    return QStringLiteral("monitoring %1 %2").arg(count).arg(count == 1 ? "address" : "addresses");
 }
 
 QByteArray MonitorService::status() const
