@@ -9,6 +9,7 @@
 #include "Common/BuildNumber.h"
 #include "Common/Logging.h"
 #include "ConsoleAlertPresenter.h"
+#include "JournalLog.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
 #include "screens/ToolCatalog.h"
@@ -53,6 +54,7 @@ bool asksForHelp(const QStringList &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    JournalLog::installMessageHandler();
     BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));
     QStringList args = app.arguments().mid(1);
     // The shell completion's question; not a command of the usage.
