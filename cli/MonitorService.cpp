@@ -149,6 +149,7 @@ void MonitorService::stopEntry(QString address)
         return;
     found->second->monitor.run.stop(m_stopReason ? m_stopReason : "reloaded");
     found->second->monitor.run.waitUntilIdle();
+    CServerMonitor::runningMonitor()->removeServerMonitorAgent(found->second->monitor.tool->serverMonitorAgent);
     m_running.erase(found);
     if (m_metrics && !m_stopReason)
         m_metrics->forget(address);

@@ -34,6 +34,15 @@ bool CServerMonitor::addServerMonitorAgent(const std::shared_ptr<CServerMonitorA
     return true;
 }
 
+void CServerMonitor::removeServerMonitorAgent(const std::shared_ptr<CServerMonitorAgent> &agent)
+{
+    const auto found = std::find(serverAgentArr.begin(), serverAgentArr.end(), agent);
+    if (found == serverAgentArr.end())
+        return;
+    agent->cancelMonitor();
+    serverAgentArr.erase(found);
+}
+
 void CServerMonitor::removeAllMonitor()
 {
     for (const auto &agent : serverAgentArr)

@@ -21,6 +21,9 @@ public:
     // Starts an agent (false only for none): cancelled first when it is in the list
     // already, appended otherwise; its next check is a first check and runs at once.
     bool addServerMonitorAgent(const std::shared_ptr<CServerMonitorAgent> &agent);
+    // Cancels one agent and takes it out of the list (a service that stops watching an
+    // address for good, so its agents do not pile up over reloads).
+    void removeServerMonitorAgent(const std::shared_ptr<CServerMonitorAgent> &agent);
     // Cancels every agent in list order, then empties the list.
     void removeAllMonitor();
 
