@@ -3,19 +3,34 @@
 # a valid AppStream description, the icon, the manual pages and the shell completion; and
 # that `ostrel --help` and `ostrel --version` answer without any display, every option of
 # the help being in the manual.
-# usage: check-desktop-integration.sh BUILD_DIR
+# usage: check-desktop-integration.sh BUILD_DIR          installs the build into a scratch prefix
+#        check-desktop-integration.sh --prefix PREFIX    checks a tree installed otherwise (a package's /usr)
 set -euo pipefail
-build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+if [ "$1" = --prefix ]; then
+  prefix=$2
+else
+  prefix=$(mktemp -d)
+  trap 'rm -rf "$prefix"' EXIT
+  cmake --install "$1" --prefix "$prefix" --component Unspecified >/dev/null
+fi
 
-cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
+# A manual page as installed, plain or gzipped (as a package ships it).
+page_file() {
+  local page
+  for page in "$prefix/share/man/man1/$1.1" "$prefix/share/man/man1/$1.1.gz"; do
+    [ -f "$page" ] && { echo "$page"; return; }
+  done
+  echo "not installed: share/man/man1/$1.1" >&2; return 1
+}
+
 app_id=app.ostrel.Ostrel
 for file in bin/ostrel bin/ostrel-cli share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-            share/icons/hicolor/scalable/apps/$app_id.svg share/man/man1/ostrel.1 share/man/man1/ostrel-cli.1 \
-            share/bash-completion/completions/ostrel-cli share/zsh/site-functions/_ostrel-cli; do
+            share/icons/hicolor/scalable/apps/$app_id.svg \
+            share/bash-completion/completions/ostrel-cli share/zsh/vendor-completions/_ostrel-cli; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
+page_file ostrel-cli >/dev/null
+ostrel_page=$(page_file ostrel)
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml"
 
@@ -23,7 +38,7 @@ no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/os
 "${no_display[@]}" --help | grep -q -- "--layout"
 "${no_display[@]}" --version | grep -q "Ostrel Pro"
 # Every option `ostrel --help` lists is in its manual page.
-page=$(sed 's/\\-/-/g; s/\\f[BIRP]//g' "$prefix/share/man/man1/ostrel.1")
+page=$(zcat -f "$ostrel_page" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
 for option in $("${no_display[@]}" --help | grep -oE '^ *(-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+'); do
   grep -qE -- "$option([^a-z-]|\$)" <<<"$page" || { echo "ostrel.1 lacks $option"; exit 1; }
 done
