@@ -11,6 +11,7 @@
 #include "ConsoleAlertPresenter.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
+#include "engines/RawIcmpBroker.h"
 #include "screens/ToolCatalog.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ bool asksForHelp(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    RawIcmpBroker::startIfPrivileged();
     QCoreApplication app(argc, argv);
     BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));
     QStringList args = app.arguments().mid(1);

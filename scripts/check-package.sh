@@ -8,7 +8,8 @@
 #            there; removed, it leaves no file behind
 #   icmp     (root only: network namespaces) where the ping group range leaves users
 #            out, the postinst gives both programs CAP_NET_RAW, elsewhere nothing; either
-#            way the user nobody can ping 127.0.0.1
+#            way the user nobody can ping 127.0.0.1, and the program doing so holds no
+#            capability itself
 set -euo pipefail
 step=$1
 build=$(realpath "$2")
@@ -76,7 +77,7 @@ icmp-case)
   trap 'rm -rf "$root"' EXIT
   chmod 755 "$root"
   ip link set lo up
-  sysctl -qw net.ipv4.ping_group_range="$range"
+  echo "$range" > /proc/sys/net/ipv4/ping_group_range
   dpkg_in "$root" --install "$(deb)"
   for program in ostrel ostrel-cli; do
     caps=$(getcap "$root/usr/bin/$program")
@@ -86,7 +87,15 @@ icmp-case)
   home=$(mktemp -d -p "$root")
   chown nobody "$home"
   OSTREL_HOME=$home setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
-    "$root/usr/bin/ostrel-cli" ping 127.0.0.1 --count 1
+    "$root/usr/bin/ostrel-cli" ping 127.0.0.1 >"$home/out" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do grep -q "bytes from" "$home/out" && break; sleep 0.1; done
+  # The program pings, yet holds no capability: a broker it forked keeps it.
+  permitted=$(awk '/^CapPrm/ { print $2 }' "/proc/$pid/status")
+  kill -INT "$pid"
+  wait "$pid" || { cat "$home/out"; exit 1; }
+  cat "$home/out"
+  [ "$permitted" = 0000000000000000 ] || { echo "ostrel-cli runs with capabilities $permitted"; exit 1; }
   ;;
 *)
   echo "unknown step $step"; exit 2

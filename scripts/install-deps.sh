@@ -31,7 +31,7 @@ packages=(
   # the manual pages' check and the completion scripts' tests
   groff-base man-db zsh
   # the Debian package (make package) and its checks
-  dpkg-dev fakeroot lintian libcap2-bin util-linux
+  dpkg-dev fakeroot lintian libcap2-bin
   # the accessibility test reads the app's AT-SPI tree
   at-spi2-core python3-pyatspi
 )
