@@ -1,8 +1,8 @@
 # `make package` (the `package` target): ostrel_<version>_amd64.deb with everything the
 # install rules put under the prefix. Its library dependencies come from dpkg-shlibdeps;
 # only what the programs load at run time without linking it is named here: the QML
-# modules the pages import and Qt's SVG plugins for the pictures. The maintainer scripts give the programs CAP_NET_RAW where
-# the kernel keeps some users from opening ping sockets.
+# modules the pages import and Qt's SVG plugins for the pictures. The postinst gives the
+# programs CAP_NET_RAW where the kernel keeps some users from opening ping sockets.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ostrel)
 set(CPACK_PACKAGE_VENDOR "The Ostrel developers")
