@@ -4,8 +4,8 @@
 #   build    builds it into BUILD_DIR/package-check (the other steps use that one)
 #   lintian  lintian finds no error (its warnings are printed)
 #   install  apt can meet its dependencies; it installs into an empty root with a dpkg
-#            database of its own, everything is in place and the programs run from
-#            there; removed, it leaves no file behind
+#            database of its own, everything is in place, the programs run from there
+#            and its systemd units start them; removed, it leaves no file behind
 #   icmp     (root only: network namespaces) where the ping group range leaves users
 #            out, the postinst gives both programs CAP_NET_RAW, elsewhere nothing; either
 #            way the user nobody can ping 127.0.0.1, and the program doing so holds no
@@ -56,6 +56,12 @@ install-cycle)
   trap 'rm -rf "$root"' EXIT
   dpkg_in "$root" --install "$(deb)"
   "$scripts/check-desktop-integration.sh" --prefix "$root/usr"
+  # each systemd unit starts a program of the package (not one under the build's prefix)
+  for unit in "$root"/usr/lib/systemd/*/*.service; do
+    [ -f "$unit" ] || continue
+    program=$(sed -n 's/^ExecStart=[-@:+!]*\([^ ]*\).*/\1/p' "$unit")
+    [ -x "$root$program" ] || { echo "${unit#"$root"} starts $program, which the package does not hold"; exit 1; }
+  done
   # with no conffiles, removal leaves nothing for a purge
   dpkg_in "$root" --remove ostrel
   left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" \
