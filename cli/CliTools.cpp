@@ -4,6 +4,8 @@
 #include "ConsoleMonitorUI.h"
 #include "ConsoleToolSession.h"
 #include "MonitorMetrics.h"
+#include "MonitorRun.h"
+#include "MonitorService.h"
 #include "ToolOutcome.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
@@ -17,6 +19,9 @@
 
 namespace {
 
+// The count of positional arguments of a command that checks them itself.
+constexpr qsizetype kCheckedLater = -1;
+
 // The arguments of a tool command: the host (and as many more positional arguments as
 // the command takes) and the options given. Null on bad usage, after printing it.
 std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QStringList &args,
@@ -28,7 +33,7 @@ std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QSt
     parser->addOption(QCommandLineOption(QStringLiteral("json")));
     parser->addOptions(options);
     if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
-        || parser->positionalArguments().size() != positional) {
+        || (positional != kCheckedLater && parser->positionalArguments().size() != positional)) {
         CliUsage::badCall(QString::fromLatin1(command));
         return nullptr;
     }
@@ -146,54 +151,30 @@ int CliTools::portscan(const QStringList &args)
     return run.report(0);
 }
 
-namespace {
-
-// One monitored address: its screen, the screen's settings part and the run.
-struct MonitorRun
-{
-    explicit MonitorRun(bool besideOthers) : tool(std::make_shared<CServerMonitorViewController>())
-    {
-        tool->setMonitorUI(&monitorUI);
-        tool->setRunsBesideOthers(besideOthers);
-    }
-
-    std::shared_ptr<CServerMonitorViewController> tool;
-    ConsoleMonitorUI monitorUI;
-    ConsoleToolRun run{tool};
-};
-
-// The metrics endpoint of --metrics [ADDR:]PORT, listening; null (after saying why) when
-// the option is malformed (*status 2) or the address cannot be bound (*status 1).
-std::unique_ptr<MonitorMetrics> listenForMetrics(const QString &option, int *status)
-{
-    QHostAddress address;
-    quint16 port = 0;
-    if (!MonitorMetrics::parseListenAddress(option, &address, &port)) {
-        JsonLines::printProblem(QStringLiteral("--metrics \"%1\" is not a port from 1 to 65535, or ADDR:PORT with ADDR "
-                                               "an IPv4 address or an IPv6 one in brackets")
-                                    .arg(option));
-        *status = CliUsage::badCall(QStringLiteral("monitor"));
-        return nullptr;
-    }
-    auto metrics = std::make_unique<MonitorMetrics>();
-    if (metrics->listen(address, port))
-        return metrics;
-    JsonLines::printProblem(QStringLiteral("cannot serve metrics on %1: %2").arg(option, metrics->errorString()));
-    *status = 1;
-    return nullptr;
-}
-
-} // namespace
-
 int CliTools::monitor(const QStringList &args)
 {
     const MonitorOptions options;
     const QCommandLineOption moreURLs(QStringLiteral("url"), QString(), QStringLiteral("URL"));
     const QCommandLineOption metricsAt(QStringLiteral("metrics"), QString(), QStringLiteral("[ADDR:]PORT"));
+    const QCommandLineOption config(QStringLiteral("config"), QString(), QStringLiteral("FILE"));
     const auto parser = parseToolArgs("monitor", args,
-                                      {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt});
+                                      {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt,
+                                       config},
+                                      kCheckedLater);
     if (!parser)
         return 2;
+    // The file holds the addresses with their settings; only the metrics and the output's
+    // form are chosen here.
+    if (parser->isSet(config)) {
+        if (!parser->positionalArguments().isEmpty() || parser->isSet(moreURLs) || parser->isSet(QStringLiteral("save"))
+            || !monitorSettings(*parser, options).isDefault())
+            return CliUsage::badCall(QStringLiteral("monitor"));
+        return MonitorService::run(parser->value(config),
+                                   parser->isSet(metricsAt) ? std::optional(parser->value(metricsAt)) : std::nullopt,
+                                   parser->isSet(QStringLiteral("json")));
+    }
+    if (parser->positionalArguments().size() != 1)
+        return CliUsage::badCall(QStringLiteral("monitor"));
     // Several addresses at once only for the metrics, whose samples carry the address.
     if (parser->isSet(moreURLs) && !parser->isSet(metricsAt))
         return CliUsage::badCall(QStringLiteral("monitor"));
@@ -209,33 +190,21 @@ int CliTools::monitor(const QStringList &args)
     }
     int status = 0;
     std::unique_ptr<MonitorMetrics> metrics;
-    if (parser->isSet(metricsAt) && !(metrics = listenForMetrics(parser->value(metricsAt), &status)))
+    if (parser->isSet(metricsAt) && !(metrics = MonitorMetrics::listenAt(parser->value(metricsAt), &status)))
         return status;
 
-    const bool hasSettings = parser->isSet(options.interval) || parser->isSet(options.timeout)
-        || parser->isSet(options.expectCurrent);
+    const MonitorSettings settings = monitorSettings(*parser, options);
     const auto json = parser->isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr;
     std::vector<std::unique_ptr<MonitorRun>> runs;
     for (const QString &host : hosts) {
         MonitorRun &each = *runs.emplace_back(std::make_unique<MonitorRun>(runs.size() > 0));
         each.run.setJsonOutput(json);
-        if (metrics) {
-            metrics->watch(CServerMonitorAgent::shownURL(
-                CServerMonitorViewController::monitoredURL(CToolViewController::trimBlanksAndTabs(host))));
-            each.run.listen([&metrics = *metrics](const CToolEvent &event) {
-                if (event.kind == u"check")
-                    metrics.record(event);
-            });
-        }
-        int refused = 0;
-        const auto prepare = [&] {
-            refused = hasSettings ? chooseMonitorSettings(*each.tool, each.monitorUI, *parser, options) : 0;
-            return refused == 0;
-        };
-        if (!each.run.start(host, parser->isSet(QStringLiteral("save")), prepare)) {
+        if (metrics)
+            each.reportTo(*metrics, host);
+        if (const int refused = each.start(host, parser->isSet(QStringLiteral("save")), settings)) {
             for (const auto &started : runs)
                 started->run.stop();
-            return refused ? refused : 2;
+            return refused;
         }
     }
     // Ctrl-C stops the first run, and the others with it.

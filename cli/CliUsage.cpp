@@ -35,7 +35,8 @@ const CommandUsage kCommands[] = {
     {"wol", "send a wake-on-LAN packet for MAC (aa:bb:cc:dd:ee:ff) to the broadcast address of IP's /24"},
     {"monitor",
      "fetch URL every S seconds and print one entry per check until Ctrl-C; with --metrics\n"
-     "also serve OpenMetrics text for every URL"},
+     "also serve OpenMetrics text for every URL; with --config check every URL of FILE, one\n"
+     "line per check, until SIGINT or SIGTERM, reading FILE again on SIGHUP"},
 };
 
 using V = CliValue;
@@ -61,6 +62,7 @@ const CliForm kForms[] = {
     {"wol", "", "wol IP MAC [--json]", {}},
     {"monitor", "", "monitor URL [--interval S] [--timeout S] [--expect-current] [--save] [--json]", {V::Host}},
     {"monitor", "", "monitor URL [--url URL]... --metrics [ADDR:]PORT [OPTIONS]", {V::Host}},
+    {"monitor", "", "monitor --config FILE [--metrics [ADDR:]PORT] [--json]", {}},
 };
 
 constexpr const char *kSave = "also add the host to the saved servers";
@@ -93,6 +95,11 @@ const CliOption kOptions[] = {
     {"monitor", "", "--metrics", "[ADDR:]PORT",
      "serve OpenMetrics text at http://ADDR:PORT/metrics; PORT 1 to 65535, ADDR an IPv4\n"
      "address or an IPv6 one in brackets (default: 127.0.0.1); no authentication"},
+    {"monitor", "", "--config", "FILE",
+     "the URLs to check with their settings: an INI file, one [URL] section each, with\n"
+     "interval (30 to 99999, default 60), timeout (5 to 99999, default 10) and expect (the\n"
+     "whole body of a good answer, default any answer); a mistake is told with its line\n"
+     "and exits 2; SIGHUP reads the file again (see man ostrel-cli)"},
     {"ping", "", "--save", "", kSave},
     {"traceroute", "", "--save", "", kSave},
     {"dns", "", "--save", "", kSave},

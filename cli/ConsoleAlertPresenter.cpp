@@ -1,5 +1,6 @@
 #include "ConsoleAlertPresenter.h"
 
+#include "JournalLog.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
 
@@ -30,7 +31,8 @@ void ConsoleAlertPresenter::presentAlert(CAlertView *alert)
     if (m_json)
         JsonLines::printError(alert->message, alert->title);
     else
-        std::fprintf(stderr, "%s: %s\n", qPrintable(TerminalText::line(alert->title)),
+        std::fprintf(stderr, "%s%s: %s\n", JournalLog::prefix(stderr, JournalLog::Warning).constData(),
+                     qPrintable(TerminalText::line(alert->title)),
                      qPrintable(TerminalText::line(alert->message)));
     const bool confirmation = alert->buttonTitles().size() > 1;
     if (!confirmation && !alert->notice)

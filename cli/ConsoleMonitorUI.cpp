@@ -48,24 +48,43 @@ bool acceptsMonitorOptions(const QCommandLineParser &parser, const MonitorOption
     return true;
 }
 
-int chooseMonitorSettings(CServerMonitorViewController &tool, ConsoleMonitorUI &ui, const QCommandLineParser &parser,
-                          const MonitorOptions &options)
+MonitorSettings monitorSettings(const QCommandLineParser &parser, const MonitorOptions &options)
+{
+    MonitorSettings settings;
+    if (parser.isSet(options.interval))
+        settings.interval = parser.value(options.interval);
+    if (parser.isSet(options.timeout))
+        settings.timeout = parser.value(options.timeout);
+    if (parser.isSet(options.expectCurrent))
+        settings.expect = MonitorSettings::Expect::CurrentContent;
+    return settings;
+}
+
+int chooseMonitorSettings(CServerMonitorViewController &tool, ConsoleMonitorUI &ui, const MonitorSettings &chosen)
 {
     tool.settingsBtnClicked();
     const auto settings = ui.settings();
     if (!settings)
         return 2;   // no address, or none that can be monitored: its alert said so
-    for (const NumberOption &number : numberOptions(options)) {
-        if (parser.isSet(*number.option))
-            ui.view.setFieldText(number.field, parser.value(*number.option));
+    for (const auto &[field, text] : {std::pair{CSMonitorSettingUI::Field::Interval, chosen.interval},
+                                      std::pair{CSMonitorSettingUI::Field::Timeout, chosen.timeout}}) {
+        if (text)
+            ui.view.setFieldText(field, *text);
     }
-    if (parser.isSet(options.expectCurrent)) {
+    switch (chosen.expect) {
+    case MonitorSettings::Expect::AnyAnswer:
+        break;
+    case MonitorSettings::Expect::CurrentContent:
         settings->switchBtnTouchUpInside(CSMonitorSettingViewController::CurrentContent);
         ui.view.waitWhileBusy();
         if (ui.view.choice() != CSMonitorSettingViewController::CurrentContent)
             return 1;   // the fetch failed: its alert said so
+        break;
+    case MonitorSettings::Expect::GivenContent:
+        settings->switchSelectBtn(CSMonitorSettingViewController::CurrentContent);
+        settings->receivedString = chosen.expected;
+        break;
     }
     settings->doneBtnClicked();
     return ui.view.closed() ? 0 : 2;   // a number too small: its alert said which
 }
-

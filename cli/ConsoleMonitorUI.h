@@ -6,6 +6,7 @@
 #include <QCommandLineOption>
 #include <QEventLoop>
 #include <memory>
+#include <optional>
 
 class CServerMonitorViewController;
 class CSMonitorSettingViewController;
@@ -71,12 +72,27 @@ struct MonitorOptions
     QCommandLineOption expectCurrent{QStringLiteral("expect-current")};
 };
 
+// The settings of one monitored address, as they are typed into the settings screen.
+struct MonitorSettings
+{
+    enum class Expect { AnyAnswer, CurrentContent, GivenContent };
+
+    std::optional<QString> interval, timeout;   // the fields' texts; none keeps the default
+    Expect expect = Expect::AnyAnswer;
+    QString expected;            // the content of GivenContent
+
+    bool isDefault() const { return !interval && !timeout && expect == Expect::AnyAnswer; }
+    bool operator==(const MonitorSettings &) const = default;
+};
+
+// The settings the options give.
+MonitorSettings monitorSettings(const QCommandLineParser &parser, const MonitorOptions &options);
+
 // Whether the number options can be typed into the settings screen's fields (whole
 // seconds, up to 99999); false after saying which value is wrong and what it may be. A
 // number too small is left to the settings screen, whose alert says so.
 bool acceptsMonitorOptions(const QCommandLineParser &parser, const MonitorOptions &options);
 
-// Chooses the settings from the options as a person would on the settings screen: the
-// exit status when they were refused (their alert said why), else 0.
-int chooseMonitorSettings(CServerMonitorViewController &tool, ConsoleMonitorUI &ui, const QCommandLineParser &parser,
-                          const MonitorOptions &options);
+// Chooses the settings as a person would on the settings screen (given content as if it
+// had been fetched): the exit status when they were refused (their alert said why), else 0.
+int chooseMonitorSettings(CServerMonitorViewController &tool, ConsoleMonitorUI &ui, const MonitorSettings &chosen);

@@ -1,28 +1,13 @@
 #include "ConsoleToolSession.h"
 
 #include "CliApp.h"
+#include "SignalNotifier.h"
 #include "TerminalText.h"
 #include "Common/LocalizedStrings.h"
 #include "screens/CToolViewController.h"
 
-#include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// Ctrl-C reaches the event loop through a pipe: the handler only writes one byte.
-int g_interruptPipe[2] = {-1, -1};
-
-void onInterrupt(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_interruptPipe[1], &byte, 1);
-}
-
-} // namespace
 
 void ConsoleToolSession::print(const QString &text)
 {
@@ -92,12 +77,6 @@ ConsoleToolRun::~ConsoleToolRun()
 {
     m_tool->viewWillDisappear();
     m_tool->setRunEndHandler({});
-    if (m_interrupt) {
-        std::signal(SIGINT, SIG_DFL);
-        ::close(g_interruptPipe[0]);
-        ::close(g_interruptPipe[1]);
-        g_interruptPipe[0] = g_interruptPipe[1] = -1;
-    }
 }
 
 bool ConsoleToolRun::start(const QString &host, bool addToServerList, const std::function<bool()> &prepare)
@@ -131,16 +110,9 @@ void ConsoleToolRun::stop(const char *reason)
 
 void ConsoleToolRun::watchInterrupt()
 {
-    if (m_interrupt || ::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    m_interrupt = std::make_unique<QSocketNotifier>(g_interruptPipe[0], QSocketNotifier::Read);
-    QObject::connect(m_interrupt.get(), &QSocketNotifier::activated, this, [this] {
-        char byte;
-        while (::read(g_interruptPipe[0], &byte, 1) > 0) {
-        }
-        stop("interrupted");
-    });
-    std::signal(SIGINT, onInterrupt);
+    if (!m_interrupt)
+        m_interrupt = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGINT},
+                                                       [this](int) { stop("interrupted"); });
 }
 
 void ConsoleToolRun::waitUntilIdle()

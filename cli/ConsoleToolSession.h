@@ -14,7 +14,7 @@
 
 class CToolViewController;
 class ConsoleToolRun;
-class QSocketNotifier;
+class SignalNotifier;
 
 // A tool screen's view role on a terminal: the transcript goes to standard output as it
 // grows, in the form of the log file (one line per line); the rest of the screen has no
@@ -129,5 +129,5 @@ private:
     const char *m_stopReason = nullptr;
     std::shared_ptr<JsonRunOutput> m_json;   // with --json only
     std::vector<std::function<void(const CToolEvent &)>> m_listeners;
-    std::unique_ptr<QSocketNotifier> m_interrupt;
+    std::unique_ptr<SignalNotifier> m_interrupt;   // Ctrl-C, while waiting
 };

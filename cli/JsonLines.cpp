@@ -1,5 +1,6 @@
 #include "JsonLines.h"
 
+#include "JournalLog.h"
 #include "TerminalText.h"
 #include "engines/CToolEvent.h"
 
@@ -188,7 +189,8 @@ void JsonLines::printProblem(const QString &message)
     if (g_output)
         printError(message);
     else
-        std::fprintf(stderr, "ostrel-cli: %s\n", qPrintable(TerminalText::line(message)));
+        std::fprintf(stderr, "%sostrel-cli: %s\n", JournalLog::prefix(stderr, JournalLog::Error).constData(),
+                     qPrintable(TerminalText::line(message)));
 }
 
 QString JsonLines::dateText(const QDateTime &date)

@@ -1,5 +1,8 @@
 #include "MonitorMetrics.h"
 
+#include "CliUsage.h"
+#include "JsonLines.h"
+
 #include <QLocale>
 #include <QTcpSocket>
 #include <QTimer>
@@ -49,6 +52,25 @@ bool MonitorMetrics::parseListenAddress(const QString &text, QHostAddress *addre
     *port = quint16(value);
     *address = host.isEmpty() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(host);
     return !address->isNull();
+}
+
+std::unique_ptr<MonitorMetrics> MonitorMetrics::listenAt(const QString &option, int *status)
+{
+    QHostAddress address;
+    quint16 port = 0;
+    if (!parseListenAddress(option, &address, &port)) {
+        JsonLines::printProblem(QStringLiteral("--metrics \"%1\" is not a port from 1 to 65535, or ADDR:PORT with ADDR "
+                                               "an IPv4 address or an IPv6 one in brackets")
+                                    .arg(option));
+        *status = CliUsage::badCall(QStringLiteral("monitor"));
+        return nullptr;
+    }
+    auto metrics = std::make_unique<MonitorMetrics>();
+    if (metrics->listen(address, port))
+        return metrics;
+    JsonLines::printProblem(QStringLiteral("cannot serve metrics on %1: %2").arg(option, metrics->errorString()));
+    *status = 1;
+    return nullptr;
 }
 
 bool MonitorMetrics::listen(const QHostAddress &address, quint16 port)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <map>
+#include <memory>
 
 class QTcpSocket;
 
@@ -29,11 +30,17 @@ public:
 
     // A monitored URL, shown before its first check.
     void watch(const QString &url);
+    // A URL no longer monitored: its samples go.
+    void forget(const QString &url) { m_probes.erase(url); }
     // A "check" event of a monitor run.
     void record(const CToolEvent &check);
 
     // The exposition, as served.
     QByteArray exposition() const;
+
+    // The endpoint of --metrics [ADDR:]PORT, listening; null (after saying why) when the
+    // option is malformed (*status 2) or the address cannot be bound (*status 1).
+    static std::unique_ptr<MonitorMetrics> listenAt(const QString &option, int *status);
 
     // "[ADDR:]PORT", ADDR an IPv4 address or an IPv6 one in brackets; loopback without
     // one. False when the text is not of that form.

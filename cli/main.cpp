@@ -9,6 +9,7 @@
 #include "Common/BuildNumber.h"
 #include "Common/Logging.h"
 #include "ConsoleAlertPresenter.h"
+#include "JournalLog.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
 #include "engines/RawIcmpBroker.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
 {
     RawIcmpBroker::startIfPrivileged();
     QCoreApplication app(argc, argv);
+    JournalLog::installMessageHandler();
     BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));
     QStringList args = app.arguments().mid(1);
     // The shell completion's question; not a command of the usage.

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` puts on a desktop: the programs, a valid launcher entry,
-# a valid AppStream description, the icon, the manual pages and the shell completion; and
-# that `ostrel --help` and `ostrel --version` answer without any display, every option of
-# the help being in the manual.
+# a valid AppStream description, the icon, the manual pages, the shell completion and the
+# monitor's systemd user unit; and that `ostrel --help` and `ostrel --version` answer
+# without any display, every option of the help being in the manual.
 # usage: check-desktop-integration.sh BUILD_DIR          installs the build into a scratch prefix
 #        check-desktop-integration.sh --prefix PREFIX    checks a tree installed otherwise (a package's /usr)
 set -euo pipefail
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 if [ "$1" = --prefix ]; then
   prefix=$2
 else
-  prefix=$(mktemp -d)
-  trap 'rm -rf "$prefix"' EXIT
+  prefix=$scratch/prefix
   cmake --install "$1" --prefix "$prefix" --component Unspecified >/dev/null
 fi
 
@@ -43,4 +44,10 @@ for option in $("${no_display[@]}" --help | grep -oE '^ *(-[a-z], )?--[a-z-]+' |
   grep -qE -- "$option([^a-z-]|\$)" <<<"$page" || { echo "ostrel.1 lacks $option"; exit 1; }
 done
 "$prefix/bin/ostrel-cli" --version >/dev/null
+# The monitor's user unit, checked as systemd would load it, on the copy of the program
+# installed here and its manual page.
+unit=$prefix/lib/systemd/user/ostrel-monitor.service
+[ -f "$unit" ] || { echo "not installed: lib/systemd/user/ostrel-monitor.service"; exit 1; }
+sed "s|^ExecStart=[^ ]*|ExecStart=$prefix/bin/ostrel-cli|" "$unit" >"$scratch/ostrel-monitor.service"
+MANPATH=$prefix/share/man systemd-analyze verify "$scratch/ostrel-monitor.service"
 echo "desktop integration ok"

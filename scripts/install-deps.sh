@@ -14,7 +14,6 @@ packages=(
   # QtQml's own type descriptions (Timer, Connections, Binding), which qmllint reads
   qml6-module-qtqml qml6-module-qtqml-models
   libsqlitecpp-dev libsqlite3-dev libicu-dev
-  libnl-3-dev libnl-route-3-dev libnl-genl-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 nftables dnsmasq-base ieee-data
   iputils-ping traceroute

@@ -1,15 +1,13 @@
 #include "CCustomRouter.h"
 
-#include "CNetlinkRouteSocket.h"
+#include "CNetlinkSocket.h"
 #include "Common/Logging.h"
 
 #include <QStringList>
 #include <arpa/inet.h>
 #include <cstring>
+#include <linux/rtnetlink.h>
 #include <netinet/in.h>
-#include <netlink/addr.h>
-#include <netlink/route/nexthop.h>
-#include <netlink/route/route.h>
 
 namespace {
 
@@ -50,31 +48,75 @@ QString linkText(const CRouteAddress &address)
     return text;
 }
 
-CRouteAddress addressOf(const nl_addr *address)
+CRouteAddress addressOf(uint8_t family, const QByteArray &bytes)
 {
-    const int family = ::nl_addr_get_family(address);
-    const QByteArray bytes(static_cast<const char *>(::nl_addr_get_binary_addr(address)),
-                           qsizetype(::nl_addr_get_len(address)));
     if (family == AF_INET) {
         uint32_t value = 0;
         std::memcpy(&value, bytes.constData(), qMin<size_t>(sizeof value, size_t(bytes.size())));
         return CRouteAddress::inet(value);
     }
-    return CRouteAddress::raw(uint8_t(family), bytes);
+    return CRouteAddress::raw(family, bytes);
+}
+
+// A gateway given as RTA_VIA: its own family, then the address.
+CRouteAddress viaAddressOf(const QByteArray &via)
+{
+    uint16_t family = 0;
+    if (via.size() < qsizetype(sizeof family))
+        return CRouteAddress::raw(AF_UNSPEC, QByteArray());
+    std::memcpy(&family, via.constData(), sizeof family);
+    return addressOf(uint8_t(family), via.mid(sizeof family));
+}
+
+uint32_t u32Of(const QByteArray &bytes, uint32_t fallback)
+{
+    uint32_t value = fallback;
+    if (bytes.size() >= qsizetype(sizeof value))
+        std::memcpy(&value, bytes.constData(), sizeof value);
+    return value;
+}
+
+// The route's first next hop: its interface and the attributes naming its gateway.
+struct NextHop
+{
+    int interfaceIndex = 0;
+    CNetlinkAttributes attributes;
+};
+
+// The first hop of a multipath route, else the single hop the message names; nothing
+// for a route without one (a blackhole, say).
+std::optional<NextHop> firstNextHop(const CNetlinkAttributes &route)
+{
+    const QByteArray multipath = route.value(RTA_MULTIPATH);
+    if (multipath.size() >= qsizetype(sizeof(rtnexthop))) {
+        rtnexthop hop;
+        std::memcpy(&hop, multipath.constData(), sizeof hop);
+        const int length = qBound<int>(int(sizeof hop), hop.rtnh_len, int(multipath.size()));
+        return NextHop {hop.rtnh_ifindex,
+                        CNetlinkSocket::attributes(multipath.mid(RTNH_ALIGN(sizeof hop), length - int(RTNH_ALIGN(sizeof hop))))};
+    }
+    if (!route.contains(RTA_OIF) && !route.contains(RTA_GATEWAY) && !route.contains(RTA_VIA))
+        return std::nullopt;
+    return NextHop {int(u32Of(route.value(RTA_OIF), 0)), route};
 }
 
 // The kernel's route as a message: destination, gateway (a host, or the interface when
 // the destination is on the link), netmask, the interface and the preferred source.
-CRouteMessage messageOf(rtnl_route *route)
+CRouteMessage messageOf(const nlmsghdr &kernelMessage)
 {
+    rtmsg route;
+    std::memcpy(&route, NLMSG_DATA(&kernelMessage), sizeof route);
+    const CNetlinkAttributes attributes = CNetlinkSocket::attributes(kernelMessage, sizeof route);
+
     CRouteMessage message;
     CRouteMessageHeader &header = message.header;
-    header.rtm_type = ::rtnl_route_get_type(route);
-    header.rtm_protocol = ::rtnl_route_get_protocol(route);
-    header.rtm_scope = ::rtnl_route_get_scope(route);
-    header.rtm_table = ::rtnl_route_get_table(route);
-    header.rtm_flags = ::rtnl_route_get_flags(route);
-    header.rtm_priority = ::rtnl_route_get_priority(route);
+    header.rtm_type = route.rtm_type;
+    header.rtm_protocol = route.rtm_protocol;
+    header.rtm_scope = route.rtm_scope;
+    header.rtm_table = u32Of(attributes.value(RTA_TABLE), route.rtm_table);
+    header.rtm_flags = route.rtm_flags;
+    header.rtm_priority = u32Of(attributes.value(RTA_PRIORITY), 0);
+    header.rtm_dst_len = route.rtm_dst_len;
 
     CRouteAddress addressSlots[CCustomRouter::AddrSlotCount];
     auto put = [&](int index, const CRouteAddress &address) {
@@ -82,33 +124,28 @@ CRouteMessage messageOf(rtnl_route *route)
         header.rtm_addrs |= 1 << index;
     };
 
-    const uint8_t family = ::rtnl_route_get_family(route);
-    if (const nl_addr *destination = ::rtnl_route_get_dst(route)) {
-        header.rtm_dst_len = uint8_t(::nl_addr_get_prefixlen(destination));
-        // A default route comes without a destination address: 0.0.0.0.
-        put(CCustomRouter::AddrDestination, ::nl_addr_get_len(destination) > 0 ? addressOf(destination)
-                                            : family == AF_INET ? CRouteAddress::inet(0)
-                                                                : CRouteAddress::raw(family, QByteArray()));
-    }
-    if (family == AF_INET) {
+    // A default route comes without a destination address: 0.0.0.0.
+    const QByteArray destination = attributes.value(RTA_DST);
+    put(CCustomRouter::AddrDestination, !destination.isEmpty() ? addressOf(route.rtm_family, destination)
+                                        : route.rtm_family == AF_INET ? CRouteAddress::inet(0)
+                                                                      : CRouteAddress::raw(route.rtm_family, QByteArray()));
+    if (route.rtm_family == AF_INET) {
         const uint32_t mask = header.rtm_dst_len == 0 ? 0 : htonl(~uint32_t(0) << (32 - header.rtm_dst_len));
         put(CCustomRouter::AddrNetmask, CRouteAddress::inet(mask));
     }
-    if (rtnl_nexthop *hop = ::rtnl_route_get_nnexthops(route) > 0 ? ::rtnl_route_nexthop_n(route, 0) : nullptr) {
-        const int index = ::rtnl_route_nh_get_ifindex(hop);
-        header.rtm_index = uint16_t(index);
-        const nl_addr *gateway = ::rtnl_route_nh_get_gateway(hop);
-        if (!gateway)
-            gateway = ::rtnl_route_nh_get_via(hop);
-        if (gateway)
-            put(CCustomRouter::AddrGateway, addressOf(gateway));
-        else if (index > 0)
-            put(CCustomRouter::AddrGateway, CRouteAddress::link(index));
-        if (index > 0)
-            put(CCustomRouter::AddrInterfaceLink, CRouteAddress::link(index));
+    if (const std::optional<NextHop> hop = firstNextHop(attributes)) {
+        header.rtm_index = uint16_t(hop->interfaceIndex);
+        if (hop->attributes.contains(RTA_GATEWAY))
+            put(CCustomRouter::AddrGateway, addressOf(route.rtm_family, hop->attributes.value(RTA_GATEWAY)));
+        else if (hop->attributes.contains(RTA_VIA))
+            put(CCustomRouter::AddrGateway, viaAddressOf(hop->attributes.value(RTA_VIA)));
+        else if (hop->interfaceIndex > 0)
+            put(CCustomRouter::AddrGateway, CRouteAddress::link(hop->interfaceIndex));
+        if (hop->interfaceIndex > 0)
+            put(CCustomRouter::AddrInterfaceLink, CRouteAddress::link(hop->interfaceIndex));
     }
-    if (const nl_addr *source = ::rtnl_route_get_pref_src(route))
-        put(CCustomRouter::AddrInterfaceAddress, addressOf(source));
+    if (attributes.contains(RTA_PREFSRC))
+        put(CCustomRouter::AddrInterfaceAddress, addressOf(route.rtm_family, attributes.value(RTA_PREFSRC)));
 
     int used = 0;
     for (int i = 0; i < CCustomRouter::AddrSlotCount; ++i) {
@@ -153,15 +190,14 @@ CRouteAddress CRouteAddress::raw(uint8_t family, const QByteArray &bytes)
 QList<CCustomRouter> CCustomRouter::getRoutes()
 {
     QList<CCustomRouter> routes;
-    CNetlinkRouteSocket netlink;
-    nl_cache *cache = netlink.read([](nl_sock *socket, nl_cache **result) {
-        return ::rtnl_route_alloc_cache(socket, AF_UNSPEC, 0, result);
-    });
-    for (nl_object *object = cache ? ::nl_cache_get_first(cache) : nullptr; object;
-         object = ::nl_cache_get_next(object)) {
-        if (std::optional<CCustomRouter> entry = getRoute(messageOf(reinterpret_cast<rtnl_route *>(object))))
+    const rtmsg everyFamily {};
+    const CNetlinkRequest request(RTM_GETROUTE, NLM_F_DUMP, QByteArray(reinterpret_cast<const char *>(&everyFamily), sizeof everyFamily));
+    CNetlinkSocket(NETLINK_ROUTE).exchange(request, [&routes](const nlmsghdr &message) {
+        if (message.nlmsg_type != RTM_NEWROUTE || message.nlmsg_len < NLMSG_LENGTH(sizeof(rtmsg)))
+            return;
+        if (std::optional<CCustomRouter> entry = getRoute(messageOf(message)))
             routes.append(*entry);
-    }
+    });
     qCInfo(lcNetwork, "Total routes: %u", unsigned(routes.size()));
     return routes;
 }

@@ -67,9 +67,8 @@ public:
     // The family of link-level addresses (a gateway that is an interface, not a host).
     static constexpr uint8_t kLinkFamily = AF_PACKET;
 
-    // Every IPv4 route of every table, in the order the kernel lists them; prints
-    // "Total routes: %u\n" with their number to standard output. Empty when the table
-    // cannot be read.
+    // Every IPv4 route of every table, in the order the kernel lists them; logs
+    // "Total routes: N" (ostrel.network, info). Empty when the table cannot be read.
     static QList<CCustomRouter> getRoutes();
     // The entry for one message, or nothing when it is not an IPv4 route with a
     // destination or is a clone the kernel made for one destination.

@@ -1,39 +1,37 @@
 #include "CNeighbourTable.h"
 
-#include "CNetlinkRouteSocket.h"
+#include "CNetlinkSocket.h"
 #include "CNetworkHelper.h"
 
 #include <arpa/inet.h>
 #include <cstring>
 #include <linux/neighbour.h>
-#include <netlink/addr.h>
-#include <netlink/route/neighbour.h>
+#include <linux/rtnetlink.h>
 
 QString CNeighbourTable::hardwareAddressWithIPAddress(const QString &ipv4Address)
 {
     in_addr wanted {};
     if (::inet_pton(AF_INET, ipv4Address.toLatin1().constData(), &wanted) != 1)
         return QString();
+    const QByteArray wantedBytes(reinterpret_cast<const char *>(&wanted), sizeof wanted);
 
-    CNetlinkRouteSocket netlink;
-    nl_cache *cache = netlink.read([](nl_sock *socket, nl_cache **result) {
-        return ::rtnl_neigh_alloc_cache(socket, result);
-    });
+    ndmsg filter {};
+    filter.ndm_family = AF_INET;
+    const CNetlinkRequest request(RTM_GETNEIGH, NLM_F_DUMP, QByteArray(reinterpret_cast<const char *>(&filter), sizeof filter));
     // An entry still being resolved, or one that failed, has no usable address.
     constexpr int kUnusable = NUD_INCOMPLETE | NUD_FAILED;
-    for (nl_object *object = cache ? ::nl_cache_get_first(cache) : nullptr; object;
-         object = ::nl_cache_get_next(object)) {
-        auto *neighbour = reinterpret_cast<rtnl_neigh *>(object);
-        if (::rtnl_neigh_get_family(neighbour) != AF_INET || ::rtnl_neigh_get_state(neighbour) == NUD_NONE
-            || (::rtnl_neigh_get_state(neighbour) & kUnusable))
-            continue;
-        const nl_addr *destination = ::rtnl_neigh_get_dst(neighbour);
-        const nl_addr *link = ::rtnl_neigh_get_lladdr(neighbour);
-        if (!destination || !link || ::nl_addr_get_len(destination) != sizeof wanted || ::nl_addr_get_len(link) != 6)
-            continue;
-        if (std::memcmp(::nl_addr_get_binary_addr(destination), &wanted, sizeof wanted) != 0)
-            continue;
-        return CNetworkHelper::hardwareAddressString(static_cast<const uchar *>(::nl_addr_get_binary_addr(link)));
-    }
-    return QString();
+    QString found;
+    CNetlinkSocket(NETLINK_ROUTE).exchange(request, [&](const nlmsghdr &message) {
+        if (!found.isEmpty() || message.nlmsg_type != RTM_NEWNEIGH || message.nlmsg_len < NLMSG_LENGTH(sizeof(ndmsg)))
+            return;
+        ndmsg neighbour;
+        std::memcpy(&neighbour, NLMSG_DATA(&message), sizeof neighbour);
+        if (neighbour.ndm_family != AF_INET || neighbour.ndm_state == NUD_NONE || (neighbour.ndm_state & kUnusable))
+            return;
+        const CNetlinkAttributes attributes = CNetlinkSocket::attributes(message, sizeof neighbour);
+        const QByteArray link = attributes.value(NDA_LLADDR);
+        if (attributes.value(NDA_DST) == wantedBytes && link.size() == 6)
+            found = CNetworkHelper::hardwareAddressString(reinterpret_cast<const uchar *>(link.constData()));
+    });
+    return found;
 }

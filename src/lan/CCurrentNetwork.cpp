@@ -4,18 +4,20 @@
 #include "CNetworkNode.h"
 #include "engines/CCustomRouter.h"
 #include "engines/CNeighbourTable.h"
+#include "engines/CNetlinkSocket.h"
 #include "engines/CNetworkHelper.h"
 #include "platform/CUserDefaults.h"
 
 #include <QFileInfo>
 #include <QThread>
 #include <arpa/inet.h>
+#include <cstring>
 #include <functional>
+#include <linux/genetlink.h>
+#include <linux/netlink.h>
 #include <linux/nl80211.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <netlink/genl/ctrl.h>
-#include <netlink/genl/genl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,52 +32,50 @@ bool isIPv4Address(const QString &text)
     return ::inet_pton(AF_INET, text.toLatin1().constData(), &address) == 1;
 }
 
-// One nl80211 request about an interface; handle gets each answer message's attributes.
-// False when nl80211 is not there or the request failed.
-bool nl80211Request(uint8_t command, int flags, unsigned interfaceIndex,
-                    const std::function<void(nlattr **attributes)> &handle)
+template <typename Header>
+QByteArray bytesOf(const Header &header)
 {
-    nl_sock *socket = ::nl_socket_alloc();
-    if (!socket)
-        return false;
-    struct Exchange
-    {
-        const std::function<void(nlattr **)> *handle;
-        int done = 0;   // 1 = finished, < 0 = the kernel's error
-    } exchange {&handle};
-    bool sent = false;
-    const int family = ::genl_connect(socket) == 0 ? ::genl_ctrl_resolve(socket, "nl80211") : -1;
-    nl_msg *message = family >= 0 ? ::nlmsg_alloc() : nullptr;
-    if (message && ::genlmsg_put(message, NL_AUTO_PORT, NL_AUTO_SEQ, family, 0, flags, command, 0)
-        && ::nla_put_u32(message, NL80211_ATTR_IFINDEX, interfaceIndex) == 0) {
-        const auto valid = [](nl_msg *answer, void *context) {
-            nlattr *attributes[NL80211_ATTR_MAX + 1] = {};
-            if (::genlmsg_parse(::nlmsg_hdr(answer), 0, attributes, NL80211_ATTR_MAX, nullptr) == 0)
-                (*static_cast<Exchange *>(context)->handle)(attributes);
-            return int(NL_SKIP);
-        };
-        const auto finished = [](nl_msg *, void *context) {
-            static_cast<Exchange *>(context)->done = 1;
-            return int(NL_STOP);
-        };
-        const auto failed = [](sockaddr_nl *, nlmsgerr *error, void *context) {
-            static_cast<Exchange *>(context)->done = error->error < 0 ? error->error : -1;
-            return int(NL_STOP);
-        };
-        ::nl_socket_modify_cb(socket, NL_CB_VALID, NL_CB_CUSTOM, valid, &exchange);
-        ::nl_socket_modify_cb(socket, NL_CB_FINISH, NL_CB_CUSTOM, finished, &exchange);
-        ::nl_socket_modify_cb(socket, NL_CB_ACK, NL_CB_CUSTOM, finished, &exchange);
-        ::nl_socket_modify_err_cb(socket, NL_CB_CUSTOM, failed, &exchange);
-        sent = ::nl_send_auto(socket, message) >= 0;
-        while (sent && exchange.done == 0) {
-            if (::nl_recvmsgs_default(socket) < 0)
-                break;
+    return QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
+}
+
+// The nl80211 family's number, asked of the generic netlink controller; -1 when the
+// kernel has no nl80211.
+int nl80211Family(CNetlinkSocket &socket)
+{
+    genlmsghdr header {};
+    header.cmd = CTRL_CMD_GETFAMILY;
+    header.version = 1;
+    CNetlinkRequest request(GENL_ID_CTRL, 0, bytesOf(header));
+    request.addAttribute(CTRL_ATTR_FAMILY_NAME, NL80211_GENL_NAME, int(sizeof NL80211_GENL_NAME));
+    int family = -1;
+    socket.exchange(request, [&family](const nlmsghdr &message) {
+        const QByteArray id = CNetlinkSocket::attributes(message, GENL_HDRLEN).value(CTRL_ATTR_FAMILY_ID);
+        uint16_t value = 0;
+        if (id.size() >= qsizetype(sizeof value)) {
+            std::memcpy(&value, id.constData(), sizeof value);
+            family = value;
         }
-    }
-    if (message)
-        ::nlmsg_free(message);
-    ::nl_socket_free(socket);
-    return sent && exchange.done == 1;
+    });
+    return family;
+}
+
+// One nl80211 request about an interface; handle gets each answer's attributes. False
+// when nl80211 is not there or the request failed.
+bool nl80211Request(uint8_t command, uint16_t flags, uint32_t interfaceIndex,
+                    const std::function<void(const CNetlinkAttributes &)> &handle)
+{
+    CNetlinkSocket socket(NETLINK_GENERIC);
+    const int family = nl80211Family(socket);
+    if (family < 0)
+        return false;
+    genlmsghdr header {};
+    header.cmd = command;
+    CNetlinkRequest request(uint16_t(family), flags, bytesOf(header));
+    request.addAttribute(NL80211_ATTR_IFINDEX, &interfaceIndex, int(sizeof interfaceIndex));
+    return socket.exchange(request, [&](const nlmsghdr &message) {
+        if (message.nlmsg_type == family)
+            handle(CNetlinkSocket::attributes(message, GENL_HDRLEN));
+    });
 }
 
 // One empty datagram to the gateway makes the kernel resolve its hardware address.
@@ -123,15 +123,15 @@ std::optional<CCurrentNetworkAnswer> CCurrentNetwork::wirelessAnswer(const QStri
 {
     const unsigned index = ::if_nametoindex(interfaceName.toLocal8Bit().constData());
     CCurrentNetworkAnswer answer;
-    nl80211Request(NL80211_CMD_GET_INTERFACE, 0, index, [&answer](nlattr **attributes) {
-        if (nlattr *ssid = attributes[NL80211_ATTR_SSID])
-            answer.ssid = QString::fromUtf8(static_cast<const char *>(::nla_data(ssid)), ::nla_len(ssid));
+    nl80211Request(NL80211_CMD_GET_INTERFACE, 0, index, [&answer](const CNetlinkAttributes &attributes) {
+        if (attributes.contains(NL80211_ATTR_SSID))
+            answer.ssid = QString::fromUtf8(attributes.value(NL80211_ATTR_SSID));
     });
     // On a station interface the one station listed is the access point.
-    nl80211Request(NL80211_CMD_GET_STATION, NLM_F_DUMP, index, [&answer](nlattr **attributes) {
-        nlattr *mac = attributes[NL80211_ATTR_MAC];
-        if (answer.bssid.isEmpty() && mac && ::nla_len(mac) == 6)
-            answer.bssid = CNetworkHelper::hardwareAddressString(static_cast<const uchar *>(::nla_data(mac)));
+    nl80211Request(NL80211_CMD_GET_STATION, NLM_F_DUMP, index, [&answer](const CNetlinkAttributes &attributes) {
+        const QByteArray mac = attributes.value(NL80211_ATTR_MAC);
+        if (answer.bssid.isEmpty() && mac.size() == 6)
+            answer.bssid = CNetworkHelper::hardwareAddressString(reinterpret_cast<const uchar *>(mac.constData()));
     });
     if (answer.bssid.isEmpty())
         return std::nullopt;

@@ -25,24 +25,6 @@ QString addressText(const QString &hostText)
     return hasScheme ? hostText : QStringLiteral("http://") + hostText;
 }
 
-bool isMonitorable(const QString &hostText)
-{
-    const QString address = addressText(hostText);
-    const QUrl url(address, QUrl::StrictMode);
-    // The authority as typed ends where the path, the query or the fragment begins.
-    const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
-    qsizetype end = address.size();
-    for (const QChar delimiter : {u'/', u'?', u'#'}) {
-        const qsizetype found = address.indexOf(delimiter, start);
-        if (found >= 0)
-            end = std::min(end, found);
-    }
-    // An empty port is what "http://" before another scheme ("http://ftp://…") leaves.
-    const bool emptyPort = QStringView(address).sliced(start, end - start).endsWith(u':');
-    const bool hasBlank = std::any_of(address.begin(), address.end(), [](QChar c) { return c.isSpace(); });
-    return url.isValid() && !url.host().isEmpty() && url.port() != 0 && !emptyPort && !hasBlank;
-}
-
 // The five settings, as the task record stores them and the agent uses them.
 void copySettings(CServerMonitorAgent &agent, CTaskItem &task, Copy direction)
 {
@@ -82,6 +64,24 @@ CServerMonitorViewController::~CServerMonitorViewController()
 QUrl CServerMonitorViewController::monitoredURL(const QString &hostText)
 {
     return QUrl(addressText(hostText));
+}
+
+bool CServerMonitorViewController::isMonitorable(const QString &hostText)
+{
+    const QString address = addressText(hostText);
+    const QUrl url(address, QUrl::StrictMode);
+    // The authority as typed ends where the path, the query or the fragment begins.
+    const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = address.size();
+    for (const QChar delimiter : {u'/', u'?', u'#'}) {
+        const qsizetype found = address.indexOf(delimiter, start);
+        if (found >= 0)
+            end = std::min(end, found);
+    }
+    // An empty port is what "http://" before another scheme ("http://ftp://…") leaves.
+    const bool emptyPort = QStringView(address).sliced(start, end - start).endsWith(u':');
+    const bool hasBlank = std::any_of(address.begin(), address.end(), [](QChar c) { return c.isSpace(); });
+    return url.isValid() && !url.host().isEmpty() && url.port() != 0 && !emptyPort && !hasBlank;
 }
 
 bool CServerMonitorViewController::acceptsAddress(const QString &hostText)

@@ -35,6 +35,8 @@ public:
     // scheme ("ftp://…", "file:///…") names none, though "http://" put before it would
     // make a host of the scheme's name. False, after the invalid-address alert, otherwise.
     static bool acceptsAddress(const QString &hostText);
+    // The same rule without the alert.
+    static bool isMonitorable(const QString &hostText);
     // A host text as a task or a saved server keeps it: as typed, or, when it carries a
     // user name or password, the address without them (a rerun then goes without them).
     static QString storedHostText(const QString &hostText);

@@ -7,3 +7,7 @@ target_compile_definitions(unit_monitor_cli PRIVATE OSTREL_CLI="$<TARGET_FILE:os
 add_dependencies(unit_monitor_cli ostrel-cli)
 ostrel_add_test(gui_monitor gui gui/test_monitor_screen.cpp support/HttpFixture.h)
 target_link_libraries(gui_monitor PRIVATE ostrel_gui)
+# monitor --config as a service: the file, SIGHUP, the service manager's socket, the journal.
+ostrel_add_test(unit_monitor_service unit unit/test_monitor_service.cpp support/HttpFixture.h support/CliProcess.h)
+target_compile_definitions(unit_monitor_service PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>")
+add_dependencies(unit_monitor_service ostrel-cli)

@@ -521,6 +521,11 @@ TEST_F(TraceNamespaces, InterfaceAddressesAndHardwareAddress)
 
 TEST_F(TraceNamespaces, RoutingTableGivesTheDefaultGateway)
 {
+    // A route with two next hops reads as its first; a blackhole route has none.
+    for (const QStringList &route : {QStringList {"203.0.113.0/24", "metric", "7", "nexthop", "via", "198.18.1.77", "dev",
+                                                  "c0", "nexthop", "via", "198.18.1.1", "dev", "c0"},
+                                     QStringList {"blackhole", "192.0.2.0/24"}})
+        ASSERT_EQ(QProcess::execute("ip", QStringList {"-n", client(), "route", "add"} + route), 0);
     enterClient();
     // The count is a diagnostic line on standard error; standard output stays the program's.
     QLoggingCategory::setFilterRules(QStringLiteral("ostrel.network.info=true"));
@@ -533,19 +538,32 @@ TEST_F(TraceNamespaces, RoutingTableGivesTheDefaultGateway)
     EXPECT_NE(diagnostics.find("Total routes: " + std::to_string(routes.size())), std::string::npos) << diagnostics;
 
     const CCustomRouter *defaultRoute = nullptr;
-    const CCustomRouter *linkRoute = nullptr;
+    auto routeTo = [&routes](const QString &destination) -> const CCustomRouter * {
+        for (const CCustomRouter &route : routes) {
+            if (route.getAddrStringByIndex(CCustomRouter::AddrDestination) == destination && route.m_rtm.rtm_dst_len == 24)
+                return &route;
+        }
+        return nullptr;
+    };
     for (const CCustomRouter &route : routes) {
         if (route.isDefaultRoute() && !defaultRoute)
             defaultRoute = &route;
-        if (route.getAddrStringByIndex(CCustomRouter::AddrDestination) == "198.18.1.0"
-            && route.m_rtm.rtm_dst_len == 24)
-            linkRoute = &route;
     }
+    const CCustomRouter *linkRoute = routeTo("198.18.1.0");
+    const CCustomRouter *multipath = routeTo("203.0.113.0");
+    const CCustomRouter *blackhole = routeTo("192.0.2.0");
     ASSERT_NE(defaultRoute, nullptr);
     EXPECT_EQ(defaultRoute->getGateway(), "198.18.1.1");
     EXPECT_EQ(defaultRoute->getAddrStringByIndex(CCustomRouter::AddrDestination), "default");
     ASSERT_NE(linkRoute, nullptr);
     EXPECT_EQ(linkRoute->getGateway(), QStringLiteral("link #%1").arg(if_nametoindex("c0")));
+    ASSERT_NE(multipath, nullptr);
+    EXPECT_EQ(multipath->getGateway(), "198.18.1.77");
+    EXPECT_EQ(multipath->m_rtm.rtm_index, if_nametoindex("c0"));
+    EXPECT_EQ(multipath->m_rtm.rtm_priority, 7u);
+    EXPECT_EQ(multipath->getAddrStringByIndex(CCustomRouter::AddrNetmask), "255.255.255.0");
+    ASSERT_NE(blackhole, nullptr);
+    EXPECT_EQ(blackhole->getGateway(), "none");
 }
 
 TEST_F(TraceNamespaces, NamesFromTheHostsFile)
