@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test package bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,6 +23,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# ostrel_<version>_amd64.deb in $(BUILD)
+package: build
+	cd $(BUILD) && cpack
 
 bench: build
 	./$(BUILD)/bench/ostrel_bench

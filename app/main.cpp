@@ -5,6 +5,7 @@
 #include "adapters/QmlScreenshot.h"
 #include "core/CAppDelegate.h"
 #include "core/CRootViewController.h"
+#include "engines/RawIcmpBroker.h"
 #include "lan/CLanScanWrapper.h"
 #include "screens/CLanScanViewController.h"
 #include "screens/CPickTaskTypeViewController.h"
@@ -177,6 +178,7 @@ int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &sc
 
 int main(int argc, char **argv)
 {
+    RawIcmpBroker::startIfPrivileged();
     answerInfoOptions(argc, argv);
     // A screenshot needs no display: render offscreen unless told otherwise.
     if (hasArgument(argc, argv, {"--screenshot"}) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

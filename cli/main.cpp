@@ -12,6 +12,7 @@
 #include "JournalLog.h"
 #include "JsonLines.h"
 #include "TerminalText.h"
+#include "engines/RawIcmpBroker.h"
 #include "screens/ToolCatalog.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ bool asksForHelp(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    RawIcmpBroker::startIfPrivileged();
     QCoreApplication app(argc, argv);
     JournalLog::installMessageHandler();
     BuildNumber::set(QStringLiteral(OSTREL_BUILD_STRING));

@@ -29,6 +29,8 @@ packages=(
   python3-jsonschema python3-prometheus-client
   # the manual pages' check and the completion scripts' tests
   groff-base man-db zsh
+  # the Debian package (make package) and its checks
+  dpkg-dev fakeroot lintian libcap2-bin
   # the accessibility test reads the app's AT-SPI tree
   at-spi2-core python3-pyatspi
 )

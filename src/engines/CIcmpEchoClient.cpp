@@ -3,6 +3,7 @@
 #include "CAsyncHostLookup.h"
 #include "CIcmpEchoPacket.h"
 #include "PacketClock.h"
+#include "RawIcmpBroker.h"
 #include "WatchedSocket.h"
 
 #include <QRandomGenerator>
@@ -165,7 +166,10 @@ CIcmpError CIcmpEchoClient::openDatagramSocket(int family, int protocol)
 
 CIcmpError CIcmpEchoClient::openRawSocket(int family, int protocol)
 {
-    const int fd = ::socket(family, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+    int fd = ::socket(family, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+    // A program started with CAP_NET_RAW has handed it to its broker.
+    if (fd < 0 && (errno == EPERM || errno == EACCES))
+        fd = RawIcmpBroker::openSocket(family);
     if (fd < 0) {
         const int error = errno;
         if (error == EPERM || error == EACCES)

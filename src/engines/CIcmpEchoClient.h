@@ -17,7 +17,8 @@ class QSocketNotifier;
 // stopping never waits for a slow resolver.
 //
 // The socket is a datagram ("ping") socket when the kernel allows this user one
-// (net.ipv4.ping_group_range), else a raw socket when the process has CAP_NET_RAW.
+// (net.ipv4.ping_group_range), else a raw socket when the process has CAP_NET_RAW or
+// its RawIcmpBroker does.
 class CIcmpEchoClient : public QObject
 {
     Q_OBJECT
