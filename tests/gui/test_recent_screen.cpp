@@ -57,7 +57,7 @@ TEST_P(RecentScreenGui, ListsRemovesAfterConfirmationAndOpensATask)
     EXPECT_EQ(item("alertMessage")->property("text").toString(), "Delete 1 task and its log?");
     // Delete comes last, marked as destructive.
     EXPECT_EQ(item("alertButton1")->property("text").toString(), "Delete");
-    EXPECT_EQ(item("alertButton1")->property("textColor").value<QColor>(), QColor("#D92D20"));
+    EXPECT_EQ(item("alertButton1")->property("textColor").value<QColor>(), QColor("#C4261B"));
     tap(item("alertButton1"));
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("listRow1"); }));
     EXPECT_EQ(rowTitle("listRow0"), "older.test");

@@ -38,7 +38,7 @@ Item {
             padding: 0
             onClicked: page.session.choose(network.index) // qmllint disable unqualified
             background: Rectangle {
-                color: network.selected ? "#DDE7F7" : Theme.card
+                color: network.selected ? Theme.selectedRow : Theme.card
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
                     height: 1

@@ -110,7 +110,7 @@ Item {
             objectName: "lanDetailRow" + index
             width: ListView.view.width
             height: rowHeight
-            color: area.pressed || (ListView.isCurrentItem && !row.action) ? "#DDE7F7" : Theme.card
+            color: area.pressed || (ListView.isCurrentItem && !row.action) ? Theme.selectedRow : Theme.card
 
             Text {
                 anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }

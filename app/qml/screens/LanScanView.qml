@@ -27,7 +27,7 @@ Item {
         objectName: "lanHeader"
         anchors { left: parent.left; right: parent.right; top: bar.bottom }
         height: 76
-        color: headerArea.pressed ? "#DDE7F7" : Theme.card
+        color: headerArea.pressed ? Theme.selectedRow : Theme.card
         MouseArea { id: headerArea; anchors.fill: parent; onClicked: page.session.openNetwork() }
         Column {
             anchors { left: parent.left; right: ageLabel.left; leftMargin: 16; rightMargin: 8
@@ -92,9 +92,8 @@ Item {
             objectName: "lanDevice_" + address
             width: ListView.view.width
             height: 60
-            color: device.highlighted ? "#DDE7F7" : Theme.card
-            readonly property color labelColor: device.active ? Qt.rgba(60 / 255, 60 / 255, 60 / 255, 1)
-                                                             : Qt.rgba(200 / 255, 200 / 255, 200 / 255, 1)
+            color: device.highlighted ? Theme.selectedRow : Theme.card
+            readonly property color labelColor: device.active ? Theme.text : Theme.secondaryText
             Text {
                 id: iconGlyph
                 anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }

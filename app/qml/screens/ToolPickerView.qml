@@ -36,7 +36,7 @@ Item {
             objectName: "toolPickerRow" + index
             width: ListView.view.width
             height: 50
-            color: tool.current ? "#DDE7F7" : Theme.card
+            color: tool.current ? Theme.selectedRow : Theme.card
             Image {
                 id: toolIcon
                 anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
