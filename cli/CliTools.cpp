@@ -4,7 +4,7 @@
 #include "ConsoleMonitorUI.h"
 #include "ConsoleToolSession.h"
 #include "MonitorMetrics.h"
-#include "ToolOutcome.h"
+#include "screens/ToolOutcome.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"

@@ -37,6 +37,8 @@ Popup {
 
     contentItem: Item { // qmllint disable deferred-property-id
         objectName: "serverEditPanel"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: bar.title
 
         NavBar {
             id: bar
@@ -55,6 +57,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Name_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: nameField
+                Accessible.name: Strings.text("ServerEdit_Name_Key")
                 objectName: "serverEditName"
                 width: parent.width
                 height: 44
@@ -67,6 +70,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Host_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: hostField
+                Accessible.name: Strings.text("ServerEdit_Host_Key")
                 objectName: "serverEditHost"
                 width: parent.width
                 height: 44
@@ -79,6 +83,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Ports_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: portsField
+                Accessible.name: Strings.text("ServerEdit_Ports_Key")
                 objectName: "serverEditPorts"
                 width: parent.width
                 height: 44
@@ -92,6 +97,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Whois_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: whoisField
+                Accessible.name: Strings.text("ServerEdit_Whois_Key")
                 objectName: "serverEditWhois"
                 width: parent.width
                 height: 44

@@ -36,6 +36,23 @@ protected:
 
 } // namespace
 
+// A finished run tells how it went from its events, once: nothing while it goes.
+TEST_F(PingScreenGuiTest, AFinishedRunTellsItsOutcome)
+{
+    startLoopbackPingOnPhone();
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=2 "); }));
+    EXPECT_FALSE(visibleOnScreen("runOutcome"));
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("runOutcome"); }));
+    const qsizetype replies = transcript().count("icmp_seq=");
+    EXPECT_EQ(item("runOutcome")->property("text").toString(),
+              QStringLiteral("Ping finished: %1 of %1 replies").arg(replies));
+
+    tap(item("navRightButton"));   // a new run says nothing until it ends
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("runOutcome"); }));
+    tap(item("navRightButton"));
+}
+
 TEST_F(PingScreenGuiTest, PhoneRunStopExportAndBack)
 {
     start(QmlAppShell::Layout::Phone);

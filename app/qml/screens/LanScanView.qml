@@ -18,6 +18,7 @@ Item {
         title: page.session.title
         leftText: Strings.text("Shell_Back_Key")
         rightText: "\u21bb"
+        rightName: Strings.text("LanScanView_Refresh_Key")
         onLeftClicked: AppShell.goBack()
         onRightClicked: page.session.refresh()
     }
@@ -28,6 +29,10 @@ Item {
         anchors { left: parent.left; right: parent.right; top: bar.bottom }
         height: 76
         color: headerArea.pressed ? Theme.selectedRow : Theme.card
+        Accessible.role: Accessible.Button
+        Accessible.name: [page.session.networkName, page.session.networkKind, page.session.resultCount,
+                          page.session.age].filter(part => part !== "").join(", ")
+        Accessible.onPressAction: page.session.openNetwork()
         MouseArea { id: headerArea; anchors.fill: parent; onClicked: page.session.openNetwork() }
         Column {
             anchors { left: parent.left; right: ageLabel.left; leftMargin: 16; rightMargin: 8
@@ -79,6 +84,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
         clip: true
         model: page.session
+        Accessible.role: Accessible.List
+        Accessible.name: page.session.networkName
         delegate: Rectangle {
             id: device
             required property int index
@@ -94,6 +101,13 @@ Item {
             height: 60
             color: device.highlighted ? Theme.selectedRow : Theme.card
             readonly property color labelColor: device.active ? Theme.text : Theme.secondaryText
+            // Read as one sentence: address, name, maker, and whether it answers.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: [device.address, device.name, device.vendor,
+                              Strings.text(device.active ? "LanScan_Detail_View_Option_Node_UP_Key"
+                                                         : "LanScan_Detail_View_Option_Node_Down_Key")]
+                             .filter(part => part !== "").join(", ")
+            Accessible.onPressAction: page.session.openDevice(device.index) // qmllint disable unqualified
             Text {
                 id: iconGlyph
                 anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
@@ -188,6 +202,8 @@ Item {
         closePolicy: Popup.NoAutoClose
         visible: page.session.progressShown
         padding: 20
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: page.session.progressText
         background: Rectangle { color: "#CC1E293B"; radius: 10 }
         contentItem: Column {
             spacing: 10
