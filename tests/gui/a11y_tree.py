@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What a screen reader meets: the real app under Xvfb on its own session and AT-SPI
 bus, in the phone and the tablet layout. Every button, check box, text field and list
-item of the menu and of the Ping screen has a name, and a loopback ping runs through
-AT-SPI actions alone. Exits 77 (skipped) when no AT-SPI bus can be started.
+item of the menu and of each tool screen has a name, and a loopback ping runs through
+AT-SPI actions alone, ending with its outcome read out. The LAN screen is left out: it
+scans the network it is on. Exits 77 (skipped) when no AT-SPI bus can be started.
 
 Usage: a11y_tree.py path/to/ostrel
 """
@@ -16,6 +17,10 @@ import time
 
 SKIP = 77
 NAMED_ROLES = ("push button", "check box", "text", "list item")
+# The screens walked, by their titles: menu rows (Ping comes first and runs), then the
+# settings, a button of the menu (phone) or of the toolbar (tablet).
+SCREENS = ("Ping", "Traceroute", "DNS Lookup", "Port Scan", "Whois", "Server Monitor", "Servers", "Recent Tasks",
+           "Settings")
 
 
 def skip(reason):
@@ -139,33 +144,58 @@ def check_layout(binary, layout, display, failures):
         dump(f"{layout} menu", menu)
         failures += [f"{layout} menu: unnamed {r}" for r, _ in unnamed(menu)]
 
-        press(find(menu, "list item", "Ping"))
-        # On the phone, once the menu has slid away.
-        def ping_screen():
-            tree = walk(app)
-            shown = find(tree, "push button", "Start") and not (layout == "phone" and find(tree, "list", "Ostrel Pro"))
-            return tree if shown else None
-        ping = wait_for(ping_screen)
-        if ping is None:
-            failures.append(f"{layout}: Ping opened no Start button")
-            dump(f"{layout} after Ping", walk(app))
-            return
-        dump(f"{layout} Ping screen", ping)
-        failures += [f"{layout} Ping: unnamed {r}" for r, _ in unnamed(ping)]
-        for role in NAMED_ROLES[:3]:
-            if not any(r == role for _, r, _, _ in ping):
-                failures.append(f"{layout} Ping: no {role}")
-
+        for title in SCREENS:
+            tree = open_screen(app, layout, title)
+            if tree is None:
+                failures.append(f"{layout}: {title} did not open")
+                dump(f"{layout} after {title}", walk(app))
+                continue
+            if title == "Ping":
+                dump(f"{layout} Ping screen", tree)
+                for role in NAMED_ROLES[:3]:
+                    if not any(r == role for _, r, _, _ in tree):
+                        failures.append(f"{layout} Ping: no {role}")
+            failures += [f"{layout} {title}: unnamed {r}" for r, _ in unnamed(tree)]
+            print(f"{layout} {title}: {sum(r in NAMED_ROLES for _, r, _, _ in tree)} controls")
+            if title == "Ping" and can_ping():
+                run_ping(app, tree, layout, failures)
+            back_to_menu(app, layout)
         if can_ping():
-            run_ping(app, ping, layout, failures)
+            check_recent_row(app, layout, failures)
     finally:
         app_process.terminate()
         app_process.wait(10)
         shutil.rmtree(home, ignore_errors=True)
 
 
+def open_screen(app, layout, title):
+    """Presses the menu row; the tree once the screen's title shows (and, on the phone,
+    the menu has slid away), or None."""
+    opener = wait_for(lambda: find(walk(app), "list item", title) or find(walk(app), "push button", title))
+    if opener is None:
+        return None
+    press(opener)
+
+    def shown():
+        tree = walk(app)
+        opened = find(tree, "heading", title) and not (layout == "phone" and find(tree, "list", "Ostrel Pro"))
+        return tree if opened else None
+    return wait_for(shown)
+
+
+def back_to_menu(app, layout):
+    """Back where a screen has one (Home on the tablet), until the menu shows whole again."""
+    def back_button(tree):
+        return first_name(tree, lambda role, name: role == "push button" and name.endswith("Back"))
+    tree = walk(app)
+    back = back_button(tree) or (layout == "tablet" and "Home")
+    if back:
+        press(find(tree, "push button", back))
+    wait_for(lambda: find(walk(app), "list", "Ostrel Pro") and not back_button(walk(app)), 10)
+
+
 def run_ping(app, ping, layout, failures):
-    """Sets the host, presses Start, presses Stop and reads the transcript: AT-SPI only."""
+    """Sets the host, presses Start, presses Stop and reads the run's outcome: AT-SPI only."""
     fields = [node for _, role, _, node in ping if role == "text"]
     if not fields:
         failures.append(f"{layout}: no host field")
@@ -195,17 +225,18 @@ def run_ping(app, ping, layout, failures):
     said = wait_for(lambda: first_name(walk(app), lambda role, name: "packet loss" in name))
     if said is None:
         failures.append(f"{layout}: the transcript never read the ping's statistics")
+    # Said once the run has ended, as a notification.
+    said = wait_for(lambda: [(role, name) for _, role, name, _ in walk(app)
+                             if role in ("notification", "alert") and name.startswith("Ping finished: ")])
+    if not said or not said[0][1].endswith(" replies"):
+        failures.append(f"{layout}: no outcome of the ping was said")
         dump(f"{layout} after the run", walk(app))
     else:
-        print(f"{layout} outcome: {said}")
-    check_recent_row(app, layout, failures)
+        print(f"{layout} outcome: [{said[0][0]}] {said[0][1]}")
 
 
 def check_recent_row(app, layout, failures):
     """The run's row in Recent Tasks reads host, tool and date as one sentence."""
-    back = find(walk(app), "push button", "Back")
-    if back is not None:
-        press(back)
     recent = wait_for(lambda: find(walk(app), "list item", "Recent Tasks"))
     if recent is None:
         failures.append(f"{layout}: no Recent Tasks row after the run")

@@ -202,10 +202,10 @@ Item {
         closePolicy: Popup.NoAutoClose
         visible: page.session.progressShown
         padding: 20
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: page.session.progressText
         background: Rectangle { color: "#CC1E293B"; radius: 10 }
         contentItem: Column {
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: page.session.progressText
             spacing: 10
             Text {
                 text: page.session.progressText

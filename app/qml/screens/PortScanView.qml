@@ -71,10 +71,10 @@ ToolSessionPage {
         closePolicy: Popup.NoAutoClose
         visible: portPage.portScan.progressShown
         padding: 20
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: portPage.portScan.progressText
         background: Rectangle { color: "#CC1E293B"; radius: 10 }
         contentItem: Row {
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: portPage.portScan.progressText
             spacing: 12
             BusyIndicator { width: 32; height: 32; running: true }
             Text {

@@ -89,8 +89,6 @@ ToolSessionPage {
         y: (parent.height - height) / 2
         T.Overlay.modal: Rectangle { color: Theme.dim }
         background: Rectangle { color: Theme.background; radius: AppShell.tablet ? 12 : 0 }
-        Accessible.role: Accessible.Dialog
-        Accessible.name: Strings.text("Setting_Monitor_Server_Title_Key")
 
         Connections {
             target: monitorPage.monitor
@@ -108,6 +106,8 @@ ToolSessionPage {
         contentItem: Item { // qmllint disable deferred-property-id
             id: sheetContent
             objectName: "monitorSettingsSheet"
+            Accessible.role: Accessible.Dialog
+            Accessible.name: sheetBar.title
             // A tap outside the fields ends editing.
             TapHandler { onTapped: sheet.form.tapOutside() }
 
