@@ -160,6 +160,7 @@ def check_layout(binary, layout, display, failures):
             if title == "Ping" and can_ping():
                 run_ping(app, tree, layout, failures)
             back_to_menu(app, layout)
+        check_alert(app, layout, failures)
         if can_ping():
             check_recent_row(app, layout, failures)
     finally:
@@ -192,6 +193,34 @@ def back_to_menu(app, layout):
     if back:
         press(find(tree, "push button", back))
     wait_for(lambda: find(walk(app), "list", "Ostrel Pro") and not back_button(walk(app)), 10)
+
+
+def check_alert(app, layout, failures):
+    """Start with no host: the alert is announced as one, named, with the keyboard on
+    one of its buttons; its button answers it."""
+    if open_screen(app, layout, "Traceroute") is None:
+        failures.append(f"{layout}: Traceroute did not open again")
+        return
+    press(find(walk(app), "push button", "Start"))
+    alert = wait_for(lambda: find_role(walk(app), "alert"))
+    if alert is None or not alert.name.strip():
+        failures.append(f"{layout}: no named alert for an empty host")
+        dump(f"{layout} after Start", walk(app))
+        return
+    inside = walk(alert)
+    print(f"{layout} alert: {alert.name!r}, buttons {[n for _, r, n, _ in inside if r == 'push button']}")
+    focused = wait_for(lambda: [n for _, r, n, node in walk(alert)
+                                if r == "push button" and node.getState().contains(pyatspi.STATE_FOCUSED)], 5)
+    if not focused:
+        failures.append(f"{layout}: the alert's buttons have no keyboard focus")
+    press(next(node for _, r, _, node in inside if r == "push button"))
+    if not wait_for(lambda: find_role(walk(app), "alert") is None, 5):
+        failures.append(f"{layout}: the alert's button did not answer it")
+    back_to_menu(app, layout)
+
+
+def find_role(tree, role):
+    return next((node for _, r, _, node in tree if r == role), None)
 
 
 def run_ping(app, ping, layout, failures):
