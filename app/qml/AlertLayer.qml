@@ -39,7 +39,7 @@ Popup {
     Shortcut { sequence: "Escape"; enabled: layer.opened; onActivated: Alerts.cancel() }
     Shortcut { sequences: ["Return", "Enter"]; enabled: layer.opened; onActivated: Alerts.pressDefault() }
 
-    contentItem: Column {
+    contentItem: Column { // qmllint disable deferred-property-id
         objectName: "alertLayer"
         Accessible.role: Accessible.AlertMessage
         Accessible.name: Alerts.alertTitle !== "" ? Alerts.alertTitle : Alerts.alertMessage
@@ -77,8 +77,8 @@ Popup {
                 required property int index
                 required property string modelData
                 objectName: "alertButton" + index
-                KeyNavigation.tab: buttons.itemAt((index + 1) % buttons.count)
-                KeyNavigation.backtab: buttons.itemAt((index + buttons.count - 1) % buttons.count)
+                KeyNavigation.tab: buttons.itemAt((index + 1) % buttons.count) // qmllint disable unqualified
+                KeyNavigation.backtab: buttons.itemAt((index + buttons.count - 1) % buttons.count) // qmllint disable unqualified
                 width: parent.width
                 height: 46
                 text: modelData

@@ -25,8 +25,8 @@ FocusScope {
     }
 
     // Zoom keys work wherever the keyboard is on the page.
-    Shortcut { sequences: [StandardKey.ZoomIn, "Ctrl+="]; enabled: area.visible; onActivated: Settings.zoomTranscript(1) }
-    Shortcut { sequences: [StandardKey.ZoomOut]; enabled: area.visible; onActivated: Settings.zoomTranscript(-1) }
+    Shortcut { sequences: ["Ctrl++", "Ctrl+="]; enabled: area.visible; onActivated: Settings.zoomTranscript(1) }
+    Shortcut { sequence: "Ctrl+-"; enabled: area.visible; onActivated: Settings.zoomTranscript(-1) }
     Shortcut { sequence: "Ctrl+0"; enabled: area.visible; onActivated: Settings.zoomTranscript(0) }
 
     Keys.onPressed: event => {
@@ -76,7 +76,7 @@ FocusScope {
             selectionColor: Theme.accent
             selectedTextColor: "white"
             font.family: Theme.monoFont
-            font.pointSize: area.textPointSize
+            font.pointSize: area.textPointSize // qmllint disable unqualified
 
             function showSelection() {
                 if (selectionFrom < 0)

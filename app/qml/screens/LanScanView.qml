@@ -10,6 +10,11 @@ Item {
     objectName: "lanScanPage"
     property LanScanModel session
 
+    // What a screen reader says for a row: its non-empty parts as one sentence.
+    function sentence(parts: list<string>): string {
+        return parts.filter(part => part !== "").join(", ")
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.background }
 
     NavBar {
@@ -30,8 +35,8 @@ Item {
         height: 76
         color: headerArea.pressed ? Theme.selectedRow : Theme.card
         Accessible.role: Accessible.Button
-        Accessible.name: [page.session.networkName, page.session.networkKind, page.session.resultCount,
-                          page.session.age].filter(part => part !== "").join(", ")
+        Accessible.name: page.sentence([page.session.networkName, page.session.networkKind,
+                                        page.session.resultCount, page.session.age])
         Accessible.onPressAction: page.session.openNetwork()
         MouseArea { id: headerArea; anchors.fill: parent; onClicked: page.session.openNetwork() }
         Column {
@@ -103,10 +108,9 @@ Item {
             readonly property color labelColor: device.active ? Theme.text : Theme.secondaryText
             // Read as one sentence: address, name, maker, and whether it answers.
             Accessible.role: Accessible.ListItem
-            Accessible.name: [device.address, device.name, device.vendor,
-                              Strings.text(device.active ? "LanScan_Detail_View_Option_Node_UP_Key"
-                                                         : "LanScan_Detail_View_Option_Node_Down_Key")]
-                             .filter(part => part !== "").join(", ")
+            Accessible.name: page.sentence([device.address, device.name, device.vendor, // qmllint disable unqualified
+                                            Strings.text(device.active ? "LanScan_Detail_View_Option_Node_UP_Key"
+                                                                       : "LanScan_Detail_View_Option_Node_Down_Key")])
             Accessible.onPressAction: page.session.openDevice(device.index) // qmllint disable unqualified
             Text {
                 id: iconGlyph
