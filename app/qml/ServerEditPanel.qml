@@ -20,6 +20,7 @@ Popup {
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     T.Overlay.modal: Rectangle { color: Theme.dim }
+    FocusReturn { popup: panel }
     background: Rectangle { color: Theme.background; radius: AppShell.tablet ? 12 : 0 }
 
     function focusField() {

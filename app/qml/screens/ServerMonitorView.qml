@@ -89,6 +89,7 @@ ToolSessionPage {
         y: (parent.height - height) / 2
         T.Overlay.modal: Rectangle { color: Theme.dim }
         background: Rectangle { color: Theme.background; radius: AppShell.tablet ? 12 : 0 }
+        FocusReturn { popup: sheet }
 
         Connections {
             target: monitorPage.monitor
