@@ -53,6 +53,8 @@ SwipeDelegate {
     Accessible.checkable: !row.empty
     Accessible.checked: row.ticked
     Accessible.onToggleAction: row.tickClicked()
+    // Press opens the row, as a click does.
+    Accessible.onPressAction: if (!row.empty) row.opened()
 
     function askRemoval() {
         row.swipe.close()

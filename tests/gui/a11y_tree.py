@@ -159,8 +159,12 @@ def check_layout(binary, layout, display, failures):
             print(f"{layout} {title}: {sum(r in NAMED_ROLES for _, r, _, _ in tree)} controls")
             if title == "Ping" and can_ping():
                 run_ping(app, tree, layout, failures)
+            if title == "Servers" and can_ping():
+                check_tool_picker(app, layout, failures)
             back_to_menu(app, layout)
         check_alert(app, layout, failures)
+        if layout == "tablet":
+            check_theme_panel(app, failures)
         if can_ping():
             check_recent_row(app, layout, failures)
     finally:
@@ -185,14 +189,16 @@ def open_screen(app, layout, title):
 
 
 def back_to_menu(app, layout):
-    """Back where a screen has one (Home on the tablet), until the menu shows whole again."""
+    """Back while a screen has one (Home on the tablet), until the menu shows whole again."""
     def back_button(tree):
         return first_name(tree, lambda role, name: role == "push button" and name.endswith("Back"))
-    tree = walk(app)
-    back = back_button(tree) or (layout == "tablet" and "Home")
-    if back:
-        press(find(tree, "push button", back))
-    wait_for(lambda: find(walk(app), "list", "Ostrel Pro") and not back_button(walk(app)), 10)
+    for _ in range(3):
+        tree = walk(app)
+        back = back_button(tree) or (layout == "tablet" and "Home")
+        if back:
+            press(find(tree, "push button", back))
+        if wait_for(lambda: find(walk(app), "list", "Ostrel Pro") and not back_button(walk(app)), 5):
+            return
 
 
 def check_alert(app, layout, failures):
@@ -219,6 +225,44 @@ def check_alert(app, layout, failures):
     back_to_menu(app, layout)
 
 
+def check_tool_picker(app, layout, failures):
+    """The server the ping saved opens its tool picker: every row named."""
+    row = wait_for(lambda: next((node for _, r, n, node in walk(app)
+                                 if r == "list item" and n.startswith("127.0.0.1")), None))
+    if row is None:
+        failures.append(f"{layout}: the saved server has no row")
+        dump(f"{layout} Servers", walk(app))
+        return
+    press(row)
+    picker = wait_for(lambda: (lambda t: t if find(t, "list item", "Traceroute") and find(t, "heading", "127.0.0.1")
+                               else None)(walk(app)))
+    if picker is None:
+        failures.append(f"{layout}: the server's tool picker did not open")
+        dump(f"{layout} after the server's row", walk(app))
+        return
+    failures += [f"{layout} tool picker: unnamed {r}" for r, _ in unnamed(picker)]
+    print(f"{layout} tool picker: {sum(r in NAMED_ROLES for _, r, _, _ in picker)} controls")
+
+
+def check_theme_panel(app, failures):
+    """The tablet's theme panel is a dialog of named pictures; OK closes it."""
+    press(find(walk(app), "push button", "Theme"))
+    panel = wait_for(lambda: find(walk(app), "dialog", "Background"))
+    if panel is None:
+        failures.append("tablet: the theme panel is no dialog named Background")
+        dump("tablet after Theme", walk(app))
+        return
+    tiles = [n for _, r, n, _ in walk(panel) if r == "list item"]
+    print(f"tablet theme panel: {tiles}")
+    if not tiles or not all(n.strip() for n in tiles):
+        failures.append(f"tablet: theme tiles {tiles}")
+    close = next((node for _, r, _, node in walk(panel) if r == "push button"), None)
+    if close is not None:
+        press(close)
+    if not wait_for(lambda: find(walk(app), "dialog", "Background") is None, 5):
+        failures.append("tablet: the theme panel did not close")
+
+
 def find_role(tree, role):
     return next((node for _, r, _, node in tree if r == role), None)
 
@@ -230,6 +274,8 @@ def run_ping(app, ping, layout, failures):
         failures.append(f"{layout}: no host field")
         return
     field = fields[0]
+    # Saved as a server too, for the tool picker.
+    press(find(ping, "check box", "Add to Servers"))
     field.queryComponent().grabFocus()
     if not wait_for(lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 5):
         failures.append(f"{layout}: the host field took no focus")
