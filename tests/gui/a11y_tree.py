@@ -252,7 +252,8 @@ def check_theme_panel(app, failures):
         failures.append("tablet: the theme panel is no dialog named Background")
         dump("tablet after Theme", walk(app))
         return
-    tiles = [n for _, r, n, _ in walk(panel) if r == "list item"]
+    # The tiles come once the panel has slid in.
+    tiles = wait_for(lambda: [n for _, r, n, _ in walk(panel) if r == "list item"], 5) or []
     print(f"tablet theme panel: {tiles}")
     if not tiles or not all(n.strip() for n in tiles):
         failures.append(f"tablet: theme tiles {tiles}")
