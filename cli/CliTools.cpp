@@ -6,7 +6,7 @@
 #include "MonitorMetrics.h"
 #include "MonitorRun.h"
 #include "MonitorService.h"
-#include "ToolOutcome.h"
+#include "screens/ToolOutcome.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"

@@ -38,14 +38,20 @@ void QmlAlertPresenter::cancel()
         press(0);
 }
 
-void QmlAlertPresenter::pressDefault()
+int QmlAlertPresenter::alertDefaultIndex() const
 {
     if (!m_alert || m_alert->buttonTitles().isEmpty())
-        return;
+        return -1;
     // Enter never confirms a deletion: there the default is Cancel.
     const int last = int(m_alert->buttonTitles().size()) - 1;
     const bool destructive = last == m_alert->destructiveButtonIndex && m_alert->cancelButtonIndex() >= 0;
-    press(destructive ? m_alert->cancelButtonIndex() : last);
+    return destructive ? m_alert->cancelButtonIndex() : last;
+}
+
+void QmlAlertPresenter::pressDefault()
+{
+    if (const int index = alertDefaultIndex(); index >= 0)
+        press(index);
 }
 
 void QmlAlertPresenter::presentActionSheet(const CActionSheet &sheet)

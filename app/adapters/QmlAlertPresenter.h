@@ -23,6 +23,9 @@ class QmlAlertPresenter : public QObject, public CAlertPresenter, public CAction
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
     Q_PROPERTY(QStringList alertButtons READ alertButtons NOTIFY alertChanged)
     Q_PROPERTY(int alertDestructiveIndex READ alertDestructiveIndex NOTIFY alertChanged)
+    // The button Enter presses, where the keyboard starts: the last one, but never a
+    // deletion (Cancel then).
+    Q_PROPERTY(int alertDefaultIndex READ alertDefaultIndex NOTIFY alertChanged)
     Q_PROPERTY(bool sheetVisible READ sheetVisible NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetCancel READ sheetCancel NOTIFY sheetChanged)
@@ -43,6 +46,7 @@ public:
     QString alertMessage() const { return m_alert ? m_alert->message : QString(); }
     QStringList alertButtons() const { return m_alert ? m_alert->buttonTitles() : QStringList(); }
     int alertDestructiveIndex() const { return m_alert ? m_alert->destructiveButtonIndex : -1; }
+    int alertDefaultIndex() const;
     bool sheetVisible() const { return m_sheet.has_value(); }
     QString sheetTitle() const { return m_sheet ? m_sheet->title : QString(); }
     QString sheetCancel() const { return m_sheet ? m_sheet->cancelButtonTitle : QString(); }

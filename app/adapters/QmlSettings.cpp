@@ -3,6 +3,17 @@
 #include "Common/LocalizedStrings.h"
 #include "platform/CUserDefaults.h"
 
+#include <algorithm>
+
+namespace {
+
+const QString kTranscriptZoomKey = QStringLiteral("view/transcript_zoom");
+constexpr int kZoomStep = 10;
+constexpr int kSmallestZoom = 50;
+constexpr int kLargestZoom = 300;
+
+} // namespace
+
 QVariantList QmlSettings::entries() const
 {
     QVariantList list;
@@ -39,4 +50,16 @@ QString QmlSettings::cancel(const QString &key)
 {
     m_refused.remove(key);
     return value(key);
+}
+
+int QmlSettings::transcriptZoom() const
+{
+    return std::clamp(CUserDefaults::value(kTranscriptZoomKey, 100).toInt(), kSmallestZoom, kLargestZoom);
+}
+
+void QmlSettings::zoomTranscript(int step)
+{
+    const int zoom = step == 0 ? 100 : std::clamp(transcriptZoom() + step * kZoomStep, kSmallestZoom, kLargestZoom);
+    if (zoom != transcriptZoom() && CUserDefaults::setValue(kTranscriptZoomKey, zoom))
+        emit transcriptZoomChanged();
 }

@@ -14,8 +14,15 @@ class QmlSettings : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Settings)
     QML_SINGLETON
+    // The transcript's text size in percent of its own (Ctrl + and Ctrl -), kept for the
+    // next start.
+    Q_PROPERTY(int transcriptZoom READ transcriptZoom NOTIFY transcriptZoomChanged)
 public:
     using QObject::QObject;
+
+    int transcriptZoom() const;
+    // One step larger (1) or smaller (-1), within 50 % and 300 %; 0 goes back to 100 %.
+    Q_INVOKABLE void zoomTranscript(int step);
 
     // One map per setting: key, label, value (the refused one while there is one),
     // builtIn, problem (why that value was refused, or empty) and advanced (a setting
@@ -26,6 +33,9 @@ public:
     Q_INVOKABLE QString change(const QString &key, const QString &value);
     // Drops a refused value; gives the stored one.
     Q_INVOKABLE QString cancel(const QString &key);
+
+signals:
+    void transcriptZoomChanged();
 
 private:
     struct Refused

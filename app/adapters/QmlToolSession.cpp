@@ -6,6 +6,38 @@ QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, st
                                bool tablet)
     : m_controller(std::move(controller)), m_close(std::move(close)), m_tablet(tablet)
 {
+    auto tool = m_controller.lock();
+    if (!tool)
+        return;
+    const ToolDescriptor *descriptor = ToolCatalog::toolOfTask(tool->taskType());
+    m_exitRule = descriptor ? descriptor->exitRule : ToolExitRule{};
+    m_outcome = ToolOutcome(m_exitRule);
+    tool->setEventObserver([this](const CToolEvent &event) { m_outcome.heard(event); });
+    // The last events of a stopped run are queued before this, so they are heard first.
+    tool->setRunEndHandler([this] { QMetaObject::invokeMethod(this, &QmlToolSession::runEnded, Qt::QueuedConnection); });
+}
+
+QmlToolSession::~QmlToolSession()
+{
+    if (auto tool = m_controller.lock()) {
+        tool->setEventObserver({});
+        tool->setRunEndHandler({});
+    }
+}
+
+void QmlToolSession::runEnded()
+{
+    m_outcomeText = m_outcome.summary(m_texts.title, m_stopPressed);
+    m_outcome = ToolOutcome(m_exitRule);
+    m_stopPressed = false;
+    emit stateChanged();
+}
+
+void QmlToolSession::setRunningIndicator(bool running)
+{
+    if (running)
+        m_outcomeText.clear();
+    set(m_running, running);
 }
 
 void QmlToolSession::setTablet(bool tablet)
@@ -17,6 +49,7 @@ void QmlToolSession::setTablet(bool tablet)
 
 void QmlToolSession::startStop()
 {
+    m_stopPressed = m_stopPressed || m_startStopRunning;
     if (auto controller = m_controller.lock())
         controller->doneButtonClick();
 }

@@ -3,6 +3,7 @@
 #include "QmlChange.h"
 #include "QmlTranscriptModel.h"
 #include "platform/ui/CToolSessionUI.h"
+#include "screens/ToolOutcome.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +37,9 @@ class QmlToolSession : public QObject, public CToolSessionUI
     Q_PROPERTY(QString startStopTitle MEMBER m_startStopTitle NOTIFY stateChanged)
     Q_PROPERTY(bool startStopRunning MEMBER m_startStopRunning NOTIFY stateChanged)
     Q_PROPERTY(bool startStopEnabled MEMBER m_startStopEnabled NOTIFY stateChanged)
+    // How the last run went ("Ping finished: 4 of 4 replies"), from its events; empty
+    // while a run goes.
+    Q_PROPERTY(QString outcome MEMBER m_outcomeText NOTIFY stateChanged)
     // Written by the page: the transcript's geometry and whether the user drags it.
     Q_PROPERTY(double visibleHeight MEMBER m_visibleHeight)
     Q_PROPERTY(double scrollOffset MEMBER m_scrollOffset)
@@ -48,6 +52,7 @@ public:
     // `close` leaves the screen the way its frame shows it (back, or an empty detail area);
     // on a tablet Start/Stop is a button in the screen.
     QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close, bool tablet);
+    ~QmlToolSession() override;
 
     QString title() const { return m_texts.title; }
     QString hostLabel() const { return m_texts.hostLabel; }
@@ -79,7 +84,7 @@ public:
     bool isTranscriptDragging() const override { return m_dragging; }
     void scrollTranscriptToEnd() override { emit scrollToEndRequested(); }
     void setTranscriptSelectable(bool selectable) override { set(m_selectable, selectable); }
-    void setRunningIndicator(bool running) override { set(m_running, running); }
+    void setRunningIndicator(bool running) override;
     void setExportButtonVisible(bool visible) override { set(m_exportVisible, visible); }
     void setStartStopTitle(const QString &title, bool running) override;
     void setStartStopEnabled(bool enabled) override { set(m_startStopEnabled, enabled); }
@@ -107,7 +112,14 @@ private:
             emit stateChanged();
     }
 
+    void runEnded();
+
     std::weak_ptr<CToolViewController> m_controller;
+    ToolExitRule m_exitRule;
+    ToolOutcome m_outcome{m_exitRule};
+    // Stop was pressed during the run.
+    bool m_stopPressed = false;
+    QString m_outcomeText;
     std::function<void()> m_close;
     ToolScreenTexts m_texts;
     QmlTranscriptModel m_transcript;

@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Ostrel
 
 // The alert on screen, over everything: nothing below it reacts until it is answered.
-// Escape presses the cancel button, Enter the default one.
+// Escape presses the cancel button, Enter the default one. The keyboard starts on the
+// default button, Tab goes round the buttons, and the answer gives the keyboard back.
 Popup {
     id: layer
     modal: true
@@ -18,18 +19,27 @@ Popup {
     background: Rectangle { radius: 14; color: Theme.card }
 
     function follow() {
-        if (Alerts.alertVisible)
+        if (Alerts.alertVisible) {
             layer.open()
-        else
+            // The buttons of the new alert are made first.
+            Qt.callLater(layer.focusDefault) // qmllint disable type
+        } else {
             layer.close()
+        }
     }
+    function focusDefault() {
+        const button = buttons.itemAt(Alerts.alertDefaultIndex)
+        if (button)
+            button.forceActiveFocus()
+    }
+    FocusReturn { popup: layer }
     Component.onCompleted: follow()
     Connections { target: Alerts; function onAlertChanged() { layer.follow() } }
 
     Shortcut { sequence: "Escape"; enabled: layer.opened; onActivated: Alerts.cancel() }
     Shortcut { sequences: ["Return", "Enter"]; enabled: layer.opened; onActivated: Alerts.pressDefault() }
 
-    contentItem: Column {
+    contentItem: Column { // qmllint disable deferred-property-id
         objectName: "alertLayer"
         Accessible.role: Accessible.AlertMessage
         Accessible.name: Alerts.alertTitle !== "" ? Alerts.alertTitle : Alerts.alertMessage
@@ -61,11 +71,14 @@ Popup {
         }
 
         Repeater {
+            id: buttons
             model: Alerts.alertButtons
             delegate: SheetButton {
                 required property int index
                 required property string modelData
                 objectName: "alertButton" + index
+                KeyNavigation.tab: buttons.itemAt((index + 1) % buttons.count) // qmllint disable unqualified
+                KeyNavigation.backtab: buttons.itemAt((index + buttons.count - 1) % buttons.count) // qmllint disable unqualified
                 width: parent.width
                 height: 46
                 text: modelData

@@ -26,6 +26,7 @@ Popup {
     y: parent.height - height - 12
     T.Overlay.modal: Rectangle { color: Theme.dim }
     background: null
+    FocusReturn { popup: sheet }
 
     contentItem: Column {
         objectName: sheet.layerName

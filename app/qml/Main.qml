@@ -12,6 +12,17 @@ Window {
     // Never taller than the screen: a larger minimum would push the bottom edge off it.
     minimumHeight: Math.min(480, Screen.desktopAvailableHeight)
     color: Theme.background
+    // The controls' own colours are the app's, whatever the desktop's palette.
+    palette {
+        base: Theme.card
+        text: Theme.text
+        windowText: Theme.text
+        buttonText: Theme.text
+        placeholderText: Theme.secondaryText
+        mid: Theme.controlBorder
+        highlight: Theme.accent
+        highlightedText: "white"
+    }
 
     ThemeBackground { anchors.fill: parent; visible: AppShell.tablet }
 

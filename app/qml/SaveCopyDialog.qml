@@ -27,6 +27,7 @@ Popup {
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     T.Overlay.modal: Rectangle { color: Theme.dim }
+    FocusReturn { popup: dialog }
     background: Rectangle { color: Theme.background; radius: AppShell.tablet ? 12 : 0 }
 
     function present(path) {
@@ -51,6 +52,8 @@ Popup {
 
     contentItem: Item { // qmllint disable deferred-property-id
         objectName: "saveCopyDialog"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: bar.title
 
         NavBar {
             id: bar
@@ -68,6 +71,7 @@ Popup {
             objectName: "saveCopyName"
             anchors { left: parent.left; right: parent.right; top: bar.bottom; margins: 12 }
             placeholderText: Strings.text("Share_File_Name_Key")
+            Accessible.name: placeholderText
             onAccepted: if (text.trim() !== "") dialog.save()
             onTextEdited: dialog.replacing = ""
         }
@@ -127,6 +131,8 @@ Popup {
                 width: ListView.view.width
                 height: 44
                 color: area.pressed ? "#ECECEC" : Theme.card
+                Accessible.role: Accessible.ListItem
+                Accessible.name: entry.fileName
                 Text {
                     anchors { left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 36
                               verticalCenter: parent.verticalCenter }

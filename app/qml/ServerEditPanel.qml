@@ -20,6 +20,7 @@ Popup {
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     T.Overlay.modal: Rectangle { color: Theme.dim }
+    FocusReturn { popup: panel }
     background: Rectangle { color: Theme.background; radius: AppShell.tablet ? 12 : 0 }
 
     function focusField() {
@@ -37,6 +38,8 @@ Popup {
 
     contentItem: Item { // qmllint disable deferred-property-id
         objectName: "serverEditPanel"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: bar.title
 
         NavBar {
             id: bar
@@ -55,6 +58,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Name_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: nameField
+                Accessible.name: Strings.text("ServerEdit_Name_Key")
                 objectName: "serverEditName"
                 width: parent.width
                 height: 44
@@ -67,6 +71,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Host_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: hostField
+                Accessible.name: Strings.text("ServerEdit_Host_Key")
                 objectName: "serverEditHost"
                 width: parent.width
                 height: 44
@@ -79,6 +84,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Ports_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: portsField
+                Accessible.name: Strings.text("ServerEdit_Ports_Key")
                 objectName: "serverEditPorts"
                 width: parent.width
                 height: 44
@@ -92,6 +98,7 @@ Popup {
             Text { text: Strings.text("ServerEdit_Whois_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
             TextField {
                 id: whoisField
+                Accessible.name: Strings.text("ServerEdit_Whois_Key")
                 objectName: "serverEditWhois"
                 width: parent.width
                 height: 44

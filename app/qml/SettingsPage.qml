@@ -55,6 +55,8 @@ Item {
             font.family: Theme.monoFont
             font.pixelSize: 14
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            Accessible.name: setting.modelData.label
+            Accessible.description: problem.text
             onEditingFinished: {
                 problem.text = Settings.change(setting.modelData.key, text)
                 if (problem.text === "")
@@ -72,17 +74,27 @@ Item {
             wrapMode: Text.WordWrap
         }
         Text {
+            id: cancelRefused
             objectName: "settingCancel:" + setting.modelData.key
             visible: problem.visible
             text: Strings.text("Settings_Cancel_Refused_Key")
             color: Theme.accent
             font.pixelSize: 13
+            activeFocusOnTab: visible
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.focusable: true
+            Accessible.onPressAction: cancelRefused.cancel()
+            Keys.onSpacePressed: cancelRefused.cancel()
+            Keys.onReturnPressed: cancelRefused.cancel()
+            function cancel() {
+                field.text = Settings.cancel(setting.modelData.key)
+                problem.text = ""
+            }
+            FocusRing { target: cancelRefused }
             MouseArea {
                 anchors { fill: parent; margins: -6 }
-                onClicked: {
-                    field.text = Settings.cancel(setting.modelData.key)
-                    problem.text = ""
-                }
+                onClicked: cancelRefused.cancel()
             }
         }
     }
@@ -127,14 +139,26 @@ Item {
 
             // Addresses only an unusual setup changes, out of the way of the daily ones.
             Text {
+                id: advanced
                 objectName: "settingsAdvanced"
                 topPadding: 14
                 text: (page.advancedShown ? "\u25BE " : "\u25B8 ") + Strings.text("Settings_Advanced_Key")
                 color: Theme.accent
                 font.pixelSize: 15
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: Strings.text("Settings_Advanced_Key")
+                Accessible.checkable: true
+                Accessible.checked: page.advancedShown
+                Accessible.focusable: true
+                Accessible.onPressAction: advanced.toggle()
+                Keys.onSpacePressed: advanced.toggle()
+                Keys.onReturnPressed: advanced.toggle()
+                function toggle() { page.advancedShown = !page.advancedShown }
+                FocusRing { target: advanced }
                 MouseArea {
                     anchors { fill: parent; margins: -8 }
-                    onClicked: page.advancedShown = !page.advancedShown
+                    onClicked: advanced.toggle()
                 }
             }
             Repeater {

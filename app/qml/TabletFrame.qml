@@ -41,7 +41,7 @@ RowLayout {
         Layout.fillHeight: true
         Layout.preferredWidth: 84
         // The background picture shows through.
-        color: Qt.rgba(Theme.toolbar.r, Theme.toolbar.g, Theme.toolbar.b, 0.85)
+        color: Qt.rgba(Theme.toolbar.r, Theme.toolbar.g, Theme.toolbar.b, Theme.toolbarOpacity)
 
         Column {
             anchors { top: parent.top; topMargin: 18; horizontalCenter: parent.horizontalCenter }
@@ -80,7 +80,7 @@ RowLayout {
                     Accessible.focusable: true
                     Accessible.onPressAction: tool.activate()
                     function activate() { AppShell.showPage(tool.modelData.name) }
-                    FocusRing { target: tool }
+                    FocusRing { target: tool; ringColor: Theme.focusOnDark }
                     Column {
                         anchors.centerIn: parent
                         spacing: 4
@@ -92,7 +92,7 @@ RowLayout {
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: Strings.text(tool.modelData.key)
-                            color: "#CBD5E1"
+                            color: Theme.toolbarText
                             font.pixelSize: 11
                         }
                     }
@@ -120,8 +120,17 @@ RowLayout {
         // The background picture shows through the empty detail area.
         Rectangle { anchors.fill: parent; color: Theme.background; opacity: detail.depth === 0 ? 0 : 0.9 }
 
-        // The empty detail area.
+        // The empty detail area; its text lies on a scrim over the picture.
+        Rectangle {
+            objectName: "emptyDetailScrim"
+            anchors { fill: emptyDetail; margins: -20 }
+            visible: emptyDetail.visible
+            radius: 14
+            color: Theme.card
+            opacity: Theme.scrimOpacity
+        }
         Column {
+            id: emptyDetail
             anchors.centerIn: parent
             spacing: 14
             visible: detail.depth === 0

@@ -42,6 +42,8 @@ Popup {
 
     contentItem: Item { // qmllint disable deferred-property-id
         objectName: "themePanel"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: Strings.text("Theme_Panel_Title_Key")
 
         Text {
             x: 20; y: 12
@@ -56,6 +58,9 @@ Popup {
             text: Strings.text("Alert_Button_Confirm_Key")
             color: "white"
             font.pixelSize: 17
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: BackgroundThemes.close()
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: BackgroundThemes.close() }
         }
 
@@ -67,6 +72,8 @@ Popup {
             spacing: 14
             clip: true
             model: BackgroundThemes.tiles
+            Accessible.role: Accessible.List
+            Accessible.name: Strings.text("Theme_Panel_Title_Key")
             delegate: Rectangle {
                 id: tile
                 required property var modelData
@@ -77,6 +84,12 @@ Popup {
                 height: panel.tileHeight // qmllint disable unqualified
                 color: modelData.add ? "#33FFFFFF" : "#334155"
                 border { color: current ? "#E53935" : "white"; width: 3 }
+                Accessible.role: Accessible.ListItem
+                Accessible.name: tile.modelData.add ? Strings.text("Theme_Add_Key")
+                                                    : Strings.text("Theme_Picture_Key").arg(tile.index + 1)
+                Accessible.selectable: !tile.modelData.add
+                Accessible.selected: tile.current
+                Accessible.onPressAction: BackgroundThemes.select(tile.index)
 
                 Image {
                     id: picture
@@ -100,6 +113,9 @@ Popup {
                     width: 30; height: 30
                     source: "qrc:/images/theme_delete.svg"
                     sourceSize { width: 60; height: 60 }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Strings.text("Toolbar_Button_Remove_Key")
+                    Accessible.onPressAction: BackgroundThemes.remove(tile.index)
                     MouseArea { anchors.fill: parent; onClicked: BackgroundThemes.remove(tile.index) }
                 }
             }

@@ -53,6 +53,8 @@ SwipeDelegate {
     Accessible.checkable: !row.empty
     Accessible.checked: row.ticked
     Accessible.onToggleAction: row.tickClicked()
+    // Press opens the row, as a click does.
+    Accessible.onPressAction: if (!row.empty) row.opened()
 
     function askRemoval() {
         row.swipe.close()
@@ -60,7 +62,7 @@ SwipeDelegate {
     }
 
     background: Rectangle {
-        color: row.current ? "#DDE7F7" : Theme.card
+        color: row.current ? Theme.selectedRow : Theme.card
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
             height: 1
@@ -159,7 +161,7 @@ SwipeDelegate {
         width: 90
         height: parent.height
         anchors.right: parent.right
-        color: "#D92D20"
+        color: Theme.destructive
         Accessible.role: Accessible.Button
         Accessible.name: Strings.text("Toolbar_Button_Remove_Key")
         Accessible.onPressAction: row.askRemoval() // qmllint disable unqualified

@@ -110,8 +110,8 @@ Item {
                 anchors.fill: parent
                 visible: row.marked
                 gradient: Gradient {
-                    GradientStop { position: 0.0; color: "#E3EEFF" }
-                    GradientStop { position: 1.0; color: "#CFE0FC" }
+                    GradientStop { position: 0.0; color: Theme.markedRowTop }
+                    GradientStop { position: 1.0; color: Theme.markedRowBottom }
                 }
                 Rectangle { width: 4; height: parent.height; color: Theme.accent }
             }

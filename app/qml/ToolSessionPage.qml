@@ -179,11 +179,26 @@ Item {
             width: parent.width
             height: 32
             Text {
+                id: resultTitle
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: page.session.resultLabel
                 color: Theme.text
                 font.pixelSize: 15
                 font.bold: true
+            }
+            // How the last run went, told to a screen reader once the run has ended
+            // (the transcript's lines are not read out as they come).
+            Text {
+                objectName: "runOutcome"
+                anchors { left: resultTitle.right; leftMargin: 10; right: parent.right; rightMargin: 72
+                          verticalCenter: parent.verticalCenter }
+                visible: text !== ""
+                text: page.session.outcome
+                color: Theme.secondaryText
+                font.pixelSize: 13
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Notification
+                Accessible.name: text
             }
             BusyIndicator {
                 objectName: "runningIndicator"

@@ -12,6 +12,9 @@ FocusScope {
     property ToolSession session
     readonly property TranscriptModel transcript: area.session.transcript
     activeFocusOnTab: true
+    // The text's size: 10 points, which the desktop's font resolution scales, times the
+    // reader's zoom.
+    readonly property real textPointSize: 10 * Settings.transcriptZoom / 100
     Accessible.role: Accessible.Document
     Accessible.name: area.session.resultLabel
     Accessible.focusable: true
@@ -20,6 +23,11 @@ FocusScope {
         if (area.session.transcriptSelectable)
             area.transcript.selectAll()
     }
+
+    // Zoom keys work wherever the keyboard is on the page.
+    Shortcut { sequences: ["Ctrl++", "Ctrl+="]; enabled: area.visible; onActivated: Settings.zoomTranscript(1) }
+    Shortcut { sequence: "Ctrl+-"; enabled: area.visible; onActivated: Settings.zoomTranscript(-1) }
+    Shortcut { sequence: "Ctrl+0"; enabled: area.visible; onActivated: Settings.zoomTranscript(0) }
 
     Keys.onPressed: event => {
         if (event.matches(StandardKey.SelectAll)) {
@@ -68,7 +76,7 @@ FocusScope {
             selectionColor: Theme.accent
             selectedTextColor: "white"
             font.family: Theme.monoFont
-            font.pixelSize: 13
+            font.pointSize: area.textPointSize // qmllint disable unqualified
 
             function showSelection() {
                 if (selectionFrom < 0)

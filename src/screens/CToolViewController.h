@@ -100,6 +100,7 @@ public:
     // task's record already reads idle).
     enum class RunState { Idle, Running, Ending };
     RunState runState() const { return m_runState; }
+    int32_t taskType() const { return m_profile.taskType; }
 
     int viewControlType = NewRun;
     std::shared_ptr<CTaskItem> taskItem;

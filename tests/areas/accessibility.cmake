@@ -4,3 +4,6 @@ add_test(NAME gui_accessibility_tree
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/gui/a11y_tree.py $<TARGET_FILE:ostrel>)
 set_tests_properties(gui_accessibility_tree PROPERTIES LABELS "gui;accessibility" SKIP_RETURN_CODE 77
                      ENVIRONMENT "OSTREL_TEST_GUARD=1" TIMEOUT 300)
+# The theme's colour pairs against the contrast minimums.
+ostrel_add_test(gui_contrast gui gui/test_contrast.cpp)
+target_link_libraries(gui_contrast PRIVATE ostrel_gui)

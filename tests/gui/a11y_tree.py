@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What a screen reader meets: the real app under Xvfb on its own session and AT-SPI
 bus, in the phone and the tablet layout. Every button, check box, text field and list
-item of the menu and of the Ping screen has a name, and a loopback ping runs through
-AT-SPI actions alone. Exits 77 (skipped) when no AT-SPI bus can be started.
+item of the menu and of each tool screen has a name, and a loopback ping runs through
+AT-SPI actions alone, ending with its outcome read out. The LAN screen is left out: it
+scans the network it is on. Exits 77 (skipped) when no AT-SPI bus can be started.
 
 Usage: a11y_tree.py path/to/ostrel
 """
@@ -16,6 +17,10 @@ import time
 
 SKIP = 77
 NAMED_ROLES = ("push button", "check box", "text", "list item")
+# The screens walked, by their titles: menu rows (Ping comes first and runs), then the
+# settings, a button of the menu (phone) or of the toolbar (tablet).
+SCREENS = ("Ping", "Traceroute", "DNS Lookup", "Port Scan", "Whois", "Server Monitor", "Servers", "Recent Tasks",
+           "Settings")
 
 
 def skip(reason):
@@ -139,38 +144,139 @@ def check_layout(binary, layout, display, failures):
         dump(f"{layout} menu", menu)
         failures += [f"{layout} menu: unnamed {r}" for r, _ in unnamed(menu)]
 
-        press(find(menu, "list item", "Ping"))
-        # On the phone, once the menu has slid away.
-        def ping_screen():
-            tree = walk(app)
-            shown = find(tree, "push button", "Start") and not (layout == "phone" and find(tree, "list", "Ostrel Pro"))
-            return tree if shown else None
-        ping = wait_for(ping_screen)
-        if ping is None:
-            failures.append(f"{layout}: Ping opened no Start button")
-            dump(f"{layout} after Ping", walk(app))
-            return
-        dump(f"{layout} Ping screen", ping)
-        failures += [f"{layout} Ping: unnamed {r}" for r, _ in unnamed(ping)]
-        for role in NAMED_ROLES[:3]:
-            if not any(r == role for _, r, _, _ in ping):
-                failures.append(f"{layout} Ping: no {role}")
-
+        for title in SCREENS:
+            tree = open_screen(app, layout, title)
+            if tree is None:
+                failures.append(f"{layout}: {title} did not open")
+                dump(f"{layout} after {title}", walk(app))
+                continue
+            if title == "Ping":
+                dump(f"{layout} Ping screen", tree)
+                for role in NAMED_ROLES[:3]:
+                    if not any(r == role for _, r, _, _ in tree):
+                        failures.append(f"{layout} Ping: no {role}")
+            failures += [f"{layout} {title}: unnamed {r}" for r, _ in unnamed(tree)]
+            print(f"{layout} {title}: {sum(r in NAMED_ROLES for _, r, _, _ in tree)} controls")
+            if title == "Ping" and can_ping():
+                run_ping(app, tree, layout, failures)
+            if title == "Servers" and can_ping():
+                check_tool_picker(app, layout, failures)
+            back_to_menu(app, layout)
+        check_alert(app, layout, failures)
+        if layout == "tablet":
+            check_theme_panel(app, failures)
         if can_ping():
-            run_ping(app, ping, layout, failures)
+            check_recent_row(app, layout, failures)
     finally:
         app_process.terminate()
         app_process.wait(10)
         shutil.rmtree(home, ignore_errors=True)
 
 
+def open_screen(app, layout, title):
+    """Presses the menu row; the tree once the screen's title shows (and, on the phone,
+    the menu has slid away), or None."""
+    opener = wait_for(lambda: find(walk(app), "list item", title) or find(walk(app), "push button", title))
+    if opener is None:
+        return None
+    press(opener)
+
+    def shown():
+        tree = walk(app)
+        opened = find(tree, "heading", title) and not (layout == "phone" and find(tree, "list", "Ostrel Pro"))
+        return tree if opened else None
+    return wait_for(shown)
+
+
+def back_to_menu(app, layout):
+    """Back while a screen has one (Home on the tablet), until the menu shows whole again."""
+    def back_button(tree):
+        return first_name(tree, lambda role, name: role == "push button" and name.endswith("Back"))
+    for _ in range(3):
+        tree = walk(app)
+        back = back_button(tree) or (layout == "tablet" and "Home")
+        if back:
+            press(find(tree, "push button", back))
+        if wait_for(lambda: find(walk(app), "list", "Ostrel Pro") and not back_button(walk(app)), 5):
+            return
+
+
+def check_alert(app, layout, failures):
+    """Start with no host: the alert is announced as one, named, with the keyboard on
+    one of its buttons; its button answers it."""
+    if open_screen(app, layout, "Traceroute") is None:
+        failures.append(f"{layout}: Traceroute did not open again")
+        return
+    press(find(walk(app), "push button", "Start"))
+    alert = wait_for(lambda: find_role(walk(app), "alert"))
+    if alert is None or not alert.name.strip():
+        failures.append(f"{layout}: no named alert for an empty host")
+        dump(f"{layout} after Start", walk(app))
+        return
+    inside = walk(alert)
+    print(f"{layout} alert: {alert.name!r}, buttons {[n for _, r, n, _ in inside if r == 'push button']}")
+    focused = wait_for(lambda: [n for _, r, n, node in walk(alert)
+                                if r == "push button" and node.getState().contains(pyatspi.STATE_FOCUSED)], 5)
+    if not focused:
+        failures.append(f"{layout}: the alert's buttons have no keyboard focus")
+    press(next(node for _, r, _, node in inside if r == "push button"))
+    if not wait_for(lambda: find_role(walk(app), "alert") is None, 5):
+        failures.append(f"{layout}: the alert's button did not answer it")
+    back_to_menu(app, layout)
+
+
+def check_tool_picker(app, layout, failures):
+    """The server the ping saved opens its tool picker: every row named."""
+    row = wait_for(lambda: next((node for _, r, n, node in walk(app)
+                                 if r == "list item" and n.startswith("127.0.0.1")), None))
+    if row is None:
+        failures.append(f"{layout}: the saved server has no row")
+        dump(f"{layout} Servers", walk(app))
+        return
+    press(row)
+    picker = wait_for(lambda: (lambda t: t if find(t, "list item", "Traceroute") and find(t, "heading", "127.0.0.1")
+                               else None)(walk(app)))
+    if picker is None:
+        failures.append(f"{layout}: the server's tool picker did not open")
+        dump(f"{layout} after the server's row", walk(app))
+        return
+    failures += [f"{layout} tool picker: unnamed {r}" for r, _ in unnamed(picker)]
+    print(f"{layout} tool picker: {sum(r in NAMED_ROLES for _, r, _, _ in picker)} controls")
+
+
+def check_theme_panel(app, failures):
+    """The tablet's theme panel is a dialog of named pictures; OK closes it."""
+    press(find(walk(app), "push button", "Theme"))
+    panel = wait_for(lambda: find(walk(app), "dialog", "Background"))
+    if panel is None:
+        failures.append("tablet: the theme panel is no dialog named Background")
+        dump("tablet after Theme", walk(app))
+        return
+    # The tiles come once the panel has slid in.
+    tiles = wait_for(lambda: [n for _, r, n, _ in walk(panel) if r == "list item"], 5) or []
+    print(f"tablet theme panel: {tiles}")
+    if not tiles or not all(n.strip() for n in tiles):
+        failures.append(f"tablet: theme tiles {tiles}")
+    close = next((node for _, r, _, node in walk(panel) if r == "push button"), None)
+    if close is not None:
+        press(close)
+    if not wait_for(lambda: find(walk(app), "dialog", "Background") is None, 5):
+        failures.append("tablet: the theme panel did not close")
+
+
+def find_role(tree, role):
+    return next((node for _, r, _, node in tree if r == role), None)
+
+
 def run_ping(app, ping, layout, failures):
-    """Sets the host, presses Start, presses Stop and reads the transcript: AT-SPI only."""
+    """Sets the host, presses Start, presses Stop and reads the run's outcome: AT-SPI only."""
     fields = [node for _, role, _, node in ping if role == "text"]
     if not fields:
         failures.append(f"{layout}: no host field")
         return
     field = fields[0]
+    # Saved as a server too, for the tool picker.
+    press(find(ping, "check box", "Add to Servers"))
     field.queryComponent().grabFocus()
     if not wait_for(lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 5):
         failures.append(f"{layout}: the host field took no focus")
@@ -195,17 +301,18 @@ def run_ping(app, ping, layout, failures):
     said = wait_for(lambda: first_name(walk(app), lambda role, name: "packet loss" in name))
     if said is None:
         failures.append(f"{layout}: the transcript never read the ping's statistics")
+    # Said once the run has ended, as a notification.
+    said = wait_for(lambda: [(role, name) for _, role, name, _ in walk(app)
+                             if role in ("notification", "alert") and name.startswith("Ping finished: ")])
+    if not said or not said[0][1].endswith(" replies"):
+        failures.append(f"{layout}: no outcome of the ping was said")
         dump(f"{layout} after the run", walk(app))
     else:
-        print(f"{layout} outcome: {said}")
-    check_recent_row(app, layout, failures)
+        print(f"{layout} outcome: [{said[0][0]}] {said[0][1]}")
 
 
 def check_recent_row(app, layout, failures):
     """The run's row in Recent Tasks reads host, tool and date as one sentence."""
-    back = find(walk(app), "push button", "Back")
-    if back is not None:
-        press(back)
     recent = wait_for(lambda: find(walk(app), "list item", "Recent Tasks"))
     if recent is None:
         failures.append(f"{layout}: no Recent Tasks row after the run")

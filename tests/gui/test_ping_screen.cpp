@@ -34,7 +34,64 @@ protected:
     }
 };
 
+// Opens the Ping screen; no run.
+class TranscriptZoomTest : public ShellTest
+{
+protected:
+    void openPing(QmlAppShell::Layout layout)
+    {
+        start(layout);
+        tap(item("toolMenuRow0"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("transcriptArea"); }));
+    }
+    double textSize() const { return item("transcriptArea")->property("textPointSize").toDouble(); }
+};
+
 } // namespace
+
+// Ctrl + and Ctrl - zoom the transcript in steps, within bounds; Ctrl+0 goes back; the
+// zoom is kept for the next start, in the other layout too.
+TEST_F(TranscriptZoomTest, CtrlPlusMinusAndZeroZoomTheTranscriptAndTheZoomIsKept)
+{
+    openPing(QmlAppShell::Layout::Phone);
+    const double normal = textSize();
+    ASSERT_GT(normal, 0);
+    const struct
+    {
+        Qt::Key key;
+        double times;
+    } steps[] = {{Qt::Key_Plus, 1.1}, {Qt::Key_Equal, 1.2}, {Qt::Key_0, 1.0}, {Qt::Key_Minus, 0.9}};
+    for (const auto &step : steps) {
+        press(step.key, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(textSize(), normal * step.times) << step.key;
+    }
+    for (int i = 0; i < 10; ++i)
+        press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(textSize(), normal * 0.5);
+    press(Qt::Key_0, Qt::ControlModifier);
+    press(Qt::Key_Plus, Qt::ControlModifier);
+
+    shell.reset();
+    openPing(QmlAppShell::Layout::Tablet);
+    EXPECT_DOUBLE_EQ(textSize(), normal * 1.1);
+}
+
+// A finished run tells how it went from its events, once: nothing while it goes.
+TEST_F(PingScreenGuiTest, AFinishedRunTellsItsOutcome)
+{
+    startLoopbackPingOnPhone();
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=2 "); }));
+    EXPECT_FALSE(visibleOnScreen("runOutcome"));
+    tap(item("navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("runOutcome"); }));
+    const qsizetype replies = transcript().count("icmp_seq=");
+    EXPECT_EQ(item("runOutcome")->property("text").toString(),
+              QStringLiteral("Ping finished: %1 of %1 replies").arg(replies));
+
+    tap(item("navRightButton"));   // a new run says nothing until it ends
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("runOutcome"); }));
+    tap(item("navRightButton"));
+}
 
 TEST_F(PingScreenGuiTest, PhoneRunStopExportAndBack)
 {

@@ -57,7 +57,7 @@ TEST_P(RecentScreenGui, ListsRemovesAfterConfirmationAndOpensATask)
     EXPECT_EQ(item("alertMessage")->property("text").toString(), "Delete 1 task and its log?");
     // Delete comes last, marked as destructive.
     EXPECT_EQ(item("alertButton1")->property("text").toString(), "Delete");
-    EXPECT_EQ(item("alertButton1")->property("textColor").value<QColor>(), QColor("#D92D20"));
+    EXPECT_EQ(item("alertButton1")->property("textColor").value<QColor>(), QColor("#C4261B"));
     tap(item("alertButton1"));
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("listRow1"); }));
     EXPECT_EQ(rowTitle("listRow0"), "older.test");
@@ -138,6 +138,40 @@ TEST_P(RecentScreenGui, SwipedDeleteTakesAMouseClick)
     tap(item("alertButton1"));
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("listRow1"); }));
     EXPECT_EQ(rowTitle("listRow0"), "older.test");
+}
+
+// The deletion question takes the keyboard on its default button (Cancel), Tab and
+// Shift+Tab go round its buttons only, and once it is answered the keyboard is back on
+// the list it was on.
+TEST_P(RecentScreenGui, TheQuestionTakesTheKeyboardAndGivesItBack)
+{
+    start(GetParam());
+    tap(item("toolMenuRow8"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("recentTaskPage"); }));
+    ASSERT_TRUE(settled(GetParam() == QmlAppShell::Layout::Phone ? "phoneStack" : "menuStack"));
+    tap(item("tickCircle0"));
+    QQuickItem *list = itemIn("recentTaskPage", "tickedList");
+    list->forceActiveFocus();
+    QQuickItem *before = window->activeFocusItem();
+    ASSERT_TRUE(before);
+
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("alertLayer"); }));
+    EXPECT_EQ(window->activeFocusItem(), item("alertButton0"));
+    const struct
+    {
+        Qt::Key key;
+        const char *focused;
+    } steps[] = {{Qt::Key_Tab, "alertButton1"}, {Qt::Key_Tab, "alertButton0"}, {Qt::Key_Backtab, "alertButton1"}};
+    for (const auto &step : steps) {
+        press(step.key, step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(window->activeFocusItem(), item(step.focused)) << step.focused;
+    }
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("alertLayer"); }));
+    EXPECT_TRUE(visibleOnScreen("listRow1"));   // cancelled: both rows stay
+    EXPECT_EQ(window->activeFocusItem(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecentScreenGui,

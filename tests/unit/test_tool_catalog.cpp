@@ -6,7 +6,7 @@
 #include "screens/CWhoisViewController.h"
 #include "screens/CPickTaskTypeViewController.h"
 #include "screens/ToolCatalog.h"
-#include "ToolOutcome.h"
+#include "screens/ToolOutcome.h"
 #include "core/CDatabaseWrapper.h"
 #include "support/CliProcess.h"
 #include "support/IcmpAccess.h"
@@ -151,6 +151,38 @@ TEST(ToolOutcome, StatusFollowsEachToolsRule)
         for (const char *kind : c.events)
             outcome.heard(CToolEvent(kind));
         EXPECT_EQ(outcome.status(c.stopped), c.status) << c.taskType << " " << c.events.size();
+    }
+}
+
+// The sentence a screen reader says after a run: how it ended, with the counts of the
+// run's own summary where it gave one.
+TEST(ToolOutcome, SummaryTellsHowTheRunEndedAndItsCounts)
+{
+    const auto pingStatistics = [](qulonglong transmitted, qulonglong received) {
+        return CToolEvent("statistics").add("transmitted", transmitted).add("received", received);
+    };
+    struct Case
+    {
+        int32_t taskType;
+        const char *title;
+        std::vector<CToolEvent> events;
+        bool stopped;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {TaskTypePing, "Ping", {CToolEvent("reply"), pingStatistics(4, 4)}, true, "Ping finished: 4 of 4 replies"},
+        {TaskTypePing, "Ping", {CToolEvent("timeout"), pingStatistics(3, 0)}, true, "Ping stopped: 0 of 3 replies"},
+        {TaskTypePing, "Ping", {CToolEvent::error("unknown host")}, false, "Ping failed"},
+        {TaskTypeTraceRoute, "Traceroute", {CToolEvent("hop")}, false, "Traceroute finished"},
+        {TaskTypeTraceRoute, "Traceroute", {CToolEvent("hop")}, true, "Traceroute stopped"},
+        {TaskTypePortScan, "Port Scan", {CToolEvent("statistics").add("probed", 1024).add("open", 2)}, false,
+         "Port Scan finished: 2 of 1024 ports open"},
+    };
+    for (const Case &c : cases) {
+        ToolOutcome outcome(ToolCatalog::toolOfTask(c.taskType)->exitRule);
+        for (const CToolEvent &event : c.events)
+            outcome.heard(event);
+        EXPECT_EQ(outcome.summary(QString::fromLatin1(c.title), c.stopped), QString::fromLatin1(c.summary));
     }
 }
 

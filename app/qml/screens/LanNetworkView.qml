@@ -36,9 +36,11 @@ Item {
             width: ListView.view.width
             height: 50
             padding: 0
+            Accessible.name: network.name
+            Accessible.selected: network.selected
             onClicked: page.session.choose(network.index) // qmllint disable unqualified
             background: Rectangle {
-                color: network.selected ? "#DDE7F7" : Theme.card
+                color: network.selected ? Theme.selectedRow : Theme.card
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
                     height: 1
@@ -73,6 +75,8 @@ Item {
                 anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
                 width: 96
                 color: swipeArea.pressed ? "#B91C1C" : "#DC2626"
+                Accessible.role: Accessible.Button
+                Accessible.name: Strings.text("Toolbar_Button_Remove_Key")
                 Text {
                     anchors.centerIn: parent
                     text: Strings.text("Toolbar_Button_Remove_Key")

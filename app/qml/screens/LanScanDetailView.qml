@@ -52,6 +52,7 @@ Item {
                 onCleared: page.session.name = ""
                 onEditingFinished: page.session.saveFields()
                 KeyNavigation.tab: noteField
+                Accessible.name: Strings.text("LanScan_Detail_View_Option_Name_Key")
             }
             ClearableField {
                 id: noteField
@@ -63,6 +64,7 @@ Item {
                 onCleared: page.session.note = ""
                 onEditingFinished: page.session.saveFields()
                 KeyNavigation.tab: rows
+                Accessible.name: Strings.text("LanScan_Detail_View_Option_Note_Key")
             }
         }
         Image {
@@ -72,6 +74,9 @@ Item {
             width: 28; height: 28
             source: shareArea.pressed ? "qrc:/images/icon7_blue_share_c.svg" : "qrc:/images/icon7_gray_share.svg"
             sourceSize { width: 56; height: 56 }
+            Accessible.role: Accessible.Button
+            Accessible.name: Strings.text("Transcript_Export_Key")
+            Accessible.onPressAction: page.session.share()
             MouseArea { id: shareArea; anchors { fill: parent; margins: -8 } onClicked: page.session.share() }
         }
         Rectangle {
@@ -89,6 +94,8 @@ Item {
         model: page.session
         currentIndex: -1
         activeFocusOnTab: true
+        Accessible.role: Accessible.List
+        Accessible.name: page.session.title
         KeyNavigation.tab: page.nextTabItem ? page.nextTabItem : nameField
         onMovementStarted: page.endEditing()
         Keys.onPressed: event => {
@@ -110,7 +117,11 @@ Item {
             objectName: "lanDetailRow" + index
             width: ListView.view.width
             height: rowHeight
-            color: area.pressed || (ListView.isCurrentItem && !row.action) ? "#DDE7F7" : Theme.card
+            color: area.pressed || (ListView.isCurrentItem && !row.action) ? Theme.selectedRow : Theme.card
+            // A value reads with its label; an action row is a button.
+            Accessible.role: row.action ? Accessible.Button : Accessible.ListItem
+            Accessible.name: row.action || row.value === "" ? row.label : row.label + ", " + row.value
+            Accessible.onPressAction: if (row.action) page.session.choose(row.index) // qmllint disable unqualified
 
             Text {
                 anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }

@@ -10,6 +10,11 @@ Item {
     objectName: "lanScanPage"
     property LanScanModel session
 
+    // What a screen reader says for a row: its non-empty parts as one sentence.
+    function sentence(parts: list<string>): string {
+        return parts.filter(part => part !== "").join(", ")
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.background }
 
     NavBar {
@@ -18,6 +23,7 @@ Item {
         title: page.session.title
         leftText: Strings.text("Shell_Back_Key")
         rightText: "\u21bb"
+        rightName: Strings.text("LanScanView_Refresh_Key")
         onLeftClicked: AppShell.goBack()
         onRightClicked: page.session.refresh()
     }
@@ -27,7 +33,11 @@ Item {
         objectName: "lanHeader"
         anchors { left: parent.left; right: parent.right; top: bar.bottom }
         height: 76
-        color: headerArea.pressed ? "#DDE7F7" : Theme.card
+        color: headerArea.pressed ? Theme.selectedRow : Theme.card
+        Accessible.role: Accessible.Button
+        Accessible.name: page.sentence([page.session.networkName, page.session.networkKind,
+                                        page.session.resultCount, page.session.age])
+        Accessible.onPressAction: page.session.openNetwork()
         MouseArea { id: headerArea; anchors.fill: parent; onClicked: page.session.openNetwork() }
         Column {
             anchors { left: parent.left; right: ageLabel.left; leftMargin: 16; rightMargin: 8
@@ -79,6 +89,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
         clip: true
         model: page.session
+        Accessible.role: Accessible.List
+        Accessible.name: page.session.networkName
         delegate: Rectangle {
             id: device
             required property int index
@@ -92,9 +104,14 @@ Item {
             objectName: "lanDevice_" + address
             width: ListView.view.width
             height: 60
-            color: device.highlighted ? "#DDE7F7" : Theme.card
-            readonly property color labelColor: device.active ? Qt.rgba(60 / 255, 60 / 255, 60 / 255, 1)
-                                                             : Qt.rgba(200 / 255, 200 / 255, 200 / 255, 1)
+            color: device.highlighted ? Theme.selectedRow : Theme.card
+            readonly property color labelColor: device.active ? Theme.text : Theme.secondaryText
+            // Read as one sentence: address, name, maker, and whether it answers.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: page.sentence([device.address, device.name, device.vendor, // qmllint disable unqualified
+                                            Strings.text(device.active ? "LanScan_Detail_View_Option_Node_UP_Key"
+                                                                       : "LanScan_Detail_View_Option_Node_Down_Key")])
+            Accessible.onPressAction: page.session.openDevice(device.index) // qmllint disable unqualified
             Text {
                 id: iconGlyph
                 anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
@@ -191,6 +208,8 @@ Item {
         padding: 20
         background: Rectangle { color: "#CC1E293B"; radius: 10 }
         contentItem: Column {
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: page.session.progressText
             spacing: 10
             Text {
                 text: page.session.progressText

@@ -22,11 +22,15 @@ ToolSessionPage {
         rightPadding: 36
         onTextEdited: portPage.portScan.portText = text
         onAccepted: portPage.portScan.startStop()
+        Accessible.name: portPage.portScan.portPlaceholder
         // Always shown: clears the field.
         Text {
             anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
             visible: portField.enabled
             text: "\u2715"
+            Accessible.role: Accessible.Button
+            Accessible.name: Strings.text("Field_Clear_Key")
+            Accessible.onPressAction: { portField.clear(); portPage.portScan.portText = "" }
             color: Theme.secondaryText
             font.pixelSize: 16
             MouseArea {
@@ -69,6 +73,8 @@ ToolSessionPage {
         padding: 20
         background: Rectangle { color: "#CC1E293B"; radius: 10 }
         contentItem: Row {
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: portPage.portScan.progressText
             spacing: 12
             BusyIndicator { width: 32; height: 32; running: true }
             Text {

@@ -23,6 +23,7 @@ TickedListPage {
                       leftMargin: 10; rightMargin: 10; verticalCenter: parent.verticalCenter }
             height: 36
             placeholderText: Strings.text("Search_Bar_Placeholder")
+            Accessible.name: placeholderText
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onActiveFocusChanged: {
                 if (activeFocus)

@@ -24,6 +24,12 @@ ToolSessionPage {
         border.color: selected ? Theme.accent : Theme.separator
         opacity: enabled ? 1.0 : 0.5
         activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: plain.text
+        Accessible.checkable: plain.selected
+        Accessible.checked: plain.selected
+        Accessible.focusable: true
+        Accessible.onPressAction: plain.clicked()
         Keys.onSpacePressed: plain.clicked()
         Keys.onReturnPressed: plain.clicked()
         FocusRing { target: plain }
@@ -54,6 +60,7 @@ ToolSessionPage {
             maximumLength: 5
             inputMethodHints: Qt.ImhDigitsOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }
+            Accessible.name: fieldLabel.text
             onTextEdited: parent.edited(text)
         }
     }
@@ -82,6 +89,7 @@ ToolSessionPage {
         y: (parent.height - height) / 2
         T.Overlay.modal: Rectangle { color: Theme.dim }
         background: Rectangle { color: Theme.background; radius: AppShell.tablet ? 12 : 0 }
+        FocusReturn { popup: sheet }
 
         Connections {
             target: monitorPage.monitor
@@ -99,6 +107,8 @@ ToolSessionPage {
         contentItem: Item { // qmllint disable deferred-property-id
             id: sheetContent
             objectName: "monitorSettingsSheet"
+            Accessible.role: Accessible.Dialog
+            Accessible.name: sheetBar.title
             // A tap outside the fields ends editing.
             TapHandler { onTapped: sheet.form.tapOutside() }
 
@@ -165,6 +175,7 @@ ToolSessionPage {
                     TextArea {
                         objectName: "monitorContentText"
                         readOnly: true
+                        Accessible.name: Strings.text("Setting_Monitor_Server_Response_Current_Key")
                         wrapMode: TextEdit.Wrap
                         text: sheet.form.contentText
                         font.family: Theme.monoFont

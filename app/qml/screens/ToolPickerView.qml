@@ -27,6 +27,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
         model: page.session
+        Accessible.role: Accessible.List
+        Accessible.name: page.session.title
         delegate: Rectangle {
             id: tool
             required property int index
@@ -36,7 +38,12 @@ Item {
             objectName: "toolPickerRow" + index
             width: ListView.view.width
             height: 50
-            color: tool.current ? "#DDE7F7" : Theme.card
+            color: tool.current ? Theme.selectedRow : Theme.card
+            Accessible.role: Accessible.ListItem
+            Accessible.name: tool.title
+            Accessible.selectable: true
+            Accessible.selected: tool.current
+            Accessible.onPressAction: page.session.choose(tool.index) // qmllint disable unqualified
             Image {
                 id: toolIcon
                 anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }

@@ -27,6 +27,7 @@ ToolSessionPage {
             onAccepted: whoisPage.startFromKeyboard()
             KeyNavigation.tab: selectButton
             onActiveFocusChanged: if (activeFocus) whoisPage.whois.editingStarted()
+            Accessible.name: placeholderText
         }
         Rectangle {
             id: selectButton
