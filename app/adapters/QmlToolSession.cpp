@@ -1,11 +1,19 @@
 #include "QmlToolSession.h"
 
 #include "screens/CToolViewController.h"
+#include "screens/ToolCatalog.h"
 
 QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close,
                                bool tablet)
     : m_controller(std::move(controller)), m_close(std::move(close)), m_tablet(tablet)
 {
+}
+
+QString QmlToolSession::toolName() const
+{
+    const auto controller = m_controller.lock();
+    const ToolDescriptor *tool = controller ? ToolCatalog::toolOfTask(controller->taskType()) : nullptr;
+    return tool ? QString::fromLatin1(tool->name) : QString();
 }
 
 void QmlToolSession::setTablet(bool tablet)
