@@ -24,9 +24,10 @@ bool QmlToolHelp::show(const QString &name)
         return false;
     m_title = LocalizedStrings::format(QStringLiteral("Help_Title_Key"), tool->toMap().value(QStringLiteral("title")).toString());
     m_summary = page->summary;
-    m_fields.clear();
+    QStringList fields;
     for (const auto &[field, meaning] : page->fields)
-        m_fields << QVariantMap{{QStringLiteral("name"), field}, {QStringLiteral("text"), meaning}};
+        fields << QStringLiteral("<b>%1</b><br>%2").arg(field.toHtmlEscaped(), meaning.toHtmlEscaped());
+    m_fields = fields.join(QStringLiteral("<br><br>"));
     m_results = page->results;
     emit pageChanged();
     return true;

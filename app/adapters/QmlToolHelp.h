@@ -18,8 +18,8 @@ class QmlToolHelp : public QObject
     Q_PROPERTY(bool shown READ shown NOTIFY pageChanged)
     Q_PROPERTY(QString title READ title NOTIFY pageChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY pageChanged)
-    // {name, text} of each field.
-    Q_PROPERTY(QVariantList fields READ fields NOTIFY pageChanged)
+    // Each field's name and meaning, as styled text.
+    Q_PROPERTY(QString fields READ fields NOTIFY pageChanged)
     Q_PROPERTY(QString results READ results NOTIFY pageChanged)
 public:
     explicit QmlToolHelp(QObject *parent = nullptr);
@@ -28,7 +28,7 @@ public:
     bool shown() const { return !m_title.isEmpty(); }
     QString title() const { return m_title; }
     QString summary() const { return m_summary; }
-    QVariantList fields() const { return m_fields; }
+    QString fields() const { return m_fields; }
     QString results() const { return m_results; }
 
     // Shows the page of the tool of that name; false (and nothing shown) for a name
@@ -43,6 +43,6 @@ private:
     QVariantList m_tools;
     QString m_title;
     QString m_summary;
-    QVariantList m_fields;
+    QString m_fields;
     QString m_results;
 };

@@ -23,7 +23,7 @@ Rectangle {
     }
     MouseArea { id: area; anchors { fill: parent; margins: -6 } onClicked: ToolHelp.show(button.tool) }
     Shortcut {
-        sequence: StandardKey.HelpContents
+        sequence: "F1"
         enabled: button.visible
         onActivated: ToolHelp.show(button.tool)
     }

@@ -32,21 +32,21 @@ Popup {
     contentItem: Item {
         objectName: "helpPage"
         NavBar {
-            id: bar
             anchors { left: parent.left; right: parent.right; top: parent.top }
             title: ToolHelp.title
             rightText: Strings.text("NavBar_Done_Key")
             onRightClicked: ToolHelp.close()
         }
+        // No ids in here: the popup's content is built at once.
         Flickable {
-            anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom
+                      topMargin: Theme.barHeight }
             clip: true
-            contentHeight: page.height + 40
+            contentHeight: contentItem.childrenRect.height + 40
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
             Column {
-                id: page
                 x: (parent.width - width) / 2
                 y: 20
                 width: Math.min(help.width - 32, 640)
@@ -67,30 +67,14 @@ Popup {
                     font.pixelSize: 17
                     font.bold: true
                 }
-                Repeater {
+                Text {
                     objectName: "helpFields"
-                    model: ToolHelp.fields
-                    delegate: Column {
-                        id: field
-                        required property var modelData
-                        width: page.width
-                        spacing: 2
-                        Text {
-                            width: parent.width
-                            wrapMode: Text.WordWrap
-                            text: field.modelData.name
-                            color: Theme.text
-                            font.pixelSize: 15
-                            font.bold: true
-                        }
-                        Text {
-                            width: parent.width
-                            wrapMode: Text.WordWrap
-                            text: field.modelData.text
-                            color: Theme.secondaryText
-                            font.pixelSize: 15
-                        }
-                    }
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    textFormat: Text.StyledText
+                    text: ToolHelp.fields
+                    color: Theme.text
+                    font.pixelSize: 15
                 }
                 Text {
                     topPadding: 10

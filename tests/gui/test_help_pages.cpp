@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QScopeGuard>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -36,7 +37,9 @@ protected:
         EXPECT_EQ(item("helpSummary")->property("text").toString(), help->summary);
         EXPECT_EQ(item("helpResults")->property("text").toString(), help->results);
         EXPECT_FALSE(help->fields.isEmpty());
-        EXPECT_EQ(window->findChild<QObject *>("helpFields")->property("count").toInt(), help->fields.size());
+        const QString fields = item("helpFields")->property("text").toString();
+        for (const auto &[field, meaning] : help->fields)
+            EXPECT_TRUE(fields.contains(field.toHtmlEscaped()) && fields.contains(meaning.toHtmlEscaped())) << field.toStdString();
         tap(itemIn("helpPage", "navRightButton"));
         ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("helpPage"); }));
     }
@@ -46,18 +49,16 @@ protected:
         ASSERT_TRUE(waitFor([&] { return visibleOnScreen("aboutDataFolder"); }));
         ASSERT_TRUE(settled(phone() ? "phoneStack" : "detailStack"));
     }
-    // Scrolls the About page until the item is inside the window.
+    // The About page scrolled so that the item is inside the window (as far as it goes).
     QQuickItem *scrolledTo(const char *name)
     {
         QQuickItem *found = item(name);
         QQuickItem *scroll = item("aboutScroll");
-        for (int notch = 0; found && notch < 40; ++notch) {
-            const QPointF centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));
-            if (centre.y() < window->height() - 10)
-                break;
-            turnWheel(scroll, -1);
-            waitFor([&] { return !scroll->property("moving").toBool(); });
-        }
+        if (!found || !scroll)
+            return found;
+        const auto *content = scroll->property("contentItem").value<QQuickItem *>();
+        const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+        scroll->setProperty("contentY", std::clamp(found->mapToItem(content, QPointF()).y() - 20, 0.0, std::max(end, 0.0)));
         return found;
     }
 };

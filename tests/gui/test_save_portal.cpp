@@ -185,13 +185,13 @@ TEST_F(SavePortalTest, TheDesktopsDialogsAreModalToTheAppWindow)
     const QString appWindow = QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
     ASSERT_NO_FATAL_FAILURE(addATheme());
     ASSERT_TRUE(waitFor([&] { return chooser->method == "OpenFile" && item("themeTiles")->property("count") == 5; }));
-    EXPECT_EQ(chooser->parent, appWindow);
+    EXPECT_EQ(chooser->parent.toStdString(), appWindow.toStdString());
     chooser->method.clear();
     tap(item("themePanelClose"));
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("themePanel"); }));
     ASSERT_NO_FATAL_FAILURE(saveACopy());
     ASSERT_TRUE(waitFor([&] { return chooser->method == "SaveFile"; }));
-    EXPECT_EQ(chooser->parent, appWindow);
+    EXPECT_EQ(chooser->parent.toStdString(), appWindow.toStdString());
 }
 
 #include "test_save_portal.moc"
