@@ -6,8 +6,8 @@ Rectangle {
     id: button
     property string tool
     objectName: "helpButton"
-    width: 30; height: 30
-    radius: 15
+    width: 26; height: 26
+    radius: 13
     color: area.pressed ? "#DDE7F7" : Theme.card
     border.color: Theme.accent
     Accessible.role: Accessible.Button
@@ -18,7 +18,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "?"
         color: Theme.accent
-        font.pixelSize: 17
+        font.pixelSize: 15
         font.bold: true
     }
     MouseArea { id: area; anchors { fill: parent; margins: -6 } onClicked: ToolHelp.show(button.tool) }

@@ -29,24 +29,25 @@ Popup {
     padding: 0
     background: Rectangle { color: Theme.background }
 
-    contentItem: Item {
+    Item {
         objectName: "helpPage"
+        anchors.fill: parent
         NavBar {
+            id: bar
             anchors { left: parent.left; right: parent.right; top: parent.top }
             title: ToolHelp.title
             rightText: Strings.text("NavBar_Done_Key")
             onRightClicked: ToolHelp.close()
         }
-        // No ids in here: the popup's content is built at once.
         Flickable {
-            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom
-                      topMargin: Theme.barHeight }
+            anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
             clip: true
-            contentHeight: contentItem.childrenRect.height + 40
+            contentHeight: page.height + 40
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
             Column {
+                id: page
                 x: (parent.width - width) / 2
                 y: 20
                 width: Math.min(help.width - 32, 640)

@@ -219,7 +219,7 @@ Item {
 
     // Beside the host field's caption.
     HelpButton {
-        anchors { right: parent.right; rightMargin: 16; top: bar.bottom; topMargin: 10 }
+        anchors { right: parent.right; rightMargin: 16; top: bar.bottom; topMargin: 12 }
         z: 2
         tool: page.session.toolName
     }
