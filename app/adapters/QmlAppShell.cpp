@@ -115,6 +115,7 @@ void QmlAppShell::showWindow()
     shown->resize(initialWindowSize(m_tablet, screen ? screen->availableGeometry().size() : QSize()));
     // By name: the signal's argument type is not public.
     connect(shown, SIGNAL(closing(QQuickCloseEvent *)), this, SLOT(windowClosing()));
+    m_themes->setWindow(shown);
     if (!m_forced) {
         // Queued: a frame is never rebuilt inside a resize in progress.
         connect(shown, &QWindow::widthChanged, this, &QmlAppShell::followWindowWidth, Qt::QueuedConnection);
@@ -161,15 +162,20 @@ void QmlAppShell::setTabletLayout(bool tablet)
 
 // The tablet shows a tool screen in its detail area where the phone pushes it onto its
 // stack; the screen moves over without leaving, so its run goes on.
+// A screen opened beside another (a LAN device's detail) moves with it.
 void QmlAppShell::moveScreensToLayout(bool tablet)
 {
     if (tablet && !m_stack.empty()) {
-        m_detail = m_stack.back();
-        m_stack.pop_back();
+        auto first = std::prev(m_stack.end());
+        while (first->beside && first != m_stack.begin())
+            --first;
+        m_details.assign(first, m_stack.end());
+        m_details.front().beside = false;
+        m_stack.erase(first, m_stack.end());
         retireStack();
-    } else if (!tablet && m_detail.controller) {
-        m_stack.push_back(m_detail);
-        m_detail = {};
+    } else if (!tablet && !m_details.empty()) {
+        m_stack.insert(m_stack.end(), m_details.begin(), m_details.end());
+        m_details.clear();
     }
 }
 
@@ -179,8 +185,12 @@ void QmlAppShell::restoreFrame()
         emit pageRequested(m_page);
     for (const ShownScreen &shown : m_stack)
         emit screenPushed(shown.controller->screenName(), shown.view, false);
-    if (m_detail.controller)
-        emit detailShown(m_detail.controller->screenName(), m_detail.view);
+    for (const ShownScreen &shown : m_details) {
+        if (&shown == &m_details.front())
+            emit detailShown(shown.controller->screenName(), shown.view);
+        else
+            emit detailPushed(shown.controller->screenName(), shown.view);
+    }
 }
 
 QQuickWindow *QmlAppShell::window() const
@@ -237,7 +247,9 @@ std::unique_ptr<QObject> QmlAppShell::makeView(const std::shared_ptr<CViewContro
          }},
         {typeid(CLanScanViewController), [&]() -> std::unique_ptr<QObject> {
              auto lan = std::static_pointer_cast<CLanScanViewController>(screen);
-             const auto showDetail = [this](const std::shared_ptr<CViewController> &detail) { showBeside(detail); };
+             const auto showDetail = [this, key](const std::shared_ptr<CViewController> &detail) {
+                 showBeside(key, detail);
+             };
              const auto closeOne = [this](const CViewController *shown) { closeScreen(shown); };
              auto scanView = std::make_unique<QmlLanScanView>(lan, QmlLanScanView::Places{showDetail, closeOne});
              lan->setUI(scanView.get());
@@ -310,8 +322,18 @@ void QmlAppShell::retire(const ShownScreen &shown)
 
 void QmlAppShell::retireDetail()
 {
-    retire(m_detail);
-    m_detail = {};
+    dropDetailsAbove(0);
+}
+
+void QmlAppShell::dropDetailsAbove(size_t keep)
+{
+    while (m_details.size() > keep) {
+        const ShownScreen top = m_details.back();
+        m_details.pop_back();
+        retire(top);
+        if (keep > 0)
+            emit detailPopped();
+    }
 }
 
 void QmlAppShell::retireStack()
@@ -338,22 +360,31 @@ void QmlAppShell::windowClosing()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
+// A screen above the detail area's root goes back to the one below it.
 void QmlAppShell::closeScreen(const CViewController *screen)
 {
-    if (m_detail.controller.get() == screen)
+    if (!m_details.empty() && m_details.front().controller.get() == screen) {
         detailViewShowViewController(nullptr);
-    else if (!m_stack.empty() && m_stack.back().controller.get() == screen)
+    } else if (!m_details.empty() && m_details.back().controller.get() == screen) {
+        dropDetailsAbove(m_details.size() - 1);
+        m_details.back().controller->viewDidAppear();
+    } else if (!m_stack.empty() && m_stack.back().controller.get() == screen) {
         popViewController();
+    }
 }
 
 void QmlAppShell::pushViewController(const std::shared_ptr<CViewController> &screen)
 {
-    if (!screen)
-        return;
+    if (screen)
+        push({screen, viewFor(screen)});
+}
+
+void QmlAppShell::push(const ShownScreen &shown)
+{
     m_page.clear();
-    m_stack.push_back({screen, viewFor(screen)});
-    emit screenPushed(screen->screenName(), m_stack.back().view, true);
-    present(m_stack.back());
+    m_stack.push_back(shown);
+    emit screenPushed(shown.controller->screenName(), shown.view, true);
+    present(shown);
 }
 
 void QmlAppShell::popViewController()
@@ -379,23 +410,40 @@ void QmlAppShell::detailViewShowViewController(const std::shared_ptr<CViewContro
         emit detailShown(QString(), nullptr);
         return;
     }
-    m_detail = {screen, viewFor(screen)};
-    emit detailShown(screen->screenName(), m_detail.view);
-    present(m_detail);
+    m_details = {{screen, viewFor(screen)}};
+    emit detailShown(screen->screenName(), m_details.front().view);
+    present(m_details.front());
 }
 
-void QmlAppShell::showBeside(const std::shared_ptr<CViewController> &screen)
+std::shared_ptr<CViewController> QmlAppShell::detailViewController() const
 {
-    if (m_tablet)
+    return m_details.empty() ? nullptr : m_details.front().controller;
+}
+
+void QmlAppShell::showBeside(const CViewController *owner, const std::shared_ptr<CViewController> &screen)
+{
+    const ShownScreen shown{screen, viewFor(screen), true};
+    if (!m_tablet) {
+        push(shown);
+        return;
+    }
+    const auto place = std::find_if(m_details.begin(), m_details.end(),
+                                    [owner](const ShownScreen &entry) { return entry.controller.get() == owner; });
+    if (place == m_details.end()) {
         detailViewShowViewController(screen);
-    else
-        pushViewController(screen);
+        return;
+    }
+    dropDetailsAbove(size_t(place - m_details.begin()) + 1);
+    m_page.clear();
+    m_details.push_back(shown);
+    emit detailPushed(screen->screenName(), shown.view);
+    present(shown);
 }
 
 QObject *QmlAppShell::currentScreenView() const
 {
-    if (m_detail.controller)
-        return m_detail.view;
+    if (!m_details.empty())
+        return m_details.back().view;
     return m_stack.empty() ? nullptr : m_stack.back().view;
 }
 
@@ -407,6 +455,11 @@ bool QmlAppShell::openURL(const QUrl &url)
 QString QmlAppShell::version() const { return QStringLiteral(OSTREL_VERSION_STRING); }
 QString QmlAppShell::build() const { return BuildNumber::text(); }
 QString QmlAppShell::dataFolder() const { return AppPaths::home(); }
+
+bool QmlAppShell::openDataFolder() const
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(dataFolder()));
+}
 
 void QmlAppShell::goBack()
 {

@@ -38,6 +38,7 @@ class QmlAppShell : public QObject, public CAppShellUI, public CNavigationUI, pu
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString build READ build CONSTANT)
     Q_PROPERTY(QString dataFolder READ dataFolder CONSTANT)
+    Q_PROPERTY(QString qtVersion READ qtVersion CONSTANT)
 public:
     enum class Layout { Auto, Phone, Tablet };
     // Windows at least this wide get the tablet layout (unless a layout is forced). Its
@@ -70,10 +71,12 @@ public:
     void pushViewController(const std::shared_ptr<CViewController> &screen) override;
     void popViewController() override;
     void detailViewShowViewController(const std::shared_ptr<CViewController> &screen) override;
-    std::shared_ptr<CViewController> detailViewController() const override { return m_detail.controller; }
-    // A screen that goes beside the one on show: pushed on a phone, in the detail area on
-    // a tablet.
-    void showBeside(const std::shared_ptr<CViewController> &screen);
+    // The screen at the root of the detail area.
+    std::shared_ptr<CViewController> detailViewController() const override;
+    // A screen that goes beside owner: pushed on a phone; on a tablet above owner when
+    // owner is in the detail area (in place of any screen there above it), else at the
+    // root of the detail area.
+    void showBeside(const CViewController *owner, const std::shared_ptr<CViewController> &screen);
 
     bool openURL(const QUrl &url) override;
 
@@ -81,6 +84,10 @@ public:
     QString version() const;
     QString build() const;
     QString dataFolder() const;
+    // The Qt the program runs with.
+    static QString qtVersion() { return QString::fromLatin1(qVersion()); }
+    // Shows the data folder in the desktop's file manager; false when none opened it.
+    Q_INVOKABLE bool openDataFolder() const;
 
     int minimumWidth() const { return m_forced && m_tablet ? kTabletMinimumWidth : kPhoneMinimumWidth; }
     // The first window's size: the layout's own size, within the screen's available area.
@@ -112,6 +119,9 @@ signals:
     void screenPushed(const QString &screen, QObject *view, bool animated);
     void screenPopped();
     void detailShown(const QString &screen, QObject *view);
+    // A screen shown above the one on show in the detail area, and that one leaving.
+    void detailPushed(const QString &screen, QObject *view);
+    void detailPopped();
     void pageRequested(const QString &page);
 
 private slots:
@@ -122,6 +132,8 @@ private:
     {
         std::shared_ptr<CViewController> controller;
         QObject *view = nullptr;
+        // Opened beside the screen below it: the two move between the layouts together.
+        bool beside = false;
     };
     struct ScreenView
     {
@@ -134,6 +146,9 @@ private:
     void present(const ShownScreen &shown);
     static void retire(const ShownScreen &shown);
     void retireDetail();
+    // The detail area's screens above its first keep ones leave.
+    void dropDetailsAbove(size_t keep);
+    void push(const ShownScreen &shown);
     void retireStack();
     void retireAll();
     void followWindowWidth(int width);
@@ -150,7 +165,8 @@ private:
     std::unique_ptr<QmlBanner> m_banner;
     std::unique_ptr<QmlThemePanel> m_themes;
     std::vector<ShownScreen> m_stack;
-    ShownScreen m_detail;
+    // The tablet's detail area: the screen at its root, then those opened beside it.
+    std::vector<ShownScreen> m_details;
     // A screen's adapter lives as long as the screen, and a little longer: it goes when
     // the next adapter is made, so a page being taken down never loses what it binds to.
     std::vector<ScreenView> m_views;

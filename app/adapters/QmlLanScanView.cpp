@@ -103,6 +103,12 @@ void QmlLanScanView::openNetwork()
         controller->headerClick();
 }
 
+void QmlLanScanView::close()
+{
+    if (const auto controller = m_controller.lock())
+        m_places.close(controller.get());
+}
+
 void QmlLanScanView::reloadData()
 {
     beginResetModel();

@@ -49,6 +49,8 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void openDevice(int row);
     Q_INVOKABLE void openNetwork();
+    // The tablet's Close: the screen leaves the detail area, with its detail.
+    Q_INVOKABLE void close();
 
     // CLanScanUI
     void reloadData() override;

@@ -38,9 +38,9 @@ bool readAll(const QString &file, QByteArray *contents)
 
 QmlShareSheet::QmlShareSheet(QObject *parent) : QObject(parent)
 {
-    connect(&m_desktopDialog, &DesktopSaveDialog::chosen, this, [this](const QString &path) { saveCopy(m_copying, path); });
+    connect(&m_desktopDialog, &DesktopFileDialog::chosen, this, [this](const QString &path) { saveCopy(m_copying, path); });
     // A portal that cannot show its dialog: the app's own takes over.
-    connect(&m_desktopDialog, &DesktopSaveDialog::failed, this, [this] { emit saveDialogRequested(m_copying); });
+    connect(&m_desktopDialog, &DesktopFileDialog::failed, this, [this] { emit saveDialogRequested(m_copying); });
 }
 
 QString QmlShareSheet::fileName(const QString &file) const
@@ -54,15 +54,15 @@ QUrl QmlShareSheet::startFolder() const
     return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
-void QmlShareSheet::chooseCopy(const QString &file)
+void QmlShareSheet::chooseCopy(const QString &file, QWindow *window)
 {
-    if (!DesktopSaveDialog::available()) {
+    if (!DesktopFileDialog::available()) {
         emit saveDialogRequested(file);
         return;
     }
     m_copying = file;
-    m_desktopDialog.open(LocalizedStrings::text(QStringLiteral("Share_Save_Copy_Key")), startFolder().toLocalFile(),
-                         fileName(file));
+    m_desktopDialog.save(window, LocalizedStrings::text(QStringLiteral("Share_Save_Copy_Key")),
+                         startFolder().toLocalFile(), fileName(file));
 }
 
 QString QmlShareSheet::copyTarget(const QUrl &folder, const QString &name) const

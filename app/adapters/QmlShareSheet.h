@@ -1,9 +1,10 @@
 #pragma once
 
-#include "DesktopSaveDialog.h"
+#include "DesktopFileDialog.h"
 
 #include <QObject>
 #include <QUrl>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 // The share sheet's actions for one file: save a copy where the user chooses (in the
@@ -21,8 +22,9 @@ public:
     Q_INVOKABLE QString fileName(const QString &file) const;
     // Where a save dialog starts: the user's documents folder (home without one).
     Q_INVOKABLE QUrl startFolder() const;
-    // "Save a copy…": the desktop's save dialog, or saveDialogRequested for the app's.
-    Q_INVOKABLE void chooseCopy(const QString &file);
+    // "Save a copy…": the desktop's save dialog over window, or saveDialogRequested for
+    // the app's.
+    Q_INVOKABLE void chooseCopy(const QString &file, QWindow *window);
     // The file a name typed in folder stands for: an absolute name ("/…", "~/…") as it
     // is, any other inside folder.
     Q_INVOKABLE QString copyTarget(const QUrl &folder, const QString &name) const;
@@ -42,6 +44,6 @@ signals:
     void saveDialogRequested(const QString &file);
 
 private:
-    DesktopSaveDialog m_desktopDialog;
+    DesktopFileDialog m_desktopDialog;
     QString m_copying;   // the file the desktop's dialog is open for
 };

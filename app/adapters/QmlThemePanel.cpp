@@ -2,11 +2,46 @@
 
 #include "QmlAppShell.h"
 
+#include "Common/LocalizedStrings.h"
 #include "shell/HLVDImage.h"
 
+#include <QDir>
 #include <QImageReader>
+#include <QStandardPaths>
 
-QmlThemePanel::QmlThemePanel(QObject *parent) : QObject(parent) {}
+namespace {
+
+const QStringList kPicturePatterns = {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+                                      QStringLiteral("*.gif"), QStringLiteral("*.bmp"), QStringLiteral("*.webp")};
+
+// Where the picker starts: the user's pictures folder, else the home folder.
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+} // namespace
+
+QmlThemePanel::QmlThemePanel(QObject *parent) : QObject(parent)
+{
+    connect(&m_desktopPicker, &DesktopFileDialog::chosen, this, [this](const QString &path) {
+        m_controller.imagePickerDidFinishPicking(path);
+    });
+    // A portal that cannot show its dialog: the app's own takes over.
+    connect(&m_desktopPicker, &DesktopFileDialog::failed, this, [this] { setPickerOpen(true); });
+}
+
+QString QmlThemePanel::picturesName()
+{
+    return LocalizedStrings::text(QStringLiteral("Theme_Picker_Pictures_Key"));
+}
+
+QStringList QmlThemePanel::pictureFilters() const
+{
+    return {QStringLiteral("%1 (%2)").arg(picturesName(), kPicturePatterns.join(u' ')),
+            LocalizedStrings::text(QStringLiteral("Theme_Picker_All_Files_Key")) + QStringLiteral(" (*)")};
+}
 
 QmlThemePanel *QmlThemePanel::create(QQmlEngine *engine, QJSEngine *)
 {
@@ -92,7 +127,12 @@ void QmlThemePanel::setBackgroundImage(const QString &path, bool fadeIn)
 
 void QmlThemePanel::presentPhotoPicker()
 {
-    setPickerOpen(true);
+    if (!DesktopFileDialog::available()) {
+        setPickerOpen(true);
+        return;
+    }
+    m_desktopPicker.open(m_window, LocalizedStrings::text(QStringLiteral("Theme_Picker_Title_Key")), picturesFolder(),
+                         picturesName(), kPicturePatterns);
 }
 
 void QmlThemePanel::dismissPhotoPicker()

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "DesktopFileDialog.h"
 #include "platform/ui/CThemePanelUI.h"
 #include "shell/CThemeSettingViewController.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QUrl>
+#include <QStringList>
 #include <QVariantList>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -26,6 +30,7 @@ class QmlThemePanel : public QObject, public CThemePanelUI
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY panelOpenChanged)
     Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerOpenChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(QStringList pictureFilters READ pictureFilters CONSTANT)
 public:
     // No default constructor: Qt 6.4 would make a second panel with it instead of
     // asking create() for the shell's.
@@ -33,6 +38,8 @@ public:
     // The views see the shell's themes.
     static QmlThemePanel *create(QQmlEngine *engine, QJSEngine *);
 
+    // The window the photo picker is modal to.
+    void setWindow(QWindow *window) { m_window = window; }
     // Start-up of the tablet frame: earlier versions' pictures, the presets, and the
     // current picture behind the frame. Safe to call again.
     void prepare();
@@ -44,6 +51,8 @@ public:
     bool panelOpen() const { return m_panelOpen; }
     bool pickerOpen() const { return m_pickerOpen; }
     bool saving() const { return m_saving; }
+    // The app's own picker's name filters: the pictures, then every file.
+    QStringList pictureFilters() const;
 
     Q_INVOKABLE void show();
     Q_INVOKABLE void select(int index);
@@ -76,6 +85,8 @@ signals:
 private:
     void setPanelOpen(bool open);
     void setPickerOpen(bool open);
+    // The picker's name for the pictures it offers ("Pictures").
+    static QString picturesName();
 
     CThemeSettingViewController m_controller{this};
     QUrl m_background;
@@ -85,4 +96,7 @@ private:
     bool m_panelOpen = false;
     bool m_pickerOpen = false;
     bool m_saving = false;
+    // The desktop's open dialog where it offers one; the app's own (pickerOpen) else.
+    DesktopFileDialog m_desktopPicker;
+    QPointer<QWindow> m_window;
 };

@@ -1,6 +1,7 @@
 #include "QmlToolSession.h"
 
 #include "screens/CToolViewController.h"
+#include "screens/ToolCatalog.h"
 
 QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close,
                                bool tablet)
@@ -38,6 +39,13 @@ void QmlToolSession::setRunningIndicator(bool running)
     if (running)
         m_outcomeText.clear();
     set(m_running, running);
+}
+
+QString QmlToolSession::toolName() const
+{
+    const auto controller = m_controller.lock();
+    const ToolDescriptor *tool = controller ? ToolCatalog::toolOfTask(controller->taskType()) : nullptr;
+    return tool ? QString::fromLatin1(tool->name) : QString();
 }
 
 void QmlToolSession::setTablet(bool tablet)

@@ -21,6 +21,8 @@ class QmlToolSession : public QObject, public CToolSessionUI
     QML_NAMED_ELEMENT(ToolSession)
     QML_UNCREATABLE("the shell makes one for each tool screen")
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+    // The tool's name in the catalog ("ping"), which names its help page.
+    Q_PROPERTY(QString toolName READ toolName CONSTANT)
     Q_PROPERTY(QString hostLabel READ hostLabel NOTIFY textsChanged)
     Q_PROPERTY(QString hostPlaceholder READ hostPlaceholder NOTIFY textsChanged)
     Q_PROPERTY(QString resultLabel READ resultLabel NOTIFY textsChanged)
@@ -55,6 +57,7 @@ public:
     ~QmlToolSession() override;
 
     QString title() const { return m_texts.title; }
+    QString toolName() const;
     QString hostLabel() const { return m_texts.hostLabel; }
     QString hostPlaceholder() const { return m_texts.hostPlaceholder; }
     QString resultLabel() const { return m_texts.resultLabel; }

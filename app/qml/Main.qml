@@ -40,6 +40,7 @@ Window {
     Toast { id: toast }
     Connections { target: Share; function onNoticed(text) { toast.show(text) } }
 
+    HelpPage {}
     ActionSheetLayer {}
     AlertLayer {}
 }

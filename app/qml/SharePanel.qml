@@ -20,7 +20,7 @@ BottomSheet {
     onChosen: index => {
         close()
         if (index === 1) {
-            Share.chooseCopy(file)
+            Share.chooseCopy(file, panel.parent.Window.window)
         } else if (index === 2) {
             Share.copyText(file)
         } else if (index === 3) {

@@ -176,6 +176,11 @@ RowLayout {
                                { session: view, nextTabItem: frame.firstTool() },
                                StackView.Immediate)
         }
+        function onDetailPushed(screen, view) {
+            detail.push(Qt.resolvedUrl("screens/" + screen + ".qml"), { session: view, nextTabItem: frame.firstTool() },
+                        StackView.Immediate)
+        }
+        function onDetailPopped() { detail.pop(StackView.Immediate) }
         function onScreenPopped() { menuStack.pop() }
         function onPageRequested(page) { frame.openPage(page) }
     }

@@ -135,7 +135,7 @@ Popup {
         id: picker
         objectName: "themePicker"
         title: Strings.text("Theme_Picker_Title_Key")
-        nameFilters: ["Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp)", "All files (*)"]
+        nameFilters: BackgroundThemes.pictureFilters
         onAccepted: BackgroundThemes.picked(selectedFile)
         onRejected: BackgroundThemes.pickerCancelled()
     }

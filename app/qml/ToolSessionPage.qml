@@ -232,6 +232,13 @@ Item {
         }
     }
 
+    // Beside the host field's caption.
+    HelpButton {
+        anchors { right: parent.right; rightMargin: 16; top: bar.bottom; topMargin: 12 }
+        z: 2
+        tool: page.session.toolName
+    }
+
     TranscriptArea {
         id: transcriptArea
         anchors { left: parent.left; right: parent.right; top: inputs.bottom; bottom: parent.bottom; margins: 16 }

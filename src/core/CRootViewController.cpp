@@ -112,7 +112,7 @@ void CRootViewController::openFeature(uint64_t featureType)
     m_screens[featureType] = screen;
     if (!m_navigation)
         return;
-    if (feature->hostTool && m_tablet)
+    if (m_tablet && screen->opensInDetailArea())
         m_navigation->detailViewShowViewController(screen);
     else
         m_navigation->pushViewController(screen);

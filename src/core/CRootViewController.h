@@ -43,12 +43,12 @@ public:
         QString icon;
         QString name;   // what the screenshot option calls the row's screen
         std::function<std::shared_ptr<CViewController>()> make;
-        bool hostTool;   // opens in the tablet's detail area
     };
 
     CRootViewController(CAppDelegate *appDelegate, bool tabletLayout);
 
-    // The window changed its layout: host tools open in the detail area on a tablet.
+    // The window changed its layout: on a tablet the screens that read out a run open in
+    // the detail area.
     void setTabletLayout(bool tablet) { m_tablet = tablet; }
     void setUI(CListUI *list, CNavigationUI *navigation, CActionSheetUI *sheets, CExternalUI *external);
     // The rows, in menu order; the menu shows them when its view loads.

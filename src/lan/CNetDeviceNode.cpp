@@ -55,12 +55,7 @@ std::shared_ptr<CNetDeviceNode> CNetDeviceNode::initWithCoder(const QCborMap &ar
 
 QString CNetDeviceNode::description() const
 {
-    // The user's own name and note first: what the user calls the device.
-    QString text;
-    if (!displayName.isEmpty())
-        text += labelled("LanScan_Detail_View_Option_Name_Key", displayName);
-    if (!displayNote.isEmpty())
-        text += labelled("LanScan_Detail_View_Option_Note_Key", displayNote);
+    QString text = DescriptionLines::userLines(displayName, displayNote);
     text += labelled("LanScan_Detail_View_Option_IPAddress_Key", ipAddress);
     for (const QString &address : multiIPAddressArr.value_or(QStringList()))
         text += QStringLiteral("\t\t%1\n").arg(address);

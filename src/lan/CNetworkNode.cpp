@@ -294,7 +294,7 @@ QString CNetworkNode::networkBlockText() const
 
 QString CNetworkNode::description() const
 {
-    QString text;
+    QString text = DescriptionLines::userLines(displayName, displayNote);
     const QString block = networkBlockText();
     if (!block.isEmpty())
         text += labelled("LanScan_Detail_View_Option_Network_Key", block);

@@ -20,4 +20,16 @@ inline QString labelled(const char *labelKey, const QDateTime &date)
     return labelled(labelKey, CustomDate::stringFromDate(date, CustomDate::kDisplayPattern));
 }
 
+// The user's own name and note for a network or a device, each when given: what the
+// user calls it comes first.
+inline QString userLines(const QString &name, const QString &note)
+{
+    QString text;
+    if (!name.isEmpty())
+        text += labelled("LanScan_Detail_View_Option_Name_Key", name);
+    if (!note.isEmpty())
+        text += labelled("LanScan_Detail_View_Option_Note_Key", note);
+    return text;
+}
+
 } // namespace DescriptionLines

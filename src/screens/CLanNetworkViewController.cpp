@@ -98,7 +98,7 @@ void CLanNetworkViewController::didSelectRowAtIndex(int row)
     selectedNetworkBSSID = chosen->bSSID;
     lanScanVC = std::make_shared<CLanScanViewController>(chosen);
     if (m_navigation)
-        m_navigation->pushViewController(lanScanVC);
+        m_navigation->showToolScreen(lanScanVC);
     reloadData();
 }
 

@@ -41,6 +41,7 @@ public:
     static void saveNetworkNode(const CNetworkNode &network);
 
     QString screenName() const override { return QStringLiteral("LanScanView"); }
+    bool opensInDetailArea() const override { return true; }
     // A view with a place for the detail screen (the app's).
     void setUI(CLanScanUI *ui);
     // A view of the list and overlay alone (a terminal's): no detail opens there.

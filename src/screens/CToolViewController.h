@@ -48,6 +48,8 @@ public:
     explicit CToolViewController(const ToolProfile &profile);
     ~CToolViewController() override;
 
+    bool opensInDetailArea() const override { return true; }
+
     // The host a run uses: blanks and tabs trimmed; other white space is part of it.
     static QString trimBlanksAndTabs(const QString &text);
 
@@ -100,6 +102,7 @@ public:
     // task's record already reads idle).
     enum class RunState { Idle, Running, Ending };
     RunState runState() const { return m_runState; }
+    // The kind of task the screen runs (TaskTypePing, …).
     int32_t taskType() const { return m_profile.taskType; }
 
     int viewControlType = NewRun;

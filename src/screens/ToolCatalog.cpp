@@ -14,6 +14,10 @@
 #include "engines/CServerMonitorAgent.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 namespace ToolCatalog {
@@ -143,18 +147,33 @@ std::vector<CRootViewController::Feature> menuFeatures()
     std::vector<CRootViewController::Feature> features;
     for (const ToolDescriptor &tool : kTools) {
         features.push_back({tool.featureType, QString::fromLatin1(tool.titleKey), QString::fromLatin1(tool.icon),
-                            QString::fromLatin1(tool.name), tool.makeScreen, true});
+                            QString::fromLatin1(tool.name), tool.makeScreen});
     }
     // The LAN row may open nothing (an alert instead) or the list of networks.
     features.push_back({FeatureTypeLanScan, QStringLiteral("LanScanView_Title_Key"), QStringLiteral("f_lan_scan"),
-                        QStringLiteral("lan"), CLanScanViewController::lanEntryScreen, false});
+                        QStringLiteral("lan"), CLanScanViewController::lanEntryScreen});
     features.push_back({FeatureTypeServerList, QStringLiteral("ServerListView_Title_Key"),
                         QStringLiteral("re_view_root_cell_icon_server_list"), QStringLiteral("servers"),
-                        makeList<CServerListViewController>, false});
+                        makeList<CServerListViewController>});
     features.push_back({FeatureTypeRecentTask, QStringLiteral("RecentTaskView_Title_Key"),
                         QStringLiteral("re_view_root_cell_icon_recent_task"), QStringLiteral("recent"),
-                        makeList<CRecentTaskViewController>, false});
+                        makeList<CRecentTaskViewController>});
     return features;
+}
+
+std::optional<ToolHelp> help(const QString &name)
+{
+    static const QJsonObject table = [] {
+        QFile file(QStringLiteral(":/help/en.json"));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }();
+    const QJsonObject page = table.value(name).toObject();
+    if (page.isEmpty())
+        return std::nullopt;
+    ToolHelp shown{page.value(u"summary").toString(), {}, page.value(u"results").toString()};
+    for (const QJsonValue &field : page.value(u"fields").toArray())
+        shown.fields.append({field[0].toString(), field[1].toString()});
+    return shown;
 }
 
 std::shared_ptr<CToolViewController> makeTaskScreen(std::shared_ptr<CTaskItem> task)

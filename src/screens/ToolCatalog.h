@@ -6,9 +6,11 @@
 #include "core/CTaskItem.h"
 #include "platform/ui/CViewController.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,6 +44,15 @@ struct ToolDescriptor
     ToolExitRule exitRule;
 };
 
+// A tool's help page: what it does, what each of its fields means (name, meaning), and
+// how to read its results.
+struct ToolHelp
+{
+    QString summary;
+    QList<std::pair<QString, QString>> fields;
+    QString results;
+};
+
 // The host tools in menu order, and the screens the programs open by menu row or by task.
 namespace ToolCatalog {
 
@@ -56,6 +67,10 @@ QString titleKey(int32_t taskType);
 // The nine rows of the tool menu: the host tools, then the LAN entry, the saved servers
 // and the recent tasks.
 std::vector<CRootViewController::Feature> menuFeatures();
+
+// The help page of a menu row's tool by its name ("ping", …, "lan"), from the help table
+// (resources/help); nullopt for a row without one.
+std::optional<ToolHelp> help(const QString &name);
 
 // The tool screen of a task's type in its stored-task state, holding the task: the recent
 // list and the tool picker open tasks through it. nullptr for a type without a tool screen.

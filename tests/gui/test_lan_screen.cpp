@@ -25,11 +25,11 @@ protected:
         blockMachineNameServers();
         enterClient();
     }
-    // The phone's menu opens the scan screen, once it has asked for the current network
-    // as it came on screen.
-    void openScanScreen()
+    // The menu opens the scan screen, once it has asked for the current network as it
+    // came on screen.
+    void openScanScreen(QmlAppShell::Layout layout = QmlAppShell::Layout::Phone)
     {
-        start(QmlAppShell::Layout::Phone);
+        start(layout);
         ASSERT_TRUE(waitFor([&] {
             return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
         }));
@@ -37,6 +37,15 @@ protected:
         ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
     }
     QmlLanScanView *lanView() const { return qobject_cast<QmlLanScanView *>(shell->currentScreenView()); }
+    // The detail's "Copy text" in its share panel: the text put on the clipboard.
+    QString copySharedText()
+    {
+        tap(item("lanDetailShare"));
+        if (!waitFor([&] { return visibleOnScreen("share_copy"); }))
+            return QString();
+        tap(item("share_copy"));
+        return QGuiApplication::clipboard()->text();
+    }
     // The detail row showing that label.
     QQuickItem *detailRow(const QString &label) const
     {
@@ -91,11 +100,8 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     // "Copy text" of the shared detail carries the name and the note.
     typeInto("lanDetailNote", "rack");
     press(Qt::Key_Return);
-    tap(item("lanDetailShare"));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("share_copy"); }));
-    tap(item("share_copy"));
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\nName: nas\nNote: rack\nIP Address: 198.18.7.243\n"))
-        << QGuiApplication::clipboard()->text().toStdString();
+    const QString copied = copySharedText();
+    EXPECT_TRUE(copied.contains("\nName: nas\nNote: rack\nIP Address: 198.18.7.243\n")) << copied.toStdString();
 }
 
 // In a window too short for all the devices, the list glides to the row it is asked for
@@ -127,6 +133,83 @@ TEST_F(LanScreenGui, ScrollingToADeviceRowIsAnimated)
         EXPECT_EQ(!runs.isEmpty() && runs.first().first().toBool(), target != standing);
         standing = target;
     }
+}
+
+// The network went away between the scan and the wake (its link down, so no route leads
+// anywhere): the banner says that the packet could not be sent.
+TEST_F(LanScreenGui, WakeOnLanThatCannotBeSentSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDevice_198.18.7.243"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    tap(item("lanDevice_198.18.7.243"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && settled("phoneStack"); }));
+    ASSERT_EQ(ip({"-n", ns("c"), "link", "set", "eth0", "down"}), 0);
+
+    tap(detailRow("Wake on LAN"));
+    EXPECT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailOverlayText"); }));
+    EXPECT_TRUE(waitFor([&] { return !visibleOnScreen("lanDetailOverlayText"); }));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("bannerText"); }));
+    EXPECT_EQ(item("bannerText")->property("text").toString(), "The wake-on-LAN packet could not be sent");
+}
+
+// Whether item is drawn inside the stack of that name.
+bool isIn(const QQuickItem *item, const QQuickItem *stack)
+{
+    for (const QQuickItem *up = item; up; up = up->parentItem()) {
+        if (up == stack)
+            return true;
+    }
+    return false;
+}
+
+// On the tablet the scan reads in the wide detail area, not in the menu's column; the
+// network's and a device's details open above it there, Close goes back to the scan, and
+// the scan's own Close empties the area. A layout switch keeps the scan and its detail.
+TEST_F(LanScreenGui, OnTheTabletTheScanAndItsDetailsUseTheDetailArea)
+{
+    ASSERT_NO_FATAL_FAILURE(openScanScreen(QmlAppShell::Layout::Auto));
+    ASSERT_TRUE(resizeTo(1180, 820, true));
+    QQuickItem *detailArea = item("detailStack");
+    EXPECT_TRUE(isIn(item("lanScanPage"), detailArea));
+    EXPECT_FALSE(isIn(item("lanScanPage"), item("menuStack")));
+    EXPECT_EQ(item("lanScanPage")->width(), detailArea->width());
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDevice_198.18.7.244"); }));
+
+    // The network's detail above the scan: its name and note go into "Copy text".
+    tap(item("lanHeader"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && !visibleOnScreen("lanScanPage"); }));
+    EXPECT_TRUE(isIn(item("lanDetailPage"), detailArea));
+    typeInto("lanDetailName", "Lab");
+    press(Qt::Key_Return);
+    typeInto("lanDetailNote", "upstairs");
+    press(Qt::Key_Return);
+    const QString copied = copySharedText();
+    EXPECT_TRUE(copied.contains("\nName: Lab\nNote: upstairs\nNetwork: 198.18.7.0/24\n")) << copied.toStdString();
+
+    // Close goes back to the scan, which shows the new name.
+    tap(itemIn("lanDetailPage", "navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage") && !visibleOnScreen("lanDetailPage"); }));
+    EXPECT_EQ(item("lanNetworkName")->property("text").toString(), "Lab");
+
+    // A device's detail moves with the scan to the phone's stack and back.
+    tap(item("lanDevice_198.18.7.243"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage"); }));
+    ASSERT_TRUE(resizeTo(390, 800, false));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && isIn(item("lanDetailPage"), item("phoneStack")); }));
+    EXPECT_EQ(item("phoneStack")->property("depth").toInt(), 3) << "the menu, the scan and the detail";
+    ASSERT_TRUE(resizeTo(1180, 820, true));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && isIn(item("lanDetailPage"), item("detailStack")); }));
+    tap(itemIn("lanDetailPage", "navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage") && isIn(item("lanScanPage"), item("detailStack")); }));
+
+    // The scan's Close leaves the detail area empty, the menu in its column.
+    tap(itemIn("lanScanPage", "navLeftButton"));
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanScanPage"); }));
+    EXPECT_EQ(item("detailStack")->property("depth").toInt(), 0);
+    EXPECT_TRUE(visibleOnScreen("toolMenuRow6"));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-// "Save a copy…" through the desktop's save dialog: a private session bus (dbus-daemon
-// started by the test) on which a stand-in for the desktop portal answers the file
-// chooser's SaveFile with the place the user picked.
+// The desktop's own file dialogs: a private session bus (dbus-daemon started by the test)
+// on which a stand-in for the desktop portal answers the file chooser's SaveFile ("Save a
+// copy…") and OpenFile (the theme panel's picture) with the file the user picked.
 #include "Common/LocalizedStrings.h"
+#include "shell/CThemeSettingViewController.h"
+#include "support/PictureFiles.h"
 #include "support/ShellTest.h"
 
+#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -22,13 +25,29 @@ class FakeFileChooser : public QObject
 public:
     FakeFileChooser(QDBusConnection bus, QString chosenPath) : m_bus(bus), m_chosen(std::move(chosenPath)) {}
 
+    QString method;
+    QString parent;
     QVariantMap options;
     QString title;
 
 public slots:
-    QDBusObjectPath SaveFile(const QString &, const QString &dialogTitle, const QVariantMap &dialogOptions,
+    QDBusObjectPath SaveFile(const QString &parentWindow, const QString &dialogTitle, const QVariantMap &dialogOptions,
                              const QDBusMessage &call)
     {
+        return answer("SaveFile", parentWindow, dialogTitle, dialogOptions, call);
+    }
+    QDBusObjectPath OpenFile(const QString &parentWindow, const QString &dialogTitle, const QVariantMap &dialogOptions,
+                             const QDBusMessage &call)
+    {
+        return answer("OpenFile", parentWindow, dialogTitle, dialogOptions, call);
+    }
+
+private:
+    QDBusObjectPath answer(const char *called, const QString &parentWindow, const QString &dialogTitle,
+                           const QVariantMap &dialogOptions, const QDBusMessage &call)
+    {
+        method = QString::fromLatin1(called);
+        parent = parentWindow;
         title = dialogTitle;
         options = dialogOptions;
         QString sender = call.service().mid(1);
@@ -44,65 +63,135 @@ public slots:
         return QDBusObjectPath(request);
     }
 
-private:
     QDBusConnection m_bus;
     QString m_chosen;
 };
 
+// The app's session bus is the process's, made once: one bus daemon serves every test.
 class SavePortalTest : public ShellTest
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        s_bus = new QProcess;
+        s_bus->start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (s_bus->waitForStarted() && s_bus->waitForReadyRead(10000))
+            s_address = QString::fromUtf8(s_bus->readLine()).trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", s_address.toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        s_bus->kill();
+        s_bus->waitForFinished();
+        delete s_bus;
+    }
     void SetUp() override
     {
         ShellTest::SetUp();
-        m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        ASSERT_TRUE(m_bus.waitForStarted());
-        ASSERT_TRUE(m_bus.waitForReadyRead(10000));
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        ASSERT_FALSE(m_address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        m_bus.kill();
-        m_bus.waitForFinished();
+        ASSERT_FALSE(s_address.isEmpty()) << "no dbus-daemon";
     }
 
-    QProcess m_bus;
-    QString m_address;
+    // The stand-in portal on the bus, answering with chosen.
+    std::unique_ptr<FakeFileChooser> servePortal(const QString &chosen)
+    {
+        m_portal = QDBusConnection::connectToBus(s_address, "fake-portal");
+        EXPECT_TRUE(m_portal.isConnected());
+        auto chooser = std::make_unique<FakeFileChooser>(m_portal, chosen);
+        EXPECT_TRUE(m_portal.registerObject("/org/freedesktop/portal/desktop", chooser.get(), QDBusConnection::ExportAllSlots));
+        EXPECT_TRUE(m_portal.registerService("org.freedesktop.portal.Desktop"));
+        return chooser;
+    }
+    // "Save a copy…" of a file of the ping screen.
+    void saveACopy()
+    {
+        tap(item("toolMenuRow0"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toolPage"); }));
+        ASSERT_TRUE(settled(shell->isTabletLayout() ? "detailStack" : "phoneStack"));
+        const QString file = home() + "/shared.txt";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("portal copy\n");
+        out.close();
+        qobject_cast<QmlToolSession *>(shell->currentScreenView())->presentShareSheet(file);
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("share_save"); }));
+        tap(item("share_save"));
+    }
+    // The theme panel's add tile, with a picture on disk for the portal to hand back.
+    static QString writePhoto(const QString &path)
+    {
+        EXPECT_TRUE(PictureFiles::write(path, PictureFiles::encoded(PictureFiles::noise(640, 480), "JPEG")));
+        return path;
+    }
+    void addATheme()
+    {
+        tap(item("toolbar_theme"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("themePanel") && item("themeTiles")->property("count") == 4; }));
+        tap(item("themeTile_3"));
+    }
+
+    static inline QProcess *s_bus = nullptr;
+    static inline QString s_address;
+    QDBusConnection m_portal{QString()};
 };
 
 } // namespace
 
 TEST_F(SavePortalTest, TheDesktopsDialogChoosesWhereTheCopyGoes)
 {
-    QDBusConnection portal = QDBusConnection::connectToBus(m_address, "fake-portal");
     const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus("fake-portal"); });
-    ASSERT_TRUE(portal.isConnected());
     const QString target = home() + "/picked.txt";
-    FakeFileChooser chooser(portal, target);
-    ASSERT_TRUE(portal.registerObject("/org/freedesktop/portal/desktop", &chooser, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(portal.registerService("org.freedesktop.portal.Desktop"));
+    std::unique_ptr<FakeFileChooser> chooser = servePortal(target);
 
     start(QmlAppShell::Layout::Phone);
-    tap(item("toolMenuRow0"));
-    ASSERT_TRUE(settled("phoneStack"));
-    const QString file = home() + "/shared.txt";
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("portal copy\n");
-    out.close();
-    qobject_cast<QmlToolSession *>(shell->currentScreenView())->presentShareSheet(file);
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("share_save"); }));
-    tap(item("share_save"));
+    ASSERT_NO_FATAL_FAILURE(saveACopy());
 
     EXPECT_TRUE(waitFor([&] { return readFile(target) == "portal copy\n"; }));
-    EXPECT_EQ(chooser.options.value("current_name").toString(), "shared.txt");
-    EXPECT_EQ(chooser.title, LocalizedStrings::text("Share_Save_Copy_Key"));
+    EXPECT_EQ(chooser->method, "SaveFile");
+    EXPECT_EQ(chooser->options.value("current_name").toString(), "shared.txt");
+    EXPECT_EQ(chooser->title, LocalizedStrings::text("Share_Save_Copy_Key"));
     EXPECT_FALSE(visibleOnScreen("saveCopyDialog"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toast"); }));
     EXPECT_EQ(item("toastText")->property("text").toString(), LocalizedStrings::format("Share_Copy_Saved_Key", target));
+}
+
+// The theme panel's picture comes from the desktop's open dialog, not from the app's own.
+TEST_F(SavePortalTest, TheDesktopsDialogPicksTheThemePicture)
+{
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus("fake-portal"); });
+    std::unique_ptr<FakeFileChooser> chooser = servePortal(writePhoto(home() + "/holiday.jpg"));
+
+    start(QmlAppShell::Layout::Tablet);
+    ASSERT_NO_FATAL_FAILURE(addATheme());
+    const QString saved = CThemeSettingViewController::userThemeFolder() + "/user_theme_1.png";
+    ASSERT_TRUE(waitFor([&] { return item("themeTiles")->property("count") == 5 && QFile::exists(saved); }));
+    EXPECT_EQ(chooser->method, "OpenFile");
+    EXPECT_EQ(chooser->title, LocalizedStrings::text("Theme_Picker_Title_Key"));
+    EXPECT_TRUE(chooser->options.value("modal").toBool());
+    QObject *ownPicker = window->findChild<QObject *>("themePicker");
+    ASSERT_TRUE(ownPicker);
+    EXPECT_FALSE(ownPicker->property("visible").toBool());
+}
+
+// On an X11 desktop both dialogs are modal to the app's window, given as their parent.
+// Runs under Xvfb (gui_save_portal_x11); offscreen there is no window to name.
+TEST_F(SavePortalTest, TheDesktopsDialogsAreModalToTheAppWindow)
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "needs an X server (runs as gui_save_portal_x11)";
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus("fake-portal"); });
+    std::unique_ptr<FakeFileChooser> chooser = servePortal(writePhoto(home() + "/holiday.jpg"));
+
+    start(QmlAppShell::Layout::Tablet);
+    const QString appWindow = QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
+    ASSERT_NO_FATAL_FAILURE(addATheme());
+    ASSERT_TRUE(waitFor([&] { return chooser->method == "OpenFile" && item("themeTiles")->property("count") == 5; }));
+    EXPECT_EQ(chooser->parent.toStdString(), appWindow.toStdString());
+    chooser->method.clear();
+    tap(item("themePanelClose"));
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("themePanel"); }));
+    ASSERT_NO_FATAL_FAILURE(saveACopy());
+    ASSERT_TRUE(waitFor([&] { return chooser->method == "SaveFile"; }));
+    EXPECT_EQ(chooser->parent.toStdString(), appWindow.toStdString());
 }
 
 #include "test_save_portal.moc"

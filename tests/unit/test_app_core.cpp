@@ -10,15 +10,21 @@
 
 #include <QFile>
 #include <QUrlQuery>
+#include <algorithm>
 #include <set>
 
 namespace {
 
+// A screen of one menu row; a host tool's reads out a run, like the real one.
 class FakeScreen : public CViewController
 {
 public:
     explicit FakeScreen(uint64_t feature) : feature(feature) {}
     QString screenName() const override { return QStringLiteral("Fake%1").arg(feature); }
+    bool opensInDetailArea() const override
+    {
+        return std::ranges::any_of(ToolCatalog::tools(), [this](const ToolDescriptor &tool) { return tool.featureType == feature; });
+    }
     uint64_t feature;
 };
 

@@ -9,6 +9,8 @@ Item {
     id: page
     objectName: "lanScanPage"
     property LanScanModel session
+    // Where Tab goes after the page's own controls (the tablet's toolbar).
+    property Item nextTabItem: null
 
     // What a screen reader says for a row: its non-empty parts as one sentence.
     function sentence(parts: list<string>): string {
@@ -21,10 +23,12 @@ Item {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: page.session.title
-        leftText: Strings.text("Shell_Back_Key")
+        // Phone: back. Tablet, where the scan has the detail area: Close.
+        leftText: Strings.text(AppShell.tablet ? "NavBar_Close_Key" : "Shell_Back_Key")
         rightText: "\u21bb"
         rightName: Strings.text("LanScanView_Refresh_Key")
-        onLeftClicked: AppShell.goBack()
+        onLeftClicked: AppShell.tablet ? page.session.close() : AppShell.goBack()
+        rightTabTarget: page.nextTabItem
         onRightClicked: page.session.refresh()
     }
 
@@ -71,10 +75,15 @@ Item {
         Text {
             id: ageLabel
             objectName: "lanAge"
-            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            anchors { right: lanHelp.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
             text: page.session.age
             color: Theme.secondaryText
             font.pixelSize: 13
+        }
+        HelpButton {
+            id: lanHelp
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            tool: "lan"
         }
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

@@ -20,8 +20,8 @@ public:
     // The screen in the detail area, or nullptr.
     virtual std::shared_ptr<CViewController> detailViewController() const { return nullptr; }
 
-    // A tool screen opened from a list: pushed onto the stack on a phone, the root of a
-    // new stack in the detail area on a tablet.
+    // A tool screen (or a LAN scan) opened from a list: pushed onto the stack on a phone,
+    // the root of a new stack in the detail area on a tablet.
     void showToolScreen(const std::shared_ptr<CViewController> &screen)
     {
         if (isTabletLayout())

@@ -9,6 +9,9 @@ class CViewController
 public:
     virtual ~CViewController() = default;
     virtual QString screenName() const = 0;
+    // A screen that reads out a run (a tool, a LAN scan): the tablet shows it in its wide
+    // detail area, not in the menu's narrow stack.
+    virtual bool opensInDetailArea() const { return false; }
     virtual void viewDidLoad() {}
     virtual void viewDidAppear() {}
     virtual void viewWillDisappear() {}

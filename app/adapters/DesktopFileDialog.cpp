@@ -1,13 +1,17 @@
-#include "DesktopSaveDialog.h"
+#include "DesktopFileDialog.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusObjectPath>
 #include <QUrl>
+#include <QGuiApplication>
 #include <QUuid>
+#include <QWindow>
 
 namespace {
 
@@ -23,9 +27,45 @@ QByteArray portalBytes(const QString &text)
     return bytes;
 }
 
+// The portal's "filters": named lists of (kind, pattern) pairs, kind 0 for a glob.
+struct PortalPattern
+{
+    uint kind = 0;
+    QString glob;
+};
+
+struct PortalFilter
+{
+    QString name;
+    QList<PortalPattern> patterns;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalPattern &pattern)
+{
+    argument.beginStructure();
+    argument << pattern.kind << pattern.glob;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalFilter &filter)
+{
+    argument.beginStructure();
+    argument << filter.name << filter.patterns;
+    argument.endStructure();
+    return argument;
+}
+
+// Only sent, never read back.
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalPattern &) { return argument; }
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalFilter &) { return argument; }
+
 } // namespace
 
-bool DesktopSaveDialog::available()
+Q_DECLARE_METATYPE(PortalPattern)
+Q_DECLARE_METATYPE(PortalFilter)
+
+bool DesktopFileDialog::available()
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -40,7 +80,35 @@ bool DesktopSaveDialog::available()
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toStringList().contains(kService);
 }
 
-void DesktopSaveDialog::open(const QString &title, const QString &folder, const QString &name)
+QString DesktopFileDialog::parentHandle(const QWindow *window)
+{
+    if (!window || QGuiApplication::platformName() != u"xcb")
+        return QString();
+    return QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
+}
+
+void DesktopFileDialog::save(QWindow *parent, const QString &title, const QString &folder, const QString &name)
+{
+    ask(QStringLiteral("SaveFile"), parent, title,
+        {{QStringLiteral("current_name"), name}, {QStringLiteral("current_folder"), portalBytes(folder)}});
+}
+
+void DesktopFileDialog::open(QWindow *parent, const QString &title, const QString &folder, const QString &filterName,
+                             const QStringList &patterns)
+{
+    qDBusRegisterMetaType<PortalPattern>();
+    qDBusRegisterMetaType<PortalFilter>();
+    qDBusRegisterMetaType<QList<PortalFilter>>();
+    PortalFilter filter{filterName, {}};
+    for (const QString &glob : patterns)
+        filter.patterns.append({0, glob});
+    const QList<PortalFilter> filters{filter};
+    ask(QStringLiteral("OpenFile"), parent, title,
+        {{QStringLiteral("current_folder"), portalBytes(folder)},
+         {QStringLiteral("filters"), QVariant::fromValue(filters)}});
+}
+
+void DesktopFileDialog::ask(const QString &method, QWindow *parent, const QString &title, QVariantMap options)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!m_requestPath.isEmpty())
@@ -54,12 +122,10 @@ void DesktopSaveDialog::open(const QString &title, const QString &folder, const 
     bus.connect(kService, m_requestPath, kRequest, QStringLiteral("Response"), this, SLOT(response(uint,QVariantMap)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.portal.FileChooser"),
-                                                       QStringLiteral("SaveFile"));
-    const QVariantMap options{{QStringLiteral("handle_token"), token},
-                              {QStringLiteral("modal"), true},
-                              {QStringLiteral("current_name"), name},
-                              {QStringLiteral("current_folder"), portalBytes(folder)}};
-    call << QString() << title << options;
+                                                       method);
+    options.insert(QStringLiteral("handle_token"), token);
+    options.insert(QStringLiteral("modal"), true);
+    call << parentHandle(parent) << title << options;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
@@ -69,7 +135,7 @@ void DesktopSaveDialog::open(const QString &title, const QString &folder, const 
 }
 
 // 0: chosen, 1: cancelled, 2: the dialog could not be shown.
-void DesktopSaveDialog::response(uint code, const QVariantMap &results)
+void DesktopFileDialog::response(uint code, const QVariantMap &results)
 {
     const QUrl chosenUrl(results.value(QStringLiteral("uris")).toStringList().value(0));
     if (code == 0 && chosenUrl.isLocalFile())
