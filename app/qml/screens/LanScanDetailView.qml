@@ -210,4 +210,6 @@ Item {
     }
 
     SharePanel { id: sharePanel }
+
+    ServerEditPanel { form: page.session.editPanel }
 }
