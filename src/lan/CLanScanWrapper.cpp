@@ -135,6 +135,9 @@ void CLanScanWrapper::scanNetworkNodeMACAddress()
     baseAddress = block->baseAddress;
     baseAddressEnd = currentHostAddress = block->baseAddressEnd;
     reportLocalDevice();
+    // One echo to every IPv6 node of the link: their answers put them in the neighbour
+    // table, where a device's hardware address finds its IPv6 addresses.
+    SimplePingHelper::ping(QStringLiteral("ff02::1%") + m_currentNetworkNode->networkInterface, this, nullptr);
     timer.start(probeIntervalMs());
 }
 
@@ -209,8 +212,11 @@ void CLanScanWrapper::ipToMac()
         const QString macAddress = neighbours.hardwareAddressOf(address);
         if (macAddress.isEmpty())
             continue;
-        m_names.lookUp(address, [this, address, macAddress](const QString &name) {
-            foundNodeIP(makeDeviceNode(address, macAddress, name, QDateTime::currentDateTimeUtc()));
+        const QStringList ipv6Addresses = neighbours.ipv6AddressesOf(macAddress);
+        m_names.lookUp(address, [this, address, macAddress, ipv6Addresses](const QString &name) {
+            const DeviceNodePtr node = makeDeviceNode(address, macAddress, name, QDateTime::currentDateTimeUtc());
+            node->ipv6Addresses = ipv6Addresses;
+            foundNodeIP(node);
             endWhenDone();
         });
     }

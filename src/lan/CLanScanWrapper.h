@@ -18,7 +18,9 @@ struct CCurrentNetworkAnswer;
 // block with one echo probe per sweep step (0.1 s unless set otherwise), reporting the
 // scanning machine itself first and then each device that answers and whose hardware
 // address the neighbour table knows, once its name is looked up (off the UI thread).
-// Each sweep step reads the neighbour table once for all replies since the last step.
+// Each sweep step reads the neighbour table once for all replies since the last step,
+// which also gives a device's IPv6 addresses (one echo to the link's IPv6 nodes at the
+// start fills the table with them).
 // It never saves the record itself.
 class CLanScanWrapper : public QObject
 {

@@ -22,6 +22,7 @@ QCborMap CNetDeviceNode::encodeWithCoder() const
     archive.insert(QLatin1String("kIsFileServer"), isFileServer);
     archive.insert(QLatin1String("kIsActive"), active);
     archive.insert(QLatin1String("kIsLocalDevice"), isLocalDevice);
+    archive.insert(QLatin1String("kIPv6Addresses"), QCborArray::fromStringList(ipv6Addresses));
     archive.insert(QLatin1String("kFRTime"), date(firstReloadTime));
     archive.insert(QLatin1String("kLRTime"), date(lastReloadTime));
     archive.insert(QLatin1String("kDisplayName"), text(displayName));
@@ -33,15 +34,8 @@ std::shared_ptr<CNetDeviceNode> CNetDeviceNode::initWithCoder(const QCborMap &ar
 {
     auto node = std::make_shared<CNetDeviceNode>();
     node->ipAddress = readText(archive, "kIPAddress");
-    const QCborValue addresses = archive.value(QLatin1String("kMultiIPAddress"));
-    if (addresses.isArray()) {
-        QStringList list;
-        for (const QCborValue &address : addresses.toArray()) {
-            if (address.isString())
-                list.append(address.toString());
-        }
-        node->multiIPAddressArr = list;
-    }
+    node->multiIPAddressArr = readTextList(archive, "kMultiIPAddress");
+    node->ipv6Addresses = readTextList(archive, "kIPv6Addresses").value_or(QStringList());
     node->macAddress = readText(archive, "kMACAddress");
     node->vendor = readText(archive, "kVendor");
     node->netbiosName = readText(archive, "kNetbiosName");
@@ -71,6 +65,8 @@ QString CNetDeviceNode::description() const
     text += labelled("LanScan_Detail_View_Option_IPAddress_Key", ipAddress);
     for (const QString &address : multiIPAddressArr.value_or(QStringList()))
         text += QStringLiteral("\t\t%1\n").arg(address);
+    for (const QString &address : ipv6Addresses)
+        text += labelled("LanScan_Detail_View_Option_IPv6Address_Key", address);
     text += labelled("LanScan_Detail_View_Option_MACAddress_Key", shownMACAddress());
     text += labelled("LanScan_Detail_View_Option_Vendor_Key", vendor);
     if (!netbiosName.isEmpty())

@@ -21,6 +21,7 @@ public:
     bool highlight = false;                        // not archived
     QString ipAddress;
     std::optional<QStringList> multiIPAddressArr;  // further addresses of one device
+    QStringList ipv6Addresses;                     // its IPv6 neighbours: the same hardware address
     QString macAddress;
     QString vendor;
     QString netbiosName;

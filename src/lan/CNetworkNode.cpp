@@ -229,6 +229,9 @@ void CNetworkNode::updateNode(CNetDeviceNode &stored, const CNetDeviceNode &newN
         stored.netbiosName = newNode.netbiosName;
         stored.isFileServer = newNode.isFileServer;
         stored.isLocalDevice = newNode.isLocalDevice;
+        // A sighting without IPv6 neighbours keeps those seen before.
+        if (!newNode.ipv6Addresses.isEmpty())
+            stored.ipv6Addresses = newNode.ipv6Addresses;
     }
     stored.ip3rdOctet = 0;
     if (!stored.firstReloadTime.isValid())

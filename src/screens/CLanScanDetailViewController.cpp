@@ -48,6 +48,7 @@ constexpr ValueRow kNetworkRows[] = {
 constexpr ValueRow kDeviceRows[] = {
     {"IP", "LanScan_Detail_View_Option_IPAddress_Key"},
     {"AddtiomalIPs", nullptr},
+    {"IPv6", "LanScan_Detail_View_Option_IPv6Address_Key"},
     {"MAC", "LanScan_Detail_View_Option_MACAddress_Key"},
     {"Vendor", "LanScan_Detail_View_Option_Vendor_Key"},
     {"Netbios", "LanScan_Detail_View_Option_Netbios_Key"},
@@ -136,6 +137,8 @@ void CLanScanDetailViewController::reloadDataSource()
     QStringList rows = {"IP"};
     for (qsizetype i = 0; i < device.multiIPAddressArr.value_or(QStringList()).size(); ++i)
         rows << "AddtiomalIPs";
+    for (qsizetype i = 0; i < device.ipv6Addresses.size(); ++i)
+        rows << "IPv6";
     rows << "MAC" << "Vendor";
     if (!device.netbiosName.isEmpty())
         rows << "Netbios";
@@ -236,6 +239,8 @@ CLanScanDetailViewController::DetailRow CLanScanDetailViewController::rowFor(con
         shown.value = device.ipAddress;
     else if (identifier == u"AddtiomalIPs")
         shown.value = device.multiIPAddressArr.value_or(QStringList()).value(position - 1);
+    else if (identifier == u"IPv6")   // after the address and the further addresses
+        shown.value = device.ipv6Addresses.value(position - 1 - device.multiIPAddressArr.value_or(QStringList()).size());
     else if (identifier == u"MAC")
         shown.value = device.shownMACAddress();
     else if (identifier == u"Vendor")

@@ -183,7 +183,8 @@ TEST_F(JsonLan, LanCommandsMatchTheSchema)
     EXPECT_TRUE(scan.out.startsWith("{\"type\":\"device\",\"address\":\"198.18.7.242\","))
         << "the scanning machine first";
     EXPECT_EQ(scan.out.count("\"local\":true"), 1) << scan.out.toStdString();
-    EXPECT_TRUE(scan.out.contains("\"address\":\"198.18.7.244\",\"other_addresses\":[],\"mac\":\"02:4F:53:00:00:44\","
+    EXPECT_TRUE(scan.out.contains("\"address\":\"198.18.7.244\",\"other_addresses\":[],"
+                                  "\"ipv6_addresses\":[\"fe80::4f:53ff:fe00:44\"],\"mac\":\"02:4F:53:00:00:44\","
                                   "\"name\":\"printer\""))
         << scan.out.toStdString();
     EXPECT_EQ(lastObject(scan.out).value("network").toObject().value("bssid").toString(), kGatewayMac);

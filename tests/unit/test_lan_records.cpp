@@ -233,6 +233,7 @@ protected:
         device->vendor = "Maker";
         device->isFileServer = true;
         device->isLocalDevice = true;
+        device->ipv6Addresses = QStringList({"fe80::1", "2001:db8::1"});
         device->highlight = true;
         device->displayName = "device name";
         device->displayNote = "device note";
@@ -269,6 +270,7 @@ TEST_F(LanArchive, RoundTripKeepsEveryArchivedField)
     EXPECT_EQ(device->ipAddress, "192.168.1.3");
     EXPECT_EQ(*device->multiIPAddressArr, QStringList({"192.168.1.4"}));
     EXPECT_TRUE(device->isLocalDevice);
+    EXPECT_EQ(device->ipv6Addresses, QStringList({"fe80::1", "2001:db8::1"}));
     EXPECT_FALSE(device->highlight);
     EXPECT_EQ(device->ip3rdOctet, 0);
     EXPECT_FALSE(read->nodeArr.last()->multiIPAddressArr.has_value());

@@ -156,9 +156,10 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
         EXPECT_EQ(ui.rows, c.rows);
     }
 
-    // Seen again more than a second later, now inactive, with a second address, a name and
-    // the file-server mark: the rows that go with them, the Offline age, and its title.
+    // Seen again more than a second later, now inactive, with a second address, an IPv6 neighbour, a name
+    // and the file-server mark: the rows that go with them, the Offline age, and its title.
     nas.multiIPAddressArr = QStringList({"10.0.0.19"});
+    nas.ipv6Addresses = QStringList({"fe80::9"});
     nas.netbiosName = "nas";
     nas.isFileServer = true;
     nas.lastReloadTime = first.addSecs(3600);
@@ -169,7 +170,7 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     device.setUI(&ui);
     device.viewDidLoad();
     EXPECT_EQ(device.title(), "nas");
-    EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "MAC Address=", "Vendor=",
+    EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "IPv6 Address=fe80::9", "MAC Address=", "Vendor=",
                                     "DNS Name=nas", "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
                                     "Last Updated=" + shownDate(nas.lastReloadTime)})
                   + kActions);
