@@ -19,7 +19,7 @@ class QObject;
 class CLanNetworkViewController : public CViewController, public CAlertViewDelegate
 {
 public:
-    static constexpr int kRowHeight = 50;
+    static constexpr int kRowHeight = 64;
     static constexpr int kAlertTagRemoveNetwork = 2013082201;
 
     CLanNetworkViewController();

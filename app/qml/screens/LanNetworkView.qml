@@ -35,7 +35,8 @@ Item {
             required property bool selected
             objectName: "lanNetworkRow" + index
             width: ListView.view.width
-            height: 50
+            // Room for a second line under the name: what tells networks apart.
+            height: 64
             padding: 0
             onClicked: page.session.choose(network.index) // qmllint disable unqualified
             background: Rectangle {
@@ -73,6 +74,8 @@ Item {
                         text: network.detail
                         color: Theme.secondaryText
                         font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                     }
                 }
