@@ -240,7 +240,8 @@ CLanScanDetailViewController::DetailRow CLanScanDetailViewController::rowFor(con
     else if (identifier == u"AddtiomalIPs")
         shown.value = device.multiIPAddressArr.value_or(QStringList()).value(position - 1);
     else if (identifier == u"IPv6")   // after the address and the further addresses
-        shown.value = device.ipv6Addresses.value(position - 1 - device.multiIPAddressArr.value_or(QStringList()).size());
+        shown.value =
+            device.ipv6Addresses.value(position - 1 - device.multiIPAddressArr.value_or(QStringList()).size());
     else if (identifier == u"MAC")
         shown.value = device.shownMACAddress();
     else if (identifier == u"Vendor")

@@ -181,6 +181,35 @@ TEST_F(LanScreenGui, DeviceDetailRunsToolsOnTheDeviceAndAddsItToTheServers)
     EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("198.18.7.243"));
 }
 
+// Two wired networks on one interface: each row says the user's name first, else the
+// network's own, and under it what tells them apart (the network's own name when the
+// user named it, the gateway, the last scan).
+TEST_F(LanScreenGui, NetworkListTellsNetworksOfOneInterfaceApart)
+{
+    ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
+    const NetworkNodePtr first = CNetworkNode::loadSavedFile(kGatewayMac);
+    ASSERT_TRUE(first);
+    first->displayName = "Lab";
+    ASSERT_TRUE(first->coverSaveToFile());
+    ASSERT_EQ(ip({"-n", ns("gw"), "link", "set", "br0", "address", "02:4f:53:00:00:02"}), 0);
+    ASSERT_EQ(ip({"-n", ns("c"), "neigh", "flush", "all"}), 0);
+    ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
+
+    start(QmlAppShell::Layout::Phone);
+    ASSERT_TRUE(waitFor([&] {
+        return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
+    }));
+    tap(item("toolMenuRow6"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanNetworkRow1") && settled("phoneStack"); }));
+    const auto text = [&](const char *name) { return item(name)->property("text").toString(); };
+    EXPECT_EQ(text("lanNetworkName0"), "eth0");   // the current network first
+    EXPECT_TRUE(text("lanNetworkDetail0").startsWith("Gateway 198.18.7.241 \u00b7 Last scan "))
+        << text("lanNetworkDetail0").toStdString();
+    EXPECT_EQ(text("lanNetworkName1"), "Lab");
+    EXPECT_TRUE(text("lanNetworkDetail1").startsWith("eth0 \u00b7 Gateway 198.18.7.241 \u00b7 Last scan "))
+        << text("lanNetworkDetail1").toStdString();
+}
+
 // In a window too short for all the devices, the list glides to the row it is asked for
 // (the row at the top, or the list at its end), and stays put for the row already there.
 TEST_F(LanScreenGui, ScrollingToADeviceRowIsAnimated)

@@ -170,8 +170,8 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     device.setUI(&ui);
     device.viewDidLoad();
     EXPECT_EQ(device.title(), "nas");
-    EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "IPv6 Address=fe80::9", "MAC Address=", "Vendor=",
-                                    "DNS Name=nas", "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
+    EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "IPv6 Address=fe80::9", "MAC Address=",
+                                    "Vendor=", "DNS Name=nas", "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
                                     "Last Updated=" + shownDate(nas.lastReloadTime)})
                   + kActions);
     const int online = ui.rowLabelled("Offline");
