@@ -9,6 +9,7 @@
 #include "Common/LocalizedStrings.h"
 #include "lan/CLanScanWrapper.h"
 #include "lan/CLanTestGuard.h"
+#include "platform/CUserDefaults.h"
 #include "platform/ui/CLanScanListUI.h"
 #include "screens/CLanScanViewController.h"
 
@@ -25,12 +26,14 @@ CToolEvent deviceEvent(const CNetDeviceNode &device)
     return CToolEvent("device")
         .add("address", device.ipAddress)
         .add("other_addresses", device.multiIPAddressArr.value_or(QStringList()))
+        .add("ipv6_addresses", device.ipv6Addresses)
         .add("mac", device.macAddress)
         .add("name", device.netbiosName)
         .add("vendor", device.vendor)
         .add("display_name", device.displayName)
         .add("note", device.displayNote)
         .add("active", device.active)
+        .add("local", device.isLocalDevice)
         .add("first_seen", device.firstReloadTime)
         .add("last_seen", device.lastReloadTime);
 }
@@ -147,12 +150,26 @@ QStringList withoutJson(QStringList args, bool *json)
     return args;
 }
 
+// The milliseconds of "--pace MS" within the setting's bounds; 0 without the option,
+// nothing when the arguments are anything else.
+std::optional<int> paceOf(const QStringList &args)
+{
+    if (args.isEmpty())
+        return 0;
+    bool isNumber = false;
+    const int pace = args.size() == 2 && args[0] == QLatin1String("--pace") ? args[1].toInt(&isNumber) : 0;
+    if (!isNumber || pace < CUserDefaults::kMinSweepIntervalMs || pace > CUserDefaults::kMaxSweepIntervalMs)
+        return std::nullopt;
+    return pace;
+}
+
 } // namespace
 
 int CliLan::lanscan(const QStringList &allArgs)
 {
     bool json = false;
-    if (!withoutJson(allArgs, &json).isEmpty())
+    const std::optional<int> pace = paceOf(withoutJson(allArgs, &json));
+    if (!pace)
         return CliUsage::badCall(QStringLiteral("lanscan"));
     if (CLanTestGuard::refuses()) {
         refuseInTheMachinesNamespace("lanscan");
@@ -165,6 +182,8 @@ int CliLan::lanscan(const QStringList &allArgs)
     // Loading the screen refreshes the current network; its answer is awaited here, as the
     // app's menu has it before the LAN row is chosen.
     CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    if (*pace)
+        engine->setProbeIntervalMs(*pace);
     QEventLoop refreshed;
     QObject::connect(engine, &CLanScanWrapper::currentNetworkUpdated, &refreshed, &QEventLoop::quit);
     screen.viewDidLoad();

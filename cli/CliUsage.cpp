@@ -57,7 +57,7 @@ const CliForm kForms[] = {
     {"dns", "", "dns NAME [--save] [--json]", {V::Host}},
     {"whois", "", "whois QUERY [--server S] [--save] [--json]", {V::Host}},
     {"portscan", "", "portscan HOST PORTS [--save] [--json]", {V::Host}},
-    {"lanscan", "", "lanscan [--json]", {}},
+    {"lanscan", "", "lanscan [--pace MS] [--json]", {}},
     {"networks", "", "networks [--json]", {}},
     {"wol", "", "wol IP MAC [--json]", {}},
     {"monitor", "", "monitor URL [--interval S] [--timeout S] [--expect-current] [--save] [--json]", {V::Host}},
@@ -111,6 +111,9 @@ const CliOption kOptions[] = {
     {"dns", "", "--json", "", kJson},
     {"whois", "", "--json", "", kJson},
     {"portscan", "", "--json", "", kJson},
+    {"lanscan", "", "--pace", "MS",
+     "milliseconds from one probe of the sweep to the next, 2 to 10000\n"
+     "(default: the setting lan/sweep_interval_ms, else 100)"},
     {"lanscan", "", "--json", "", kJson},
     {"networks", "", "--json", "", kJson},
     {"wol", "", "--json", "", kJson},

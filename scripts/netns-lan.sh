@@ -8,7 +8,8 @@
 #   <tag>-a   host answering pings, 198.18.7.243, hardware address 00:1a:2b:00:00:43
 #             (prefix 00:1A:2B of the IEEE list, a quoted name with a comma)
 #   <tag>-n   host answering pings, 198.18.7.244, named printer.lan
-#   <tag>-s   silent host, 198.18.7.245: ignores echo requests
+#   <tag>-s   silent host, 198.18.7.245: ignores IPv4 echo requests
+# Each member has its IPv6 link-local address (no duplicate detection to wait for).
 # The /28 block starts at 240, so a sweep probes only 241 to 254.
 #
 #   netns-lan.sh setup TAG              create the LAN and start dnsmasq
@@ -22,9 +23,15 @@ tag=${2:?tag}
 gw="$tag-gw"
 pidfile="/run/$tag-lan-dnsmasq.pid"
 
+# IPv6 link-local addresses usable at once, with no duplicate detection to wait for.
+no_dad() {
+  ip netns exec "$1" sysctl -qw net.ipv6.conf.default.accept_dad=0 net.ipv6.conf.all.accept_dad=0
+}
+
 member() { # name address mac
   local ns="$tag-$1"
   ip netns add "$ns"
+  no_dad "$ns"
   ip -n "$ns" link set lo up
   ip -n "$gw" link add "p-$1" type veth peer name eth0 netns "$ns"
   ip -n "$gw" link set "p-$1" master br0 up
@@ -36,6 +43,7 @@ member() { # name address mac
 case "$cmd" in
 setup)
   ip netns add "$gw"
+  no_dad "$gw"
   ip -n "$gw" link set lo up
   ip -n "$gw" link add br0 type bridge
   ip -n "$gw" link set br0 address 02:4f:53:00:00:01

@@ -259,6 +259,7 @@ std::unique_ptr<QObject> QmlAppShell::makeView(const std::shared_ptr<CViewContro
              auto detail = std::static_pointer_cast<CLanScanDetailViewController>(screen);
              auto detailView = std::make_unique<QmlLanScanDetail>(detail, close);
              detail->setUI(detailView.get());
+             detail->setNavigation(this, detailView.get());
              return detailView;
          }},
         {typeid(CLanNetworkViewController), [&]() -> std::unique_ptr<QObject> {

@@ -1,6 +1,7 @@
 #include "QmlLanNetworkList.h"
 
 #include "screens/CLanNetworkViewController.h"
+#include "screens/CLanScanViewController.h"
 
 QmlLanNetworkList::QmlLanNetworkList(std::weak_ptr<CLanNetworkViewController> controller,
                                      std::function<void()> close)
@@ -21,7 +22,8 @@ QVariant QmlLanNetworkList::data(const QModelIndex &index, int role) const
         return {};
     const CNetworkNode &network = *controller->scannedNetworks.at(index.row());
     switch (role) {
-    case NameRole: return network.ssid;
+    case NameRole: return CLanScanViewController::shownNetworkName(network);
+    case DetailRole: return CLanNetworkViewController::rowDetailText(network);
     case SelectedRole: return network.isSelected();
     default: return {};
     }
@@ -29,7 +31,7 @@ QVariant QmlLanNetworkList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> QmlLanNetworkList::roleNames() const
 {
-    return {{NameRole, "name"}, {SelectedRole, "selected"}};
+    return {{NameRole, "name"}, {DetailRole, "detail"}, {SelectedRole, "selected"}};
 }
 
 QString QmlLanNetworkList::title() const

@@ -17,7 +17,7 @@ class QmlLanNetworkList : public QAbstractListModel, public CLanNetworkUI
     QML_UNCREATABLE("the shell makes one for each network list")
     Q_PROPERTY(QString title READ title CONSTANT)
 public:
-    enum Role { NameRole = Qt::UserRole + 1, SelectedRole };
+    enum Role { NameRole = Qt::UserRole + 1, DetailRole, SelectedRole };
 
     QmlLanNetworkList(std::weak_ptr<CLanNetworkViewController> controller, std::function<void()> close);
 

@@ -10,6 +10,7 @@ QmlLanScanDetail::QmlLanScanDetail(std::weak_ptr<CLanScanDetailViewController> c
                                    std::function<void()> close)
     : m_controller(std::move(controller)), m_close(std::move(close))
 {
+    connect(&m_editHost, &QmlServerEditHost::panelChanged, this, &QmlLanScanDetail::editPanelChanged);
 }
 
 template <typename F>

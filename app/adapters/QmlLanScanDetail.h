@@ -1,6 +1,9 @@
 #pragma once
 
+#include "QmlServerEdit.h"
+#include "QmlServerEditHost.h"
 #include "platform/ui/CLanScanDetailUI.h"
+#include "platform/ui/CServerEditHostUI.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
@@ -10,8 +13,9 @@
 class CLanScanDetailViewController;
 
 // The LAN detail screen's view role: the rows as a list model, the name and note fields,
-// the overlay of a wake-on-LAN send, and its actions (copy, wake, remove, share, close).
-class QmlLanScanDetail : public QAbstractListModel, public CLanScanDetailUI
+// the overlay of a wake-on-LAN send, its actions (copy, the tools, wake, remove, share,
+// close) and the server edit panel of Add to Servers.
+class QmlLanScanDetail : public QAbstractListModel, public CLanScanDetailUI, public CServerEditHostUI
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LanScanDetailModel)
@@ -23,6 +27,7 @@ class QmlLanScanDetail : public QAbstractListModel, public CLanScanDetailUI
     Q_PROPERTY(QString notePlaceholder READ notePlaceholder CONSTANT)
     Q_PROPERTY(bool progressShown MEMBER m_progressShown NOTIFY progressChanged)
     Q_PROPERTY(QString progressText MEMBER m_progressText NOTIFY progressChanged)
+    Q_PROPERTY(QmlServerEdit *editPanel READ editPanel NOTIFY editPanelChanged)
 public:
     enum Role { LabelRole = Qt::UserRole + 1, ValueRole, EmphasisedRole, ActionRole, SeparatorRole, HeightRole };
 
@@ -37,7 +42,7 @@ public:
     QString notePlaceholder() const;
 
     Q_INVOKABLE void copyRow(int row);
-    // An action row: wake the device or remove it.
+    // An action row: a tool on the device, Add to Servers, wake the device or remove it.
     Q_INVOKABLE void choose(int row);
     // A field ended editing.
     Q_INVOKABLE void saveFields();
@@ -55,11 +60,16 @@ public:
     void presentShareSheet(const QString &file) override { emit shareRequested(file); }
     void closeScreen() override { close(); }
 
+    // CServerEditHostUI
+    void presentServerEditView(const std::shared_ptr<CServerEditView> &panel) override { m_editHost.present(panel); }
+    QmlServerEdit *editPanel() const { return m_editHost.panel(); }
+
 signals:
     void rowsChanged();
     void fieldsChanged();
     void progressChanged();
     void shareRequested(const QString &file);
+    void editPanelChanged();
 
 private:
     template <typename F>
@@ -71,4 +81,5 @@ private:
     QString m_note;
     bool m_progressShown = false;
     QString m_progressText;
+    QmlServerEditHost m_editHost;
 };

@@ -60,6 +60,12 @@ CAsyncHostLookup::CAsyncHostLookup(const QString &host, QObject *context, Comple
 {
     m_shared->context = context;
     m_shared->completion = std::move(completion);
+    // A numeric address needs no resolver, so no thread: its answer is queued at once
+    // (a sweep of a block would otherwise start a thread per probe).
+    if (const Result numeric = resolve(host.toUtf8(), AI_NUMERICHOST); numeric.failure == 0) {
+        deliver(m_shared, numeric);
+        return;
+    }
     try {
         std::thread([shared = m_shared, name = host.toUtf8()] { deliver(shared, resolve(name)); }).detach();
     } catch (const std::system_error &) {

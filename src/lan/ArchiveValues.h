@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Reading and writing the values of the network archive. A value of the wrong kind under
@@ -39,6 +41,20 @@ inline QDateTime readDate(const QCborMap &map, const char *key)
 inline bool readBool(const QCborMap &map, const char *key)
 {
     return map.value(QLatin1String(key)).toBool(false);
+}
+
+// The texts of an array; nothing when the key holds no array. Other values in it are skipped.
+inline std::optional<QStringList> readTextList(const QCborMap &map, const char *key)
+{
+    const QCborValue value = map.value(QLatin1String(key));
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QCborValue &entry : value.toArray()) {
+        if (entry.isString())
+            list.append(entry.toString());
+    }
+    return list;
 }
 
 // Counts and types are unsigned: a negative number reads as 0.

@@ -6,24 +6,20 @@
 #include "engines/CNeighbourTable.h"
 #include "engines/CNetworkHelper.h"
 #include "engines/SimplePingHelper.h"
+#include "platform/CUserDefaults.h"
 
 #include <arpa/inet.h>
 #include <cstring>
-#include <netdb.h>
+#include <QSysInfo>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-constexpr int kHostNameBufferSize = 1025;
-
-} // namespace
-
 CLanScanWrapper::CLanScanWrapper()
     : macList(CVendorTable::load()), m_currentNetworkNode(std::make_shared<CNetworkNode>())
 {
-    timer.setInterval(kProbeIntervalMs);
+    // A coarse timer may stretch a short pace by a good part of itself.
+    timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &CLanScanWrapper::pingAddress);
 }
 
@@ -89,6 +85,7 @@ void CLanScanWrapper::scanNetworkWithDelegate(CLanScanDelegate *delegate)
         return;
     }
     m_scanning = true;
+    m_progress = 0;
     scanDelegate = delegate;
     m_delegateLifetime = delegate ? delegate->lifetime() : std::weak_ptr<const int>();
     m_currentNetworkNode->reloadTime = QDateTime::currentDateTimeUtc();
@@ -99,14 +96,34 @@ void CLanScanWrapper::scanNetworkWithDelegate(CLanScanDelegate *delegate)
     scanNetworkNodeMACAddress();
 }
 
+bool CLanScanWrapper::rejoinScan(CLanScanDelegate *delegate)
+{
+    if (!m_scanning || !delegate)
+        return false;
+    scanDelegate = delegate;
+    m_delegateLifetime = delegate->lifetime();
+    return true;
+}
+
 CLanScanDelegate *CLanScanWrapper::liveDelegate() const
 {
     return m_delegateLifetime.expired() ? nullptr : scanDelegate;
 }
 
+void CLanScanWrapper::setProbeIntervalMs(int milliseconds)
+{
+    m_probeIntervalMs = CUserDefaults::boundedSweepIntervalMs(milliseconds);
+}
+
+int CLanScanWrapper::probeIntervalMs() const
+{
+    return m_probeIntervalMs.value_or(CUserDefaults::lanSweepIntervalMs());
+}
+
 void CLanScanWrapper::scanNetworkNodeMACAddress()
 {
     timerIterationNumber = 0;
+    m_answered.clear();
     localIPAddress();
     const std::optional<SweepBlock> block = isIpAddressValid(localAddress) ? sweepBlock(localAddress, netMask)
                                                                            : std::nullopt;
@@ -117,7 +134,20 @@ void CLanScanWrapper::scanNetworkNodeMACAddress()
     }
     baseAddress = block->baseAddress;
     baseAddressEnd = currentHostAddress = block->baseAddressEnd;
-    timer.start();
+    reportLocalDevice();
+    // One echo to every IPv6 node of the link: their answers put them in the neighbour
+    // table, where a device's hardware address finds its IPv6 addresses.
+    SimplePingHelper::ping(QStringLiteral("ff02::1%") + m_currentNetworkNode->networkInterface, this, nullptr);
+    timer.start(probeIntervalMs());
+}
+
+void CLanScanWrapper::reportLocalDevice()
+{
+    // The neighbour table never holds the machine's own address, so it is reported here.
+    QString hardwareAddress = CNetworkHelper::getLocalMacAddressWithInterface(m_currentNetworkNode->networkInterface);
+    if (hardwareAddress.isEmpty())
+        hardwareAddress = m_currentNetworkNode->networkMACAddress;
+    foundNodeIP(makeLocalDeviceNode(localAddress, hardwareAddress, QDateTime::currentDateTimeUtc()));
 }
 
 void CLanScanWrapper::localIPAddress()
@@ -154,38 +184,57 @@ std::optional<CLanScanWrapper::SweepBlock> CLanScanWrapper::sweepBlock(const QSt
 
 void CLanScanWrapper::pingAddress()
 {
-    ++currentHostAddress;
-    SimplePingHelper::ping(baseAddress + QString::number(currentHostAddress), this,
-                           [this](const QString &answered) { pingResult(answered); });
-    if (currentHostAddress >= kHighestHost)
-        timer.stop();
+    // After the last probe the steps go on, reading the table for the last replies,
+    // until the scan ends.
+    if (currentHostAddress < kHighestHost) {
+        ++currentHostAddress;
+        SimplePingHelper::ping(baseAddress + QString::number(currentHostAddress), this,
+                               [this](const QString &answered) { pingResult(answered); });
+    }
+    ipToMac();
+    endWhenDone();
 }
 
 void CLanScanWrapper::pingResult(const QString &address)
 {
     updateProgress(float(currentHostAddress) / kProgressDivisor);
     ++timerIterationNumber;
-    if (!address.isNull()) {
-        const QString macAddress = ipToMac(address);
-        if (!macAddress.isEmpty())
-            foundNodeIP(address, macAddress);
+    if (!address.isNull())
+        m_answered.append(address);
+}
+
+void CLanScanWrapper::ipToMac()
+{
+    if (m_answered.isEmpty())
+        return;
+    const CNeighbourTable neighbours = CNeighbourTable::read();
+    for (const QString &address : std::as_const(m_answered)) {
+        const QString macAddress = neighbours.hardwareAddressOf(address);
+        if (macAddress.isEmpty())
+            continue;
+        const QStringList ipv6Addresses = neighbours.ipv6AddressesOf(macAddress);
+        m_names.lookUp(address, [this, address, macAddress, ipv6Addresses](const QString &name) {
+            const DeviceNodePtr node = makeDeviceNode(address, macAddress, name, QDateTime::currentDateTimeUtc());
+            node->ipv6Addresses = ipv6Addresses;
+            foundNodeIP(node);
+            endWhenDone();
+        });
     }
-    if (timerIterationNumber + baseAddressEnd >= kHighestHost)
+    m_answered.clear();
+}
+
+void CLanScanWrapper::endWhenDone()
+{
+    if (m_scanning && timerIterationNumber + baseAddressEnd >= kHighestHost && m_answered.isEmpty()
+        && m_names.isIdle())
         scanEndedWithCode(0);
 }
 
-QString CLanScanWrapper::ipToMac(const QString &address)
-{
-    return CNeighbourTable::hardwareAddressWithIPAddress(address);
-}
-
-void CLanScanWrapper::foundNodeIP(const QString &address, const QString &macAddress)
+void CLanScanWrapper::foundNodeIP(const DeviceNodePtr &node)
 {
     const NetworkNodePtr record = m_currentNetworkNode;
     ++record->reloadNodeCount;
-    const DeviceNodePtr stored = record->replaceOrAddNode(
-        makeDeviceNode(address, macAddress, getHostFromIPAddress(address), QDateTime::currentDateTimeUtc()));
-    getNode(stored.get());
+    getNode(record->replaceOrAddNode(node).get());
 }
 
 DeviceNodePtr CLanScanWrapper::makeDeviceNode(const QString &address, const QString &macAddress,
@@ -204,29 +253,17 @@ DeviceNodePtr CLanScanWrapper::makeDeviceNode(const QString &address, const QStr
     return node;
 }
 
-QString CLanScanWrapper::getHostFromIPAddress(const QString &address)
+DeviceNodePtr CLanScanWrapper::makeLocalDeviceNode(const QString &address, const QString &macAddress,
+                                                   const QDateTime &now) const
 {
-    addrinfo *results = nullptr;
-    if (::getaddrinfo(address.toLatin1().constData(), nullptr, nullptr, &results) != 0)
-        return QString();
-    QString name;
-    QList<QByteArray> asked;
-    for (const addrinfo *result = results; result && name.isNull(); result = result->ai_next) {
-        // The same address comes once per socket type; asking again gives the same answer.
-        const QByteArray socketAddress(reinterpret_cast<const char *>(result->ai_addr), result->ai_addrlen);
-        if (asked.contains(socketAddress))
-            continue;
-        asked.append(socketAddress);
-        char host[kHostNameBufferSize] = {};
-        if (::getnameinfo(result->ai_addr, result->ai_addrlen, host, sizeof host, nullptr, 0, NI_NAMEREQD) == 0)
-            name = QString::fromUtf8(host).section(u'.', 0, 0);
-    }
-    ::freeaddrinfo(results);
-    return name;
+    DeviceNodePtr node = makeDeviceNode(address, macAddress, QSysInfo::machineHostName().section(u'.', 0, 0), now);
+    node->isLocalDevice = true;
+    return node;
 }
 
 void CLanScanWrapper::updateProgress(float progress)
 {
+    m_progress = progress;
     if (CLanScanDelegate *receiver = liveDelegate())
         receiver->CLanScanProgress(this, progress);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDeviceNameLookups.h"
 #include "CLanScanDelegate.h"
 #include "CNetworkNode.h"
 #include "CVendorTable.h"
@@ -14,13 +15,17 @@ struct CCurrentNetworkAnswer;
 
 // The LAN scan engine, one for the whole process, living on the UI thread. It keeps the
 // record of the current network up to date and sweeps the host numbers of its address
-// block with one echo probe every 0.1 s, reporting each device that answers and whose
-// hardware address the neighbour table knows. It never saves the record itself.
+// block with one echo probe per sweep step (0.1 s unless set otherwise), reporting the
+// scanning machine itself first and then each device that answers and whose hardware
+// address the neighbour table knows, once its name is looked up (off the UI thread).
+// Each sweep step reads the neighbour table once for all replies since the last step,
+// which also gives a device's IPv6 addresses (one echo to the link's IPv6 nodes at the
+// start fills the table with them).
+// It never saves the record itself.
 class CLanScanWrapper : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kProbeIntervalMs = 100;
     static constexpr qint64 kHighestHost = 254;
     static constexpr float kProgressDivisor = 255;
     static constexpr quint16 kWakeOnLanPort = 60000;
@@ -41,6 +46,15 @@ public:
     // and nothing else. A call while a scan runs is ignored.
     void scanNetworkWithDelegate(CLanScanDelegate *delegate);
     bool isScanning() const { return m_scanning; }
+    // Sends the running scan's further reports to another receiver (a screen opened again
+    // on the network being swept) in place of the first; false when no scan runs.
+    bool rejoinScan(CLanScanDelegate *delegate);
+    // The last progress reported in the running scan, 0 before the first.
+    float scanProgress() const { return m_progress; }
+    // The time between probes of the scans to come: the setting lan/sweep_interval_ms
+    // unless a pace was given here (kept within the setting's bounds).
+    void setProbeIntervalMs(int milliseconds);
+    int probeIntervalMs() const;
 
     // Sends one wake-on-LAN packet for the hardware address (aa:bb:cc:dd:ee:ff, either
     // case) to the broadcast address of the address's /24 block, UDP port 60000.
@@ -59,6 +73,9 @@ public:
     // empty name; active.
     DeviceNodePtr makeDeviceNode(const QString &address, const QString &macAddress, const QString &name,
                                  const QDateTime &now) const;
+    // The record of the scanning machine: its address and hardware address on the
+    // network, its host name up to the first ".", marked as the local device.
+    DeviceNodePtr makeLocalDeviceNode(const QString &address, const QString &macAddress, const QDateTime &now) const;
 
     // The sweep of one address: the probe prefix (first three network octets and a
     // point) and the network's last octet, after which the sweep starts; nothing when
@@ -91,11 +108,14 @@ private:
     void scanNetworkNodeMACAddress();
     void localIPAddress();
     static bool isIpAddressValid(const QString &address);
+    void reportLocalDevice();
     void pingAddress();
     void pingResult(const QString &address);
-    static QString ipToMac(const QString &address);
-    void foundNodeIP(const QString &address, const QString &macAddress);
-    static QString getHostFromIPAddress(const QString &address);
+    // The sweep step's one neighbour-table read for the replies since the last step.
+    void ipToMac();
+    void foundNodeIP(const DeviceNodePtr &node);
+    // Ends the scan once every probe has its result and every device its report.
+    void endWhenDone();
     void updateProgress(float progress);
     void getNode(CNetDeviceNode *node);
     void scanEndedWithCode(int code);
@@ -110,4 +130,8 @@ private:
     std::weak_ptr<const int> m_delegateLifetime;
     QTimer timer;
     bool m_scanning = false;
+    std::optional<int> m_probeIntervalMs;
+    float m_progress = 0;
+    QStringList m_answered;   // replies waiting for the next neighbour-table read
+    CDeviceNameLookups m_names;
 };

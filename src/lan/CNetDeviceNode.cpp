@@ -21,6 +21,8 @@ QCborMap CNetDeviceNode::encodeWithCoder() const
     archive.insert(QLatin1String("kNetbiosName"), text(netbiosName));
     archive.insert(QLatin1String("kIsFileServer"), isFileServer);
     archive.insert(QLatin1String("kIsActive"), active);
+    archive.insert(QLatin1String("kIsLocalDevice"), isLocalDevice);
+    archive.insert(QLatin1String("kIPv6Addresses"), QCborArray::fromStringList(ipv6Addresses));
     archive.insert(QLatin1String("kFRTime"), date(firstReloadTime));
     archive.insert(QLatin1String("kLRTime"), date(lastReloadTime));
     archive.insert(QLatin1String("kDisplayName"), text(displayName));
@@ -32,25 +34,24 @@ std::shared_ptr<CNetDeviceNode> CNetDeviceNode::initWithCoder(const QCborMap &ar
 {
     auto node = std::make_shared<CNetDeviceNode>();
     node->ipAddress = readText(archive, "kIPAddress");
-    const QCborValue addresses = archive.value(QLatin1String("kMultiIPAddress"));
-    if (addresses.isArray()) {
-        QStringList list;
-        for (const QCborValue &address : addresses.toArray()) {
-            if (address.isString())
-                list.append(address.toString());
-        }
-        node->multiIPAddressArr = list;
-    }
+    node->multiIPAddressArr = readTextList(archive, "kMultiIPAddress");
+    node->ipv6Addresses = readTextList(archive, "kIPv6Addresses").value_or(QStringList());
     node->macAddress = readText(archive, "kMACAddress");
     node->vendor = readText(archive, "kVendor");
     node->netbiosName = readText(archive, "kNetbiosName");
     node->isFileServer = readBool(archive, "kIsFileServer");
     node->active = readBool(archive, "kIsActive");
+    node->isLocalDevice = readBool(archive, "kIsLocalDevice");
     node->firstReloadTime = readDate(archive, "kFRTime");
     node->lastReloadTime = readDate(archive, "kLRTime");
     node->displayName = readText(archive, "kDisplayName");
     node->displayNote = readText(archive, "kDisplayNote");
     return node;
+}
+
+const char *CNetDeviceNode::nameLabelKey() const
+{
+    return isLocalDevice ? "LanScan_Detail_View_Option_Host_Name_Key" : "LanScan_Detail_View_Option_Netbios_Key";
 }
 
 QString CNetDeviceNode::description() const
@@ -59,10 +60,12 @@ QString CNetDeviceNode::description() const
     text += labelled("LanScan_Detail_View_Option_IPAddress_Key", ipAddress);
     for (const QString &address : multiIPAddressArr.value_or(QStringList()))
         text += QStringLiteral("\t\t%1\n").arg(address);
+    for (const QString &address : ipv6Addresses)
+        text += labelled("LanScan_Detail_View_Option_IPv6Address_Key", address);
     text += labelled("LanScan_Detail_View_Option_MACAddress_Key", shownMACAddress());
     text += labelled("LanScan_Detail_View_Option_Vendor_Key", vendor);
     if (!netbiosName.isEmpty())
-        text += labelled("LanScan_Detail_View_Option_Netbios_Key", netbiosName);
+        text += labelled(nameLabelKey(), netbiosName);
     if (isFileServer)
         text += labelled("LanScan_Detail_View_Option_FileServer_Key", LocalizedStrings::text(QStringLiteral("Alert_Button_Yes_Key")));
     text += LocalizedStrings::text(active ? QStringLiteral("LanScan_Detail_View_Option_Node_UP_Key")

@@ -17,9 +17,11 @@ public:
 
     bool active = false;
     bool isFileServer = false;
+    bool isLocalDevice = false;                    // the scanning machine itself
     bool highlight = false;                        // not archived
     QString ipAddress;
     std::optional<QStringList> multiIPAddressArr;  // further addresses of one device
+    QStringList ipv6Addresses;                     // its IPv6 neighbours: the same hardware address
     QString macAddress;
     QString vendor;
     QString netbiosName;
@@ -32,6 +34,9 @@ public:
     bool isActive() const { return active; }
     // The hardware address as shown and exported: the empty text for the placeholder.
     QString shownMACAddress() const { return macAddress == kPlaceholderMACAddress ? QString() : macAddress; }
+    // The strings-table key of what netbiosName holds: the host name of the local device,
+    // else the name the reverse lookup gave.
+    const char *nameLabelKey() const;
     void deactive() { active = false; }
     void reactive() { active = true; }
 

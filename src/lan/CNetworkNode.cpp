@@ -18,6 +18,12 @@ using DescriptionLines::labelled;
 
 CNetworkNode::CNetworkNode() : netType(NetworkTypeWireless), networkInterface(kDefaultInterface) {}
 
+const char *CNetworkNode::hardwareAddressLabelKey() const
+{
+    return netType == NetworkTypeWired ? "LanScan_Detail_View_Option_Gateway_MAC_Key"
+                                       : "LanScan_Detail_View_Option_BSSID_Key";
+}
+
 QString CNetworkNode::kindLabelKey() const
 {
     switch (netType) {
@@ -222,6 +228,10 @@ void CNetworkNode::updateNode(CNetDeviceNode &stored, const CNetDeviceNode &newN
             stored.vendor = newNode.vendor;
         stored.netbiosName = newNode.netbiosName;
         stored.isFileServer = newNode.isFileServer;
+        stored.isLocalDevice = newNode.isLocalDevice;
+        // A sighting without IPv6 neighbours keeps those seen before.
+        if (!newNode.ipv6Addresses.isEmpty())
+            stored.ipv6Addresses = newNode.ipv6Addresses;
     }
     stored.ip3rdOctet = 0;
     if (!stored.firstReloadTime.isValid())
@@ -299,7 +309,7 @@ QString CNetworkNode::description() const
     if (!block.isEmpty())
         text += labelled("LanScan_Detail_View_Option_Network_Key", block);
     text += labelled("LanScan_Detail_View_Option_Name_Key", ssid);
-    text += labelled("LanScan_Detail_View_Option_BSSID_Key", bSSID);
+    text += labelled(hardwareAddressLabelKey(), bSSID);
     text += labelled("LanScan_Detail_View_Option_Discovered_Key", discoveredTime);
     if (changedTime.isValid())
         text += labelled("LanScan_Detail_View_Option_Changed_Key", changedTime) + u'\n';

@@ -43,6 +43,9 @@ public:
     quint64 totalNodeCount() const { return quint64(nodeArr.size()); }
     // The strings-table key of the network's kind, empty for an unknown type.
     QString kindLabelKey() const;
+    // The strings-table key of what bSSID holds: the BSSID of a Wi-Fi network, the
+    // gateway's hardware address of a wired one.
+    const char *hardwareAddressLabelKey() const;
 
     // The archive: a CBOR map with the record's keys. A file that is not such a map
     // (empty, cut short, another kind of value) reads as null.

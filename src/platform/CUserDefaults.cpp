@@ -246,6 +246,18 @@ qint64 CUserDefaults::monitorBodyLimitKiB()
     return isNumber && kib >= 1 && kib <= 1024 * 1024 ? kib : 1024;
 }
 
+int CUserDefaults::lanSweepIntervalMs()
+{
+    bool isNumber = false;
+    const qint64 milliseconds = value(QStringLiteral("lan/sweep_interval_ms")).toLongLong(&isNumber);
+    return isNumber ? boundedSweepIntervalMs(milliseconds) : kDefaultSweepIntervalMs;
+}
+
+int CUserDefaults::boundedSweepIntervalMs(qint64 milliseconds)
+{
+    return int(std::clamp<qint64>(milliseconds, kMinSweepIntervalMs, kMaxSweepIntervalMs));
+}
+
 QStringList CUserDefaults::whoisServerList()
 {
     QStringList servers;

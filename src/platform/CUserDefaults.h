@@ -39,6 +39,13 @@ public:
     // How much of an answer's body a monitor check reads and judges, in KiB: the rest is
     // not fetched. 1024 unless set to a whole number from 1 to 1048576.
     static qint64 monitorBodyLimitKiB();
+    // Milliseconds between the probes of a LAN sweep: the default unless set to a whole
+    // number, which is kept within the bounds.
+    static constexpr int kDefaultSweepIntervalMs = 100;
+    static constexpr int kMinSweepIntervalMs = 2;
+    static constexpr int kMaxSweepIntervalMs = 10000;
+    static int lanSweepIntervalMs();
+    static int boundedSweepIntervalMs(qint64 milliseconds);
     // The whois servers offered in the Whois screen's list, in order: APNIC, InterNIC,
     // ARIN, RIPE NCC and the Verisign global registry.
     static QStringList whoisServerList();

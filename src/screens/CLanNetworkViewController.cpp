@@ -1,6 +1,7 @@
 #include "CLanNetworkViewController.h"
 
 #include "CLanScanViewController.h"
+#include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
 #include "core/CAlertViewManager.h"
 #include "core/CAppDelegate.h"
@@ -26,6 +27,19 @@ void CLanNetworkViewController::setUI(CLanNetworkUI *list, CNavigationUI *naviga
 QString CLanNetworkViewController::title() const
 {
     return LocalizedStrings::text(QStringLiteral("Lan_List_View_Title_Key"));
+}
+
+QString CLanNetworkViewController::rowDetailText(const CNetworkNode &network)
+{
+    QStringList parts;
+    if (!network.displayName.isEmpty() && !network.ssid.isEmpty() && network.displayName != network.ssid)
+        parts << network.ssid;
+    if (network.netType == CNetworkNode::NetworkTypeWired && !network.networkRouterIP.isEmpty())
+        parts << LocalizedStrings::format(QStringLiteral("Lan_List_View_Gateway_Key"), network.networkRouterIP);
+    if (network.reloadTime.isValid())
+        parts << LocalizedStrings::format(QStringLiteral("Lan_List_View_Last_Scan_Key"),
+                                          CustomDate::stringFromDate(network.reloadTime, CustomDate::kDisplayPattern));
+    return parts.join(QStringLiteral(" \u00b7 "));
 }
 
 void CLanNetworkViewController::viewDidAppear()

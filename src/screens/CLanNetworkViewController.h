@@ -19,7 +19,7 @@ class QObject;
 class CLanNetworkViewController : public CViewController, public CAlertViewDelegate
 {
 public:
-    static constexpr int kRowHeight = 50;
+    static constexpr int kRowHeight = 64;
     static constexpr int kAlertTagRemoveNetwork = 2013082201;
 
     CLanNetworkViewController();
@@ -31,6 +31,10 @@ public:
     void viewWillDisappear() override;
 
     QString title() const;
+    // The line under a row's name (the name the user gave, else the network's own): the
+    // network's own name when the user named it, the gateway of a wired network and the
+    // date of the last scan, so that networks of one interface tell apart.
+    static QString rowDetailText(const CNetworkNode &network);
     void reloadNetworkList();
     void didSelectRowAtIndex(int row);
     // Asks for a confirmation; the network goes when Remove is pressed.

@@ -1,5 +1,10 @@
 #include "CLanScanDetailViewController.h"
 
+#include "CServerEditView.h"
+#include "ToolCatalog.h"
+#include "platform/ui/CNavigationUI.h"
+#include "platform/ui/CServerEditHostUI.h"
+
 #include "CLanScanViewController.h"
 #include "Common/CustomDate.h"
 #include "Common/LocalizedStrings.h"
@@ -43,18 +48,33 @@ constexpr ValueRow kNetworkRows[] = {
 constexpr ValueRow kDeviceRows[] = {
     {"IP", "LanScan_Detail_View_Option_IPAddress_Key"},
     {"AddtiomalIPs", nullptr},
+    {"IPv6", "LanScan_Detail_View_Option_IPv6Address_Key"},
     {"MAC", "LanScan_Detail_View_Option_MACAddress_Key"},
     {"Vendor", "LanScan_Detail_View_Option_Vendor_Key"},
     {"Netbios", "LanScan_Detail_View_Option_Netbios_Key"},
     {"FileServer", "LanScan_Detail_View_Option_FileServer_Key"},
     {"FirstSeen", "LanScan_Detail_View_Option_First_Seen_Key"},
     {"LastUpdate", "LanScan_Detail_View_Option_Last_Update_Key"},
+    {"AddServer", "LanScan_Detail_View_Option_Add_Server_Key"},
     {"WOL", "LanScan_Detail_View_Option_WOL_Key"},
     {"Remove", "LanScan_Detail_View_Option_Remove_Key"},
 };
 
+// The tools a device's detail opens on its address, in menu order; their rows are named
+// "Tool" and the task type.
+constexpr int32_t kDeviceTools[] = {TaskTypePing, TaskTypeTraceRoute, TaskTypePortScan};
+const QString kToolRowPrefix = QStringLiteral("Tool");
+
+// The task type of a tool row; 0 for any other row.
+int32_t toolOfRow(const QString &identifier)
+{
+    return identifier.startsWith(kToolRowPrefix) ? identifier.mid(kToolRowPrefix.size()).toInt() : 0;
+}
+
 const char *labelKeyOf(const QString &identifier)
 {
+    if (const ToolDescriptor *tool = ToolCatalog::toolOfTask(toolOfRow(identifier)))
+        return tool->titleKey;
     for (const ValueRow &row : kNetworkRows) {
         if (identifier == QLatin1String(row.identifier))
             return row.labelKey;
@@ -68,7 +88,7 @@ const char *labelKeyOf(const QString &identifier)
 
 bool isActionRow(const QString &identifier)
 {
-    return identifier == u"WOL" || identifier == u"Remove";
+    return toolOfRow(identifier) != 0 || identifier == u"AddServer" || identifier == u"WOL" || identifier == u"Remove";
 }
 
 } // namespace
@@ -117,6 +137,8 @@ void CLanScanDetailViewController::reloadDataSource()
     QStringList rows = {"IP"};
     for (qsizetype i = 0; i < device.multiIPAddressArr.value_or(QStringList()).size(); ++i)
         rows << "AddtiomalIPs";
+    for (qsizetype i = 0; i < device.ipv6Addresses.size(); ++i)
+        rows << "IPv6";
     rows << "MAC" << "Vendor";
     if (!device.netbiosName.isEmpty())
         rows << "Netbios";
@@ -126,7 +148,10 @@ void CLanScanDetailViewController::reloadDataSource()
     // Seen again a second or more after the first sighting.
     if (qAbs(device.firstReloadTime.msecsTo(device.lastReloadTime)) >= 1000)
         rows << "LastUpdate";
-    dataInfoArr << rows << QStringList({"WOL", "Remove"});
+    QStringList actions;
+    for (const int32_t taskType : kDeviceTools)
+        actions << kToolRowPrefix + QString::number(taskType);
+    dataInfoArr << rows << (actions << "AddServer" << "WOL" << "Remove");
 }
 
 QString CLanScanDetailViewController::title() const
@@ -190,6 +215,11 @@ CLanScanDetailViewController::DetailRow CLanScanDetailViewController::rowFor(con
     }
     if (const char *key = labelKeyOf(identifier))
         shown.label = text(key);
+    // Labels that say what the record's value is.
+    if (identifier == u"BSSID")
+        shown.label = text(networkNode->hardwareAddressLabelKey());
+    else if (identifier == u"Netbios")
+        shown.label = text(deviceNode->nameLabelKey());
     if (networkInfo) {
         const CNetworkNode &network = *networkNode;
         if (identifier == u"NetWork")
@@ -209,6 +239,9 @@ CLanScanDetailViewController::DetailRow CLanScanDetailViewController::rowFor(con
         shown.value = device.ipAddress;
     else if (identifier == u"AddtiomalIPs")
         shown.value = device.multiIPAddressArr.value_or(QStringList()).value(position - 1);
+    else if (identifier == u"IPv6")   // after the address and the further addresses
+        shown.value =
+            device.ipv6Addresses.value(position - 1 - device.multiIPAddressArr.value_or(QStringList()).size());
     else if (identifier == u"MAC")
         shown.value = device.shownMACAddress();
     else if (identifier == u"Vendor")
@@ -237,10 +270,39 @@ void CLanScanDetailViewController::didSelectRowAtIndex(int index)
     const std::optional<RowPlace> place = rowAt(index);
     if (!place || networkInfo)
         return;
-    if (place->identifier == u"WOL")
+    if (const int32_t taskType = toolOfRow(place->identifier))
+        runTool(taskType);
+    else if (place->identifier == u"AddServer")
+        addToServers();
+    else if (place->identifier == u"WOL")
         sendWakeOnLan();
     else if (place->identifier == u"Remove")
         askToRemove();
+}
+
+void CLanScanDetailViewController::runTool(int32_t taskType)
+{
+    const ToolDescriptor *tool = ToolCatalog::toolOfTask(taskType);
+    if (!tool || !m_navigation)
+        return;
+    CServerItem device;
+    device.strServerURL = deviceNode->ipAddress;
+    toolViewController = ToolCatalog::makeServerScreen(*tool, device);
+    if (toolViewController)
+        m_navigation->showToolScreen(toolViewController);
+}
+
+// The server edit panel on the device's address and the name the detail shows: the user
+// checks it, adds ports, and saves.
+void CLanScanDetailViewController::addToServers()
+{
+    if (!m_editHost)
+        return;
+    auto server = std::make_shared<CServerItem>();
+    server->strServerURL = deviceNode->ipAddress;
+    server->strServerName = title();
+    serverEditView = std::make_shared<CServerEditView>(server);
+    m_editHost->presentServerEditView(serverEditView);
 }
 
 // The send sleeps a second before and after the packet: on a thread of its own, made

@@ -11,11 +11,15 @@
 #include <optional>
 
 class CLanScanDetailUI;
+class CNavigationUI;
+class CServerEditHostUI;
+class CServerEditView;
 class QObject;
 
 // The detail of one network, or of one of its devices, as labelled rows: the user names
-// it and adds a note (saved into the network's archive), copies any value, wakes the
-// device, removes it from the list, and shares the data as a text file.
+// it and adds a note (saved into the network's archive), copies any value, runs Ping,
+// Traceroute or Port scan on the device's address, adds it to the saved servers, wakes
+// it, removes it from the list, and shares the data as a text file.
 class CLanScanDetailViewController : public CViewController, public CAlertViewDelegate
 {
 public:
@@ -31,6 +35,12 @@ public:
 
     QString screenName() const override { return QStringLiteral("LanScanDetailView"); }
     void setUI(CLanScanDetailUI *ui) { m_ui = ui; }
+    // Where the device's tools open and where the server edit panel shows.
+    void setNavigation(CNavigationUI *navigation, CServerEditHostUI *editHost)
+    {
+        m_navigation = navigation;
+        m_editHost = editHost;
+    }
     void viewDidLoad() override;
     // Leaving by Back (phone) or Close (tablet) saves the name and the note.
     void viewWillDisappear() override;
@@ -43,7 +53,7 @@ public:
         QString label;
         QString value;
         bool labelEmphasised = false;   // the "online" mark
-        bool action = false;            // Wake on LAN, Remove
+        bool action = false;            // a tool, Add to Servers, Wake on LAN, Remove
         bool separator = false;
         int height = 35;
     };
@@ -63,6 +73,9 @@ public:
     DeviceNodePtr deviceNode;
     bool networkInfo = false;
     QList<QStringList> dataInfoArr;
+    // The tool opened last on the device, and the server panel opened last.
+    std::shared_ptr<CViewController> toolViewController;
+    std::shared_ptr<CServerEditView> serverEditView;
 
 private:
     void reloadDataSource();
@@ -76,11 +89,15 @@ private:
     };
     std::optional<RowPlace> rowAt(int index) const;
     DetailRow rowFor(const QString &identifier, int position) const;
+    void runTool(int32_t taskType);
+    void addToServers();
     void sendWakeOnLan();
     void askToRemove();
     void removeDevice();
 
     CLanScanDetailUI *m_ui = nullptr;
+    CNavigationUI *m_navigation = nullptr;
+    CServerEditHostUI *m_editHost = nullptr;
     // Receives the end of a wake-on-LAN send on the UI thread; goes with the screen.
     std::unique_ptr<QObject> m_receiver;
 };

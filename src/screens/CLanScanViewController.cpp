@@ -151,7 +151,7 @@ void CLanScanViewController::viewDidLoad()
 void CLanScanViewController::viewDidAppear()
 {
     reloadData();
-    if (networkNode->reloadTime.isValid())
+    if (rejoinRunningScan() || networkNode->reloadTime.isValid())
         return;
     networkNode = engine()->currentNetworkNode();
     startScan();
@@ -199,6 +199,23 @@ void CLanScanViewController::startScan()
 {
     if (checkScanAllowed())
         engine()->scanNetworkWithDelegate(this);
+}
+
+bool CLanScanViewController::rejoinRunningScan()
+{
+    if (m_scanning || networkNode != engine()->currentNetworkNode() || !engine()->rejoinScan(this))
+        return false;
+    m_scanning = true;
+    showOverlay(engine()->scanProgress());
+    return true;
+}
+
+void CLanScanViewController::showOverlay(float progress)
+{
+    if (!m_ui)
+        return;
+    m_ui->setProgress(progress);
+    m_ui->showProgress(LocalizedStrings::text(QStringLiteral("HUD_Title_Scanning_Key")));
 }
 
 void CLanScanViewController::reloadData()
@@ -256,7 +273,7 @@ CLanScanViewController::DeviceRow CLanScanViewController::deviceRow(int row) con
     shown.vendor = node.vendor;
     shown.active = node.isActive();
     shown.highlighted = node.highlight;
-    if (node.ipAddress == networkNode->networkCurrentLocalIP)
+    if (node.isLocalDevice || node.ipAddress == networkNode->networkCurrentLocalIP)
         shown.icon = DeviceIcon::Local;
     else if (node.ipAddress == networkNode->networkRouterIP)
         shown.icon = DeviceIcon::Router;
@@ -273,10 +290,7 @@ void CLanScanViewController::saveNetworkNode(const CNetworkNode &network)
 void CLanScanViewController::CLanScanBeginning(CLanScanWrapper *)
 {
     m_scanning = true;
-    if (m_ui) {
-        m_ui->setProgress(0);
-        m_ui->showProgress(LocalizedStrings::text(QStringLiteral("HUD_Title_Scanning_Key")));
-    }
+    showOverlay(0);
     saveNetworkNode(*networkNode);
     reloadData();
 }

@@ -91,6 +91,10 @@ public:
 private:
     void showCurrentNetwork();
     void startScan();
+    // Takes over the reports of a scan of this screen's network that an earlier screen
+    // started, with its progress so far; false when there is none.
+    bool rejoinRunningScan();
+    void showOverlay(float progress);
     void reloadData();
     void clearHighlights();
     void openDetail(const DeviceNodePtr &device);

@@ -4,8 +4,6 @@
 #include "Common/LocalizedStrings.h"
 #include "CToolViewController.h"
 #include "ToolCatalog.h"
-#include "core/CAlertViewManager.h"
-#include "core/CDatabaseWrapper.h"
 #include "platform/CNotificationCenter.h"
 #include "platform/ui/CNavigationUI.h"
 #include "platform/ui/CPickTaskTypeUI.h"
@@ -95,16 +93,12 @@ void CPickTaskTypeViewController::didSelectRowAtIndex(int row)
         return;
     }
     featureArray[size_t(row)]->isCurrentItem = true;
-    std::shared_ptr<CTaskItem> task = prepareTask(row);
-    if (!task) {
-        CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
-        reloadData();
-        return;
+    std::shared_ptr<CViewController> screen = serverItem ? ToolCatalog::makeServerScreen(*tool, *serverItem) : nullptr;
+    if (screen) {
+        toolViewControllers[tool->taskType] = screen;
+        if (m_navigation)
+            m_navigation->showToolScreen(screen);
     }
-    std::shared_ptr<CViewController> screen = ToolCatalog::makeTaskScreen(std::move(task));
-    toolViewControllers[tool->taskType] = screen;
-    if (m_navigation && screen)
-        m_navigation->showToolScreen(screen);
     reloadData();
 }
 

@@ -9,6 +9,7 @@
 #include "CServerMonitorViewController.h"
 #include "CTraceRouteViewController.h"
 #include "CWhoisViewController.h"
+#include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
 #include "engines/CServerMonitor.h"
 #include "engines/CServerMonitorAgent.h"
@@ -185,6 +186,16 @@ std::shared_ptr<CToolViewController> makeTaskScreen(std::shared_ptr<CTaskItem> t
     screen->setViewControlType(CToolViewController::StoredTask);
     screen->setTaskItem(std::move(task));
     return screen;
+}
+
+std::shared_ptr<CToolViewController> makeServerScreen(const ToolDescriptor &tool, const CServerItem &server)
+{
+    std::shared_ptr<CTaskItem> task = tool.prepareTask(server);
+    if (!task) {
+        CAlertViewManager::sharedInstance()->reportFailedSave(CDatabaseWrapper::databasePath());
+        return nullptr;
+    }
+    return makeTaskScreen(std::move(task));
 }
 
 } // namespace ToolCatalog

@@ -75,5 +75,8 @@ std::optional<ToolHelp> help(const QString &name);
 // The tool screen of a task's type in its stored-task state, holding the task: the recent
 // list and the tool picker open tasks through it. nullptr for a type without a tool screen.
 std::shared_ptr<CToolViewController> makeTaskScreen(std::shared_ptr<CTaskItem> task);
+// The tool's screen on a task prepared for the server, so that it runs at once; nullptr,
+// with the failed save reported, when the task could not be stored.
+std::shared_ptr<CToolViewController> makeServerScreen(const ToolDescriptor &tool, const CServerItem &server);
 
 } // namespace ToolCatalog

@@ -5,6 +5,8 @@
 #include "adapters/QmlLanScanView.h"
 #include "lan/CLanScanWrapper.h"
 #include "net/LanNetns.h"
+#include "core/CDataSyncWrapper.h"
+#include "platform/CUserDefaults.h"
 #include "support/ShellTest.h"
 
 #include <QClipboard>
@@ -26,7 +28,7 @@ protected:
         enterClient();
     }
     // The menu opens the scan screen, once it has asked for the current network as it
-    // came on screen.
+    // came on screen, and the screen scans.
     void openScanScreen(QmlAppShell::Layout layout = QmlAppShell::Layout::Phone)
     {
         start(layout);
@@ -34,7 +36,13 @@ protected:
             return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
         }));
         tap(item("toolMenuRow6"));
-        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
+        ASSERT_TRUE(waitFor([&] {
+            return visibleOnScreen("lanScanPage") && (layout != QmlAppShell::Layout::Phone || settled("phoneStack"));
+        }));
+        // The engine's record outlives a test: one scanned by an earlier test is not
+        // scanned on sight.
+        if (!CLanScanWrapper::sharedLanScanAgent()->isScanning())
+            tap(item("navRightButton"));
     }
     QmlLanScanView *lanView() const { return qobject_cast<QmlLanScanView *>(shell->currentScreenView()); }
     // The detail's "Copy text" in its share panel: the text put on the clipboard.
@@ -69,7 +77,11 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDevice_198.18.7.244"); }));
     EXPECT_TRUE(visibleOnScreen("lanDevice_198.18.7.241"));
     EXPECT_TRUE(visibleOnScreen("lanDevice_198.18.7.243"));
-    EXPECT_EQ(item("lanResultCount")->property("text").toString(), "3/3");
+    // The scanning machine is listed and counted, with the local icon.
+    EXPECT_TRUE(visibleOnScreen("lanDevice_198.18.7.242"));
+    EXPECT_EQ(lanView()->index(1).data(QmlLanScanView::AddressRole).toString(), "198.18.7.242");
+    EXPECT_EQ(lanView()->index(1).data(QmlLanScanView::IconRole).toString(), "local");
+    EXPECT_EQ(item("lanResultCount")->property("text").toString(), "4/4");
     EXPECT_EQ(item("lanNetworkName")->property("text").toString(), "eth0");
     EXPECT_EQ(item("lanNetworkKind")->property("text").toString(), "Wired");
     EXPECT_EQ(item("lanAge")->property("text").toString(), "Just now");
@@ -104,6 +116,110 @@ TEST_F(LanScreenGui, MenuOpensTheScanScreenWhichScansBehindTheOverlay)
     EXPECT_TRUE(copied.contains("\nName: nas\nNote: rack\nIP Address: 198.18.7.243\n")) << copied.toStdString();
 }
 
+// The overlay covers the LAN page alone: while a scan runs the user goes back, uses
+// another tool, and comes back to the scan with its progress, which then ends as usual.
+TEST_F(LanScreenGui, AppStaysUsableWhileAScanRunsAndTheScanKeepsItsProgress)
+{
+    // Slow enough that the scan outlasts the visit to another tool.
+    ASSERT_TRUE(CUserDefaults::setValue("lan/sweep_interval_ms", 400));
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanProgressBar"); }));
+    ASSERT_TRUE(waitFor([&] { return item("lanProgressBar")->property("value").toReal() > 0; }));
+
+    tap(item("navLeftButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toolMenuRow0") && settled("phoneStack"); }));
+    tap(item("toolMenuRow0"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField") && settled("phoneStack"); }));
+    EXPECT_TRUE(CLanScanWrapper::sharedLanScanAgent()->isScanning());
+    tap(item("navLeftButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toolMenuRow6") && settled("phoneStack"); }));
+
+    const qreal progressBefore = CLanScanWrapper::sharedLanScanAgent()->scanProgress();
+    ASSERT_GT(progressBefore, 0);
+    tap(item("toolMenuRow6"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage"); }));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanProgressBar"); }));
+    EXPECT_GE(item("lanProgressBar")->property("value").toReal(), progressBefore - 1e-6);
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
+    EXPECT_EQ(item("lanResultCount")->property("text").toString(), "4/4");
+    EXPECT_TRUE(visibleOnScreen("lanDevice_198.18.7.244"));
+}
+
+// A device's detail opens the tools on its address, running, and adds it to the servers
+// through the edit panel, filled with its address and name.
+TEST_F(LanScreenGui, DeviceDetailRunsToolsOnTheDeviceAndAddsItToTheServers)
+{
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
+    const auto openDetail = [&] {
+        tap(item("lanDevice_198.18.7.243"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && settled("phoneStack"); }));
+    };
+    for (const QString tool : {"Ping", "Traceroute", "Port Scan"}) {
+        SCOPED_TRACE(tool.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openDetail());
+        tap(detailRow(tool));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toolPage") && settled("phoneStack"); }));
+        EXPECT_EQ(item("hostField")->property("text").toString(), "198.18.7.243");
+        // It runs at once (a port scan shows only the open ports it has found).
+        EXPECT_TRUE(waitFor([&] {
+            return visibleOnScreen("runningIndicator") || item("transcriptView")->property("count").toInt() > 0;
+        }));
+        // Stopped (the bar's Stop on a phone), so that the next tool's run is the only one.
+        if (visibleOnScreen("runningIndicator"))
+            tap(item("navRightButton"));
+        ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("runningIndicator"); }));
+        // The end of a run may ask for a review: not now.
+        if (waitFor([&] { return visibleOnScreen("alertLayer"); }, 1000))
+            tap(item("alertButton0"));
+        tap(item("navLeftButton"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && settled("phoneStack"); }));
+        tap(item("navLeftButton"));
+        ASSERT_TRUE(waitFor([&] {
+            return visibleOnScreen("lanScanPage") && (layout != QmlAppShell::Layout::Phone || settled("phoneStack"));
+        }));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(openDetail());
+    const QString shownName = item("navTitle")->property("text").toString();
+    tap(detailRow("Add to Servers"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("serverEditPanel"); }));
+    EXPECT_EQ(item("serverEditHost")->property("text").toString(), "198.18.7.243");
+    EXPECT_EQ(item("serverEditName")->property("text").toString(), shownName);
+    tap(itemIn("serverEditPanel", "navRightButton"));
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("serverEditPanel"); }));
+    EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("198.18.7.243"));
+}
+
+// Two wired networks on one interface: each row says the user's name first, else the
+// network's own, and under it what tells them apart (the network's own name when the
+// user named it, the gateway, the last scan).
+TEST_F(LanScreenGui, NetworkListTellsNetworksOfOneInterfaceApart)
+{
+    ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
+    const NetworkNodePtr first = CNetworkNode::loadSavedFile(kGatewayMac);
+    ASSERT_TRUE(first);
+    first->displayName = "Lab";
+    ASSERT_TRUE(first->coverSaveToFile());
+    ASSERT_EQ(ip({"-n", ns("gw"), "link", "set", "br0", "address", "02:4f:53:00:00:02"}), 0);
+    ASSERT_EQ(ip({"-n", ns("c"), "neigh", "flush", "all"}), 0);
+    ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
+
+    start(QmlAppShell::Layout::Phone);
+    ASSERT_TRUE(waitFor([&] {
+        return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
+    }));
+    tap(item("toolMenuRow6"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanNetworkRow1") && settled("phoneStack"); }));
+    const auto text = [&](const char *name) { return item(name)->property("text").toString(); };
+    EXPECT_EQ(text("lanNetworkName0"), "eth0");   // the current network first
+    EXPECT_TRUE(text("lanNetworkDetail0").startsWith("Gateway 198.18.7.241 \u00b7 Last scan "))
+        << text("lanNetworkDetail0").toStdString();
+    EXPECT_EQ(text("lanNetworkName1"), "Lab");
+    EXPECT_TRUE(text("lanNetworkDetail1").startsWith("eth0 \u00b7 Gateway 198.18.7.241 \u00b7 Last scan "))
+        << text("lanNetworkDetail1").toStdString();
+}
+
 // In a window too short for all the devices, the list glides to the row it is asked for
 // (the row at the top, or the list at its end), and stays put for the row already there.
 TEST_F(LanScreenGui, ScrollingToADeviceRowIsAnimated)
@@ -114,7 +230,7 @@ TEST_F(LanScreenGui, ScrollingToADeviceRowIsAnimated)
     QQuickItem *list = item("lanDevices");
     QObject *animation = window->findChild<QObject *>("lanScrollAnimation");
     ASSERT_TRUE(list && animation);
-    ASSERT_EQ(list->property("count").toInt(), 3);
+    ASSERT_EQ(list->property("count").toInt(), 4);
     const auto contentY = [&] { return list->property("contentY").toReal(); };
     const auto end = [&] { return list->property("contentHeight").toReal() - list->height(); };
     ASSERT_TRUE(waitFor([&] { return end() > 0; }));   // the rows no longer all fit
@@ -123,7 +239,7 @@ TEST_F(LanScreenGui, ScrollingToADeviceRowIsAnimated)
 
     QSignalSpy runs(animation, SIGNAL(runningChanged(bool)));
     qreal standing = 0;
-    for (const int row : {2, 0, 0, 1}) {
+    for (const int row : {3, 0, 0, 1}) {
         SCOPED_TRACE(row);
         const qreal target = std::min<qreal>(row * 60, end());
         runs.clear();

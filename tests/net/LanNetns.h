@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QUdpSocket>
 #include <arpa/inet.h>
 #include <atomic>
 #include <memory>
@@ -115,17 +116,47 @@ protected:
     // while the default route (which names the network) stays.
     void blockMachineNameServers() const
     {
+        for (const QHostAddress &server : machineNameServers()) {
+            if (server.isLoopback())
+                continue;
+            ASSERT_EQ(ip({"-n", ns("c"), family(server), "route", "add", "unreachable", server.toString()}), 0);
+        }
+    }
+
+    // The machine's name servers take the client's name but never answer: each address
+    // is the client's own, held by a socket nobody reads. Call it in the client (enterClient).
+    std::vector<std::unique_ptr<QUdpSocket>> silenceMachineNameServers() const
+    {
+        std::vector<std::unique_ptr<QUdpSocket>> sockets;
+        for (const QHostAddress &server : machineNameServers()) {
+            if (!server.isLoopback()) {
+                const QString prefix = server.protocol() == QAbstractSocket::IPv6Protocol ? "/128" : "/32";
+                EXPECT_EQ(ip({"-n", ns("c"), family(server), "addr", "add", server.toString() + prefix, "dev", "lo"}),
+                          0);
+            }
+            auto socket = std::make_unique<QUdpSocket>();
+            if (socket->bind(server, 53))
+                sockets.push_back(std::move(socket));
+        }
+        return sockets;
+    }
+
+    static QList<QHostAddress> machineNameServers()
+    {
+        QList<QHostAddress> servers;
         QFile settings(QStringLiteral("/etc/resolv.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(settings.open(QIODevice::ReadOnly));
         for (const QByteArray &line : settings.readAll().split('\n')) {
             const QList<QByteArray> words = line.simplified().split(' ');
             const QHostAddress server(QString::fromLatin1(words.value(1)));
-            if (words.value(0) != "nameserver" || server.isNull() || server.isLoopback())
-                continue;
-            ASSERT_EQ(ip({"-n", ns("c"), server.protocol() == QAbstractSocket::IPv6Protocol ? "-6" : "-4", "route",
-                          "add", "unreachable", server.toString()}),
-                      0);
+            if (words.value(0) == "nameserver" && !server.isNull())
+                servers.append(server);
         }
+        return servers;
+    }
+    static QString family(const QHostAddress &address)
+    {
+        return address.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("-6") : QStringLiteral("-4");
     }
 
     QString m_tag;

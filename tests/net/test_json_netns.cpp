@@ -179,8 +179,12 @@ TEST_F(JsonLan, LanCommandsMatchTheSchema)
 {
     const CliResult scan = cliInClient({"lanscan", "--json"});
     EXPECT_EQ(scan.status, 0) << scan.err.toStdString();
-    EXPECT_EQ(schemaProblems(scan.out, QStringLiteral("lanscan"), 4), "");
-    EXPECT_TRUE(scan.out.contains("\"address\":\"198.18.7.244\",\"other_addresses\":[],\"mac\":\"02:4F:53:00:00:44\","
+    EXPECT_EQ(schemaProblems(scan.out, QStringLiteral("lanscan"), 5), "");
+    EXPECT_TRUE(scan.out.startsWith("{\"type\":\"device\",\"address\":\"198.18.7.242\","))
+        << "the scanning machine first";
+    EXPECT_EQ(scan.out.count("\"local\":true"), 1) << scan.out.toStdString();
+    EXPECT_TRUE(scan.out.contains("\"address\":\"198.18.7.244\",\"other_addresses\":[],"
+                                  "\"ipv6_addresses\":[\"fe80::4f:53ff:fe00:44\"],\"mac\":\"02:4F:53:00:00:44\","
                                   "\"name\":\"printer\""))
         << scan.out.toStdString();
     EXPECT_EQ(lastObject(scan.out).value("network").toObject().value("bssid").toString(), kGatewayMac);
@@ -188,7 +192,7 @@ TEST_F(JsonLan, LanCommandsMatchTheSchema)
     const CliResult networks = cliInClient({"networks", "--json"});
     EXPECT_EQ(networks.status, 0);
     EXPECT_EQ(schemaProblems(networks.out, QStringLiteral("networks")), "");
-    EXPECT_EQ(lastObject(networks.out).value("devices").toArray().size(), 3);
+    EXPECT_EQ(lastObject(networks.out).value("devices").toArray().size(), 4);
 
     const CliResult wake = cliInClient({"wol", "198.18.7.243", "AA:BB:CC:DD:EE:FF", "--json"});
     EXPECT_EQ(wake.status, 0) << wake.err.toStdString();

@@ -4,6 +4,7 @@
 // client's namespace only, through `ip netns exec` for the CLI (which also puts the
 // namespace's resolv.conf in place) or with the test's main thread moved there.
 #include "lan/CLanTestGuard.h"
+#include "platform/CUserDefaults.h"
 #include "net/LanNetns.h"
 #include "support/CliProcess.h"
 #include "support/FailingFolder.h"
@@ -11,7 +12,10 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSysInfo>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -22,16 +26,23 @@
 
 namespace {
 
+QString localHostName()
+{
+    return QSysInfo::machineHostName().section(u'.', 0, 0);
+}
+
 TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
 {
     const CliResult first = cliInClient({"lanscan"});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     const QStringList lines = first.out.split('\n');
+    // The scanning machine first, under its host name.
+    EXPECT_EQ(lines.first(), "198.18.7.242     02:4F:53:00:00:42    " + localHostName()) << first.out.toStdString();
     EXPECT_TRUE(lines.contains("198.18.7.241     02:4F:53:00:00:01")) << first.out.toStdString();
     EXPECT_TRUE(lines.contains("198.18.7.243     00:1A:2B:00:00:43  Ayecom Technology Co., Ltd."));
     EXPECT_TRUE(lines.contains("198.18.7.244     02:4F:53:00:00:44    printer"));
     EXPECT_FALSE(first.out.contains("198.18.7.245")) << "the silent host";
-    EXPECT_TRUE(first.out.contains("Network: 198.18.7.0/24\nName: eth0\nBSSID: " + kGatewayMac + "\n"));
+    EXPECT_TRUE(first.out.contains("Network: 198.18.7.0/24\nName: eth0\nGateway MAC Address: " + kGatewayMac + "\n"));
 
     NetworkNodePtr saved = CNetworkNode::loadSavedFile(kGatewayMac);
     ASSERT_TRUE(saved);
@@ -39,10 +50,16 @@ TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
     EXPECT_EQ(saved->networkCurrentLocalIP, "198.18.7.242");
     EXPECT_EQ(saved->networkMACAddress, "02:4F:53:00:00:42");
     EXPECT_EQ(saved->networkRouterIP, "198.18.7.241");
-    EXPECT_EQ(saved->reloadNodeCount, 3u);
-    EXPECT_EQ(addressesOf(*saved), QStringList({"198.18.7.241", "198.18.7.243", "198.18.7.244"}));
-    for (const DeviceNodePtr &node : saved->nodeArr)
+    EXPECT_EQ(saved->reloadNodeCount, 4u);
+    EXPECT_EQ(addressesOf(*saved), QStringList({"198.18.7.241", "198.18.7.242", "198.18.7.243", "198.18.7.244"}));
+    for (const DeviceNodePtr &node : saved->nodeArr) {
         EXPECT_TRUE(node->isActive()) << node->ipAddress.toStdString();
+        EXPECT_EQ(node->isLocalDevice, node->ipAddress == "198.18.7.242") << node->ipAddress.toStdString();
+    }
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.242")->macAddress, "02:4F:53:00:00:42");
+    // Beside its IPv4 address, a device's IPv6 neighbour of the same hardware address.
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.243")->ipv6Addresses, QStringList({"fe80::21a:2bff:fe00:43"}));
+    EXPECT_TRUE(first.out.contains("IPv6 Address: fe80::21a:2bff:fe00:43\nMAC Address: 00:1A:2B:00:00:43\n"));
     EXPECT_EQ(saved->nodeByIPAddress("198.18.7.244")->netbiosName, "printer");
     EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.243")->netbiosName.isNull());
 
@@ -60,7 +77,7 @@ TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
         << second.out.toStdString();
     const NetworkNodePtr merged = CNetworkNode::loadSavedFile(kGatewayMac);
     ASSERT_TRUE(merged);
-    EXPECT_EQ(merged->reloadNodeCount, 2u);
+    EXPECT_EQ(merged->reloadNodeCount, 3u);
     EXPECT_EQ(merged->discoveredTime, saved->discoveredTime);
     EXPECT_EQ(addressesOf(*merged), addressesOf(*saved));
     const DeviceNodePtr again = merged->nodeByIPAddress("198.18.7.244");
@@ -74,7 +91,7 @@ TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
 
     const CliResult networks = cliInClient({"networks"});
     EXPECT_TRUE(networks.out.startsWith("eth0  " + kGatewayMac + "  last scan ")) << networks.out.toStdString();
-    EXPECT_TRUE(networks.out.endsWith("devices 2/3\n"));
+    EXPECT_TRUE(networks.out.endsWith("devices 3/4\n"));
 }
 
 // The guard lets through only namespaces made with `ip netns add`, never the machine's own
@@ -173,22 +190,75 @@ TEST_F(LanNetns, ScanReportsInOrderAndCounts)
         else if (event.startsWith("node"))
             nodes.push_back(event);
     }
-    ASSERT_GE(recorder.events.size(), 2u);
+    ASSERT_GE(recorder.events.size(), 3u);
     EXPECT_EQ(recorder.events.front(), "begin");
+    EXPECT_EQ(recorder.events[1], "node 198.18.7.242");   // the scanning machine, before any probe
     EXPECT_EQ(recorder.events.back(), "end");
-    EXPECT_EQ(recorder.events[recorder.events.size() - 2], "progress 254");
-    EXPECT_EQ(progress.size(), 14u);   // one per host 241 to 254
+    ASSERT_EQ(progress.size(), 14u);   // one per host 241 to 254
+    EXPECT_EQ(progress.back(), "progress 254");
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end(), [](const QString &a, const QString &b) {
         return a.mid(9).toInt() < b.mid(9).toInt();
     }));
     std::sort(nodes.begin(), nodes.end());
-    EXPECT_EQ(nodes, std::vector<QString>({"node 198.18.7.241", "node 198.18.7.243", "node 198.18.7.244"}));
-    EXPECT_EQ(network->reloadNodeCount, 3u);
+    EXPECT_EQ(nodes, std::vector<QString>({"node 198.18.7.241", "node 198.18.7.242", "node 198.18.7.243",
+                                           "node 198.18.7.244"}));
+    EXPECT_EQ(network->reloadNodeCount, 4u);
     EXPECT_EQ(addressesOf(*network),
-              QStringList({"198.18.7.241", "198.18.7.243", "198.18.7.244", "198.18.7.250"}));
+              QStringList({"198.18.7.241", "198.18.7.242", "198.18.7.243", "198.18.7.244", "198.18.7.250"}));
+    EXPECT_TRUE(network->nodeByIPAddress("198.18.7.242")->isLocalDevice);
     EXPECT_FALSE(network->nodeByIPAddress("198.18.7.250")->isActive());
     EXPECT_EQ(network->nodeByIPAddress("198.18.7.243")->vendor, "Ayecom Technology Co., Ltd.");
     EXPECT_FALSE(engine->isScanning());
+}
+
+// A name server that never answers: the lookups wait on threads of their own, the UI
+// thread's event loop keeps turning all through the sweep, and each device is reported,
+// without a name, once its lookup's time-out has passed.
+TEST_F(LanNetns, SilentNameServerNeverStallsTheEventLoop)
+{
+    enterClient();
+    const auto silentServers = silenceMachineNameServers();
+    ASSERT_FALSE(silentServers.empty());
+    CLanScanWrapper *engine = CLanScanWrapper::sharedLanScanAgent();
+    const NetworkNodePtr network = engine->currentNetworkNode();
+    network->nodeArr.clear();
+    network->networkInterface = "eth0";
+    network->networkCurrentLocalIP = "198.18.7.242";
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    LanScanRecorder recorder;
+    clock.start();
+    ticker.start(10);
+    engine->scanNetworkWithDelegate(&recorder);
+    ASSERT_TRUE(waitFor([&] { return recorder.finished; }, 20000));
+    // One lookup on the UI thread would hold it for the resolver's whole wait (seconds).
+    EXPECT_LT(longestGap, CDeviceNameLookups::kTimeoutMs / 2);
+    EXPECT_TRUE(std::any_of(silentServers.begin(), silentServers.end(),
+                            [](const auto &server) { return server->hasPendingDatagrams(); }))
+        << "the lookups reached the silent name server";
+    EXPECT_EQ(addressesOf(*network), QStringList({"198.18.7.241", "198.18.7.242", "198.18.7.243", "198.18.7.244"}));
+    EXPECT_TRUE(network->nodeByIPAddress("198.18.7.244")->netbiosName.isNull());
+    EXPECT_EQ(network->reloadNodeCount, 4u);
+}
+
+// The fastest pace finds every host; a pace given on the command line wins over the
+// setting (at the setting's slowest the sweep would take over two minutes).
+TEST_F(LanNetns, FastestPaceFindsEveryHost)
+{
+    for (const auto &[setting, args] : {std::pair{QStringLiteral("2"), QStringList{"lanscan"}},
+                                        std::pair{QStringLiteral("10000"), QStringList{"lanscan", "--pace", "2"}}}) {
+        ASSERT_TRUE(CUserDefaults::setValue("lan/sweep_interval_ms", setting));
+        const CliResult scan = cliInClient(args);
+        ASSERT_EQ(scan.status, 0) << scan.err.toStdString();
+        for (const char *address : {"198.18.7.241 ", "198.18.7.242 ", "198.18.7.243 ", "198.18.7.244 "})
+            EXPECT_TRUE(scan.out.contains(address)) << address << args.join(' ').toStdString();
+    }
 }
 
 TEST_F(LanNetns, WakeOnLanReachesAPeer)

@@ -55,26 +55,27 @@ TEST_F(LanScreensNetns, FirstVisitScansThenARescanCountsUpAndKeepsNames)
     EXPECT_EQ(ui.overlay, "") << "hidden at the end";
     EXPECT_EQ(ui.overlaysShown, 1);
     EXPECT_EQ(ui.counts.first(), "0/0");
-    EXPECT_EQ(ui.counts.last(), "3/3");
-    EXPECT_EQ(ui.scrolledRows, std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(ui.counts.last(), "4/4");
+    EXPECT_EQ(ui.scrolledRows, std::vector<int>({0, 1, 2, 3}));
     EXPECT_EQ(screen->deviceRow(0).icon, CLanScanViewController::DeviceIcon::Router);
+    EXPECT_EQ(screen->deviceRow(1).icon, CLanScanViewController::DeviceIcon::Local);
     EXPECT_EQ(screen->ageLabelText(QDateTime::currentDateTimeUtc()), "Just now");
     NetworkNodePtr saved = CNetworkNode::loadSavedFile(kGatewayMac);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->reloadNodeCount, 3u);
+    EXPECT_EQ(saved->reloadNodeCount, 4u);
 
     // Named on the screen's record (as the detail screen does), then scanned again: the
-    // count starts from 0 of the 3 known and the name stays.
+    // count starts from 0 of the 4 known and the name stays.
     screen->networkNode->nodeByIPAddress("198.18.7.244")->displayName = "Printer";
     ASSERT_TRUE(screen->networkNode->coverSaveToFile());
     ui.counts.clear();
     screen->refreshButtonClick();
     ASSERT_TRUE(scanned(*screen));
     ASSERT_FALSE(ui.counts.isEmpty());
-    EXPECT_EQ(ui.counts.first(), "0/3");
-    EXPECT_TRUE(ui.counts.contains("1/3"));
-    EXPECT_EQ(ui.counts.last(), "3/3");
-    EXPECT_EQ(screen->deviceRow(2).name, "Printer");
+    EXPECT_EQ(ui.counts.first(), "0/4");
+    EXPECT_TRUE(ui.counts.contains("1/4"));
+    EXPECT_EQ(ui.counts.last(), "4/4");
+    EXPECT_EQ(screen->deviceRow(3).name, "Printer");
     EXPECT_EQ(CNetworkNode::loadSavedFile(kGatewayMac)->nodeByIPAddress("198.18.7.244")->displayName, "Printer");
 
     // A saved network opened later shows without a scan.
@@ -297,8 +298,8 @@ protected:
 
 TEST_F(LanDetailNetns, NamesAndNotesAreSavedTrimmedAndSurviveARescan)
 {
-    std::unique_ptr<RecordingLanScanDetailUI> printer = open(2);
-    EXPECT_TRUE(screen->networkNode->nodeArr[2]->highlight);
+    std::unique_ptr<RecordingLanScanDetailUI> printer = open(3);
+    EXPECT_TRUE(screen->networkNode->nodeArr[3]->highlight);
     // The process keeps the machine's resolver, which the fixture blocks: no names.
     EXPECT_EQ(printer->screen.title(), "198.18.7.244");
     EXPECT_EQ(printer->rows.first(), "IP Address=198.18.7.244");
@@ -309,12 +310,12 @@ TEST_F(LanDetailNetns, NamesAndNotesAreSavedTrimmedAndSurviveARescan)
     const int reloads = int(scanUI->counts.size());
     printer->screen.saveDispalyNameOrNote();
     EXPECT_EQ(int(scanUI->counts.size()), reloads + 1) << "the scan screen shows the new name";
-    EXPECT_EQ(screen->deviceRow(2).name, "Printer");
+    EXPECT_EQ(screen->deviceRow(3).name, "Printer");
 
     std::unique_ptr<RecordingLanScanDetailUI> network = open(-1);
-    EXPECT_FALSE(screen->networkNode->nodeArr[2]->highlight);
+    EXPECT_FALSE(screen->networkNode->nodeArr[3]->highlight);
     EXPECT_EQ(network->rows.first(), "Network=198.18.7.0/24");
-    EXPECT_TRUE(network->rows.contains("BSSID=" + kGatewayMac));
+    EXPECT_TRUE(network->rows.contains("Gateway MAC Address=" + kGatewayMac));
     network->name = "Lab ";
     network->screen.viewWillDisappear();   // leaving saves as well
     EXPECT_EQ(screen->networkNameText(), "Lab");
@@ -337,7 +338,7 @@ TEST_F(LanDetailNetns, RemovingADeviceAsksThenSavesTheRecordWithoutIt)
 {
     RecordingAlerts alerts;
     CAlertView::setPresenter(&alerts);
-    std::unique_ptr<RecordingLanScanDetailUI> device = open(1);
+    std::unique_ptr<RecordingLanScanDetailUI> device = open(2);
     const int remove = device->rowLabelled("Remove from List");
 
     // Cancel keeps it.
@@ -345,15 +346,15 @@ TEST_F(LanDetailNetns, RemovingADeviceAsksThenSavesTheRecordWithoutIt)
     QTest::qWait(50);
     EXPECT_EQ(alerts.messages, QStringList({"Delete 1 device from the list?"}));
     EXPECT_FALSE(device->closed);
-    EXPECT_EQ(savedRecord()->totalNodeCount(), 3u);
+    EXPECT_EQ(savedRecord()->totalNodeCount(), 4u);
 
     alerts.answer = 1;
     device->screen.didSelectRowAtIndex(remove);
     ASSERT_TRUE(waitFor([&] { return device->closed; }));
     const NetworkNodePtr saved = savedRecord();
-    EXPECT_EQ(addressesOf(*saved), QStringList({"198.18.7.241", "198.18.7.244"}));
-    EXPECT_EQ(saved->reloadNodeCount, 2u);
-    EXPECT_EQ(scanUI->counts.last(), "2/2") << "the scan screen shows the list without it";
+    EXPECT_EQ(addressesOf(*saved), QStringList({"198.18.7.241", "198.18.7.242", "198.18.7.244"}));
+    EXPECT_EQ(saved->reloadNodeCount, 3u);
+    EXPECT_EQ(scanUI->counts.last(), "3/3") << "the scan screen shows the list without it";
 
     // Leaving the scan screen closes the detail beside it.
     screen->viewWillDisappear();

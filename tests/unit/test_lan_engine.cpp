@@ -3,6 +3,7 @@
 // checks. Nothing here sends a packet: the guard refuses in the machine's namespace.
 #include "Common/CustomDate.h"
 #include "lan/CLanTestGuard.h"
+#include "platform/CUserDefaults.h"
 #include "support/CliProcess.h"
 #include "support/LanFixtures.h"
 #include "support/TempHome.h"
@@ -224,7 +225,36 @@ TEST_F(LanCli, LanscanInTheMachinesNamespaceIsRefused)
     const CliResult result = runCli({"lanscan"});
     EXPECT_EQ(result.status, 1) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("OSTREL_TEST_GUARD")) << result.err.toStdString();
-    EXPECT_TRUE(runCli({"lanscan", "extra"}).err.contains("usage: ostrel-cli lanscan"));
+    // Checked before the guard, so nothing is swept either way.
+    for (const QStringList &args : {QStringList{"lanscan", "extra"}, QStringList{"lanscan", "--pace"},
+                                    QStringList{"lanscan", "--pace", "1"}, QStringList{"lanscan", "--pace", "10001"},
+                                    QStringList{"lanscan", "--pace", "4ms"}}) {
+        const CliResult bad = runCli(args);
+        EXPECT_EQ(bad.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(bad.err.contains("usage: ostrel-cli lanscan [--pace MS]")) << bad.err.toStdString();
+    }
+    EXPECT_EQ(runCli({"lanscan", "--pace", "2", "--json"}).status, 1) << "a good pace reaches the guard";
+}
+
+// The sweep's pace: the setting as the user writes it in settings.ini, bounded; a pace
+// given to the engine wins over it.
+TEST_F(LanCli, SweepPaceFollowsTheSettingWithinItsBounds)
+{
+    struct Case
+    {
+        QVariant stored;
+        int pace;
+    };
+    const Case cases[] = {
+        {QVariant(), 100}, {"4", 4}, {"2", 2}, {"1", 2}, {"-5", 2}, {"99999", 10000}, {"fast", 100}, {"", 100},
+    };
+    for (const Case &c : cases) {
+        if (c.stored.isValid())
+            ASSERT_TRUE(CUserDefaults::setValue("lan/sweep_interval_ms", c.stored));
+        else
+            ASSERT_TRUE(CUserDefaults::remove("lan/sweep_interval_ms"));
+        EXPECT_EQ(CUserDefaults::lanSweepIntervalMs(), c.pace) << c.stored.toString().toStdString();
+    }
 }
 
 } // namespace

@@ -178,7 +178,7 @@ TEST(LanDescription, DeviceText)
     node->isFileServer = true;
     node->reactive();
     EXPECT_EQ(node->description(), "IP Address: 192.168.1.20\n\t\t192.168.1.21\nMAC Address: 00:1A:2B:3C:4D:5E\n"
-                                   "Vendor: Maker\nNetBIOS Name: printer\nFile Server: Yes\nOnline\n"
+                                   "Vendor: Maker\nDNS Name: printer\nFile Server: Yes\nOnline\n"
                                    "First Seen: " + display(node->firstReloadTime) + "\nLast Updated: "
                                    + display(node->lastReloadTime) + "\n");
     // The placeholder address shows empty; no name, no file server, offline.
@@ -232,6 +232,8 @@ protected:
         device->netbiosName = "host";
         device->vendor = "Maker";
         device->isFileServer = true;
+        device->isLocalDevice = true;
+        device->ipv6Addresses = QStringList({"fe80::1", "2001:db8::1"});
         device->highlight = true;
         device->displayName = "device name";
         device->displayNote = "device note";
@@ -267,6 +269,8 @@ TEST_F(LanArchive, RoundTripKeepsEveryArchivedField)
     const DeviceNodePtr device = read->nodeArr.first();
     EXPECT_EQ(device->ipAddress, "192.168.1.3");
     EXPECT_EQ(*device->multiIPAddressArr, QStringList({"192.168.1.4"}));
+    EXPECT_TRUE(device->isLocalDevice);
+    EXPECT_EQ(device->ipv6Addresses, QStringList({"fe80::1", "2001:db8::1"}));
     EXPECT_FALSE(device->highlight);
     EXPECT_EQ(device->ip3rdOctet, 0);
     EXPECT_FALSE(read->nodeArr.last()->multiIPAddressArr.has_value());

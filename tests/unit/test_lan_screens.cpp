@@ -5,6 +5,7 @@
 #include "core/CTaskItem.h"
 #include "platform/CNotificationCenter.h"
 #include "Common/CustomDate.h"
+#include "screens/CLanNetworkViewController.h"
 #include "screens/CLanScanDetailViewController.h"
 #include "screens/CLanScanViewController.h"
 #include "support/FailingFolder.h"
@@ -139,11 +140,13 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
         QStringList rows;
     };
     const QString when = shownDate(first);
+    const QStringList kActions = {"Ping=", "Traceroute=", "Port Scan=", "Add to Servers=", "Wake on LAN=",
+                                  "Remove from List="};
     const Case cases[] = {
         {nullptr, {"Network=10.0.0.0/24", "BSSID=02:00:5e:10:00:01", "Name=office", "Discovered=" + when}},
         {network->nodeArr[1],
-         {"IP Address=10.0.0.9", "MAC Address=", "Vendor=", "Online=", "First Seen=" + when, "Wake on LAN=",
-          "Remove from List="}},
+         QStringList{"IP Address=10.0.0.9", "MAC Address=", "Vendor=", "Online=", "First Seen=" + when}
+             + kActions},
     };
     for (const Case &c : cases) {
         CLanScanDetailViewController detail(network, c.device);
@@ -153,9 +156,10 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
         EXPECT_EQ(ui.rows, c.rows);
     }
 
-    // Seen again more than a second later, now inactive, with a second address, a name and
-    // the file-server mark: the rows that go with them, the Offline age, and its title.
+    // Seen again more than a second later, now inactive, with a second address, an IPv6 neighbour, a name
+    // and the file-server mark: the rows that go with them, the Offline age, and its title.
     nas.multiIPAddressArr = QStringList({"10.0.0.19"});
+    nas.ipv6Addresses = QStringList({"fe80::9"});
     nas.netbiosName = "nas";
     nas.isFileServer = true;
     nas.lastReloadTime = first.addSecs(3600);
@@ -166,10 +170,10 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     device.setUI(&ui);
     device.viewDidLoad();
     EXPECT_EQ(device.title(), "nas");
-    EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "MAC Address=", "Vendor=",
-                                    "NetBIOS Name=nas", "File Server=Yes", "Offline=1 hour ago",
-                                    "First Seen=" + when, "Last Updated=" + shownDate(nas.lastReloadTime),
-                                    "Wake on LAN=", "Remove from List="}));
+    EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "IPv6 Address=fe80::9", "MAC Address=",
+                                    "Vendor=", "DNS Name=nas", "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
+                                    "Last Updated=" + shownDate(nas.lastReloadTime)})
+                  + kActions);
     const int online = ui.rowLabelled("Offline");
     EXPECT_EQ(device.row(online).height, 40);
     EXPECT_FALSE(device.row(online).labelEmphasised);
@@ -191,6 +195,53 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     changed.setUI(&networkUI);
     changed.viewDidLoad();
     EXPECT_EQ(networkUI.rows.last(), "Changed=" + when);
+
+    // Labels say what the value is: a wired network's BSSID is its gateway's hardware
+    // address, the scanning machine's name its host name.
+    network->netType = CNetworkNode::NetworkTypeWired;
+    nas.isLocalDevice = true;
+    for (const DeviceNodePtr &shown : {DeviceNodePtr(), network->nodeArr[1]}) {
+        CLanScanDetailViewController labelled(network, shown);
+        RecordingLanScanDetailUI labelledUI(labelled);
+        labelled.setUI(&labelledUI);
+        labelled.viewDidLoad();
+        EXPECT_TRUE(labelledUI.rows.contains(shown ? "Host Name=nas" : "Gateway MAC Address=02:00:5e:10:00:01"))
+            << labelledUI.rows.join(' ').toStdString();
+        EXPECT_FALSE(labelledUI.rows.join(' ').contains("BSSID"));
+        EXPECT_FALSE((shown ? shown->description() : network->description()).contains("BSSID"));
+    }
+}
+
+// A network row: the user's name first, else the network's own; under it what tells
+// networks of one interface apart.
+TEST_F(LanScreens, NetworkRowsSayTheNameAndWhatTellsNetworksApart)
+{
+    const QDateTime scanned = QDateTime::currentDateTimeUtc().addDays(-1);
+    struct Case
+    {
+        quint64 type;
+        QString displayName, router;
+        QDateTime reloadTime;
+        QString name, detail;
+    };
+    const QString lastScan = "Last scan " + shownDate(scanned);
+    const Case cases[] = {
+        {CNetworkNode::NetworkTypeWired, "", "10.0.0.1", scanned, "eth0", "Gateway 10.0.0.1 \u00b7 " + lastScan},
+        {CNetworkNode::NetworkTypeWired, "Office", "10.0.0.1", scanned, "Office",
+         "eth0 \u00b7 Gateway 10.0.0.1 \u00b7 " + lastScan},
+        {CNetworkNode::NetworkTypeWireless, "", "10.0.0.1", scanned, "eth0", lastScan},
+        {CNetworkNode::NetworkTypeWired, "", "", QDateTime(), "eth0", ""},
+    };
+    for (const Case &c : cases) {
+        CNetworkNode network;
+        network.ssid = "eth0";
+        network.netType = c.type;
+        network.displayName = c.displayName;
+        network.networkRouterIP = c.router;
+        network.reloadTime = c.reloadTime;
+        EXPECT_EQ(CLanScanViewController::shownNetworkName(network), c.name);
+        EXPECT_EQ(CLanNetworkViewController::rowDetailText(network), c.detail);
+    }
 }
 
 TEST_F(LanScreens, NameAndNoteAreSavedTrimmedAndTheShareFileHoldsTheDescription)

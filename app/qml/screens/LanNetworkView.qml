@@ -31,10 +31,12 @@ Item {
             id: network
             required property int index
             required property string name
+            required property string detail
             required property bool selected
             objectName: "lanNetworkRow" + index
             width: ListView.view.width
-            height: 50
+            // Room for a second line under the name: what tells networks apart.
+            height: 64
             padding: 0
             Accessible.name: network.name
             Accessible.selected: network.selected
@@ -56,12 +58,28 @@ Item {
                     source: "qrc:/images/f_lan_scan.svg"
                     sourceSize { width: 60; height: 60 }
                 }
-                Text {
+                Column {
                     Layout.fillWidth: true
-                    text: network.name
-                    color: Theme.text
-                    font.pixelSize: 17
-                    elide: Text.ElideMiddle
+                    spacing: 2
+                    Text {
+                        objectName: "lanNetworkName" + network.index
+                        width: parent.width
+                        text: network.name
+                        color: Theme.text
+                        font.pixelSize: 16
+                        elide: Text.ElideMiddle
+                    }
+                    Text {
+                        objectName: "lanNetworkDetail" + network.index
+                        width: parent.width
+                        visible: text.length > 0
+                        text: network.detail
+                        color: Theme.secondaryText
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
                 }
                 Button {
                     objectName: "lanNetworkRemove" + network.index

@@ -221,4 +221,6 @@ Item {
     }
 
     SharePanel { id: sharePanel }
+
+    ServerEditPanel { form: page.session.editPanel }
 }

@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import Ostrel
 
 // The LAN scan page: the network's header, its devices, a refresh button, and an
-// overlay with the scan's progress that blocks every control of the window. The header
-// opens the network's detail, a device row the device's.
+// overlay with the scan's progress over the page alone. The header opens the network's
+// detail, a device row the device's.
 Item {
     id: page
     objectName: "lanScanPage"
@@ -25,7 +25,7 @@ Item {
         title: page.session.title
         // Phone: back. Tablet, where the scan has the detail area: Close.
         leftText: Strings.text(AppShell.tablet ? "NavBar_Close_Key" : "Shell_Back_Key")
-        rightText: "\u21bb"
+        rightText: page.session.progressShown ? "" : "\u21bb"
         rightName: Strings.text("LanScanView_Refresh_Key")
         onLeftClicked: AppShell.tablet ? page.session.close() : AppShell.goBack()
         rightTabTarget: page.nextTabItem
@@ -206,31 +206,38 @@ Item {
         }
     }
 
-    // Modal: the whole window behind it takes no input while it is shown.
-    Popup {
+    // Covers the page under its bar while a scan runs: the header and the rows take no
+    // input, but Back and the rest of the app do, and the scan goes on when the page goes.
+    Rectangle {
         objectName: "lanProgressOverlay"
-        parent: page
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         visible: page.session.progressShown
-        padding: 20
-        background: Rectangle { color: "#CC1E293B"; radius: 10 }
-        contentItem: Column {
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: page.session.progressText
-            spacing: 10
-            Text {
-                text: page.session.progressText
-                color: "white"
-                font.pixelSize: 16
-            }
-            ProgressBar {
-                objectName: "lanProgressBar"
-                width: 180
-                from: 0
-                to: 1
-                value: page.session.progress
+        color: "#66FFFFFF"
+        MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
+        Rectangle {
+            anchors.centerIn: parent
+            width: box.implicitWidth + 40
+            height: box.implicitHeight + 40
+            color: "#CC1E293B"
+            radius: 10
+            Column {
+                id: box
+                anchors.centerIn: parent
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: page.session.progressText
+                spacing: 10
+                Text {
+                    text: page.session.progressText
+                    color: "white"
+                    font.pixelSize: 16
+                }
+                ProgressBar {
+                    objectName: "lanProgressBar"
+                    width: 180
+                    from: 0
+                    to: 1
+                    value: page.session.progress
+                }
             }
         }
     }
