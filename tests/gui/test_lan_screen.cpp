@@ -175,9 +175,7 @@ TEST_F(LanScreenGui, DeviceDetailRunsToolsOnTheDeviceAndAddsItToTheServers)
         tap(item("navLeftButton"));
         ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && settled("phoneStack"); }));
         tap(item("navLeftButton"));
-        ASSERT_TRUE(waitFor([&] {
-            return visibleOnScreen("lanScanPage") && (layout != QmlAppShell::Layout::Phone || settled("phoneStack"));
-        }));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage") && settled("phoneStack"); }));
     }
 
     ASSERT_NO_FATAL_FAILURE(openDetail());
