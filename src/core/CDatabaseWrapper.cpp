@@ -192,17 +192,8 @@ struct TaskColumns
           responseType(query.getColumnIndex("task_response_type")),
           response(query.getColumnIndex("task_response_string")),
           responseMD5(query.getColumnIndex("task_param1")), logName(query.getColumnIndex("task_param2")),
-          uuid(query.getColumnIndex("task_param3")), options(optionalIndex(query, "task_param4"))
+          uuid(query.getColumnIndex("task_param3")), options(query.getColumnIndex("task_param4"))
     {
-    }
-    // -1 for a column the table lacks (a file of an early version).
-    static int optionalIndex(SQLite::Statement &query, const char *name)
-    {
-        for (int index = 0; index < query.getColumnCount(); ++index) {
-            if (qstrcmp(query.getColumnName(index), name) == 0)
-                return index;
-        }
-        return -1;
     }
     int id, url, port, type, status, date, interval, timeout, responseType, response, responseMD5,
         logName, uuid, options;
@@ -225,8 +216,7 @@ void readTaskRow(SQLite::Statement &query, const TaskColumns &column, CTaskItem 
     item.smResponseStr = readText(query.getColumn(column.response));
     item.smResponseStrMD5 = readText(query.getColumn(column.responseMD5));
     item.strLogFileName = readText(query.getColumn(column.logName));
-    item.toolOptions = column.options < 0 ? CToolOptions()
-                                          : CToolOptions::fromStorageText(readText(query.getColumn(column.options)));
+    item.toolOptions = CToolOptions::fromStorageText(readText(query.getColumn(column.options)));
 }
 
 // Decodes the rows of task_tab one after another into one record, handed to visit after

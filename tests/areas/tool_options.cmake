@@ -1,0 +1,9 @@
+# The tools' options through ostrel-cli on loopback (flags, --json against the schema,
+# reruns, refusals), the option fields and their stored form, and the traceroute's
+# options through the namespace routers (root).
+ostrel_add_test(unit_tool_options unit unit/test_tool_options.cpp unit/test_tool_option_fields.cpp support/CliProcess.h)
+target_compile_definitions(unit_tool_options PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
+    OSTREL_TEST_PYTHON="${OSTREL_TEST_PYTHON}"
+    OSTREL_CHECK_JSON_LINES="${CMAKE_SOURCE_DIR}/tests/support/check_json_lines.py"
+    OSTREL_JSON_SCHEMA="${CMAKE_SOURCE_DIR}/docs/json-schema.json")
+add_dependencies(unit_tool_options ostrel-cli)
