@@ -1,24 +1,18 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Ostrel
 
 // The hosts of the history and the saved servers that match the host field's text, the
-// most recently run first, in a drop-down under the field once something is typed into
-// it (an empty field, as every screen opens, shows none). A tap puts the host into the
-// field.
-Popup {
+// most recently run first, listed under the field once something is typed into it (an
+// empty field, as every screen opens, lists none). A tap puts the host into the field.
+Rectangle {
     id: suggestions
     objectName: "hostSuggestions"
     required property ToolSession session
     required property Item field
-    parent: field
-    y: field.height
-    width: field.width
-    height: Math.min(list.count, 6) * 40
-    padding: 0
-    closePolicy: Popup.NoAutoClose
     visible: field.activeFocus && field.enabled && session.hostText !== "" && list.count > 0
-    background: Rectangle { color: "#1E293B"; radius: 6 }
+    height: visible ? list.count * 40 : 0
+    color: "#1E293B"
+    radius: 6
 
     Connections {
         target: suggestions.field
@@ -31,9 +25,10 @@ Popup {
     ListView {
         id: list
         anchors.fill: parent
-        clip: true
+        interactive: false
         model: suggestions.session.hostSuggestions
-        boundsBehavior: Flickable.StopAtBounds
+        // Qt 6.4's linter cannot see this file's ids from inside a delegate; such lines turn its
+        // unqualified check off.
         delegate: Rectangle {
             id: row
             required property int index

@@ -93,7 +93,6 @@ Item {
                 onActiveFocusChanged: if (activeFocus) page.hostEditingStarted()
                 Accessible.name: page.session.hostLabel
                 Accessible.description: page.session.hostPlaceholder
-                HostSuggestions { session: page.session; field: hostField }
             }
             // Tablet: Start/Stop in the page.
             Rectangle {
@@ -127,6 +126,7 @@ Item {
                 MouseArea { id: startArea; anchors.fill: parent; onClicked: page.session.startStop() }
             }
         }
+        HostSuggestions { session: page.session; field: hostField; width: hostField.width }
 
         // The add-to-server box and its label; Space ticks it.
         Row {

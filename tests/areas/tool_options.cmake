@@ -14,3 +14,5 @@ target_compile_definitions(net_tool_options PRIVATE OSTREL_CLI="$<TARGET_FILE:os
     OSTREL_CHECK_JSON_LINES="${CMAKE_SOURCE_DIR}/tests/support/check_json_lines.py"
     OSTREL_JSON_SCHEMA="${CMAKE_SOURCE_DIR}/docs/json-schema.json")
 add_dependencies(net_tool_options ostrel-cli)
+ostrel_add_test(gui_tool_options gui gui/test_tool_options_screen.cpp)
+target_link_libraries(gui_tool_options PRIVATE ostrel_gui)
