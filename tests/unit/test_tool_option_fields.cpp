@@ -3,9 +3,14 @@
 // come back for the tool's new screens only, and a reopened task brings its own.
 #include "core/CDatabaseWrapper.h"
 #include "screens/CPingViewController.h"
+#include "screens/CPortScanViewController.h"
 #include "screens/ToolCatalog.h"
+#include "support/RecordingPortScanUI.h"
 #include "support/RecordingSessionUI.h"
 #include "support/TempHome.h"
+
+#include <QRegularExpression>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -105,6 +110,38 @@ TEST_F(ToolOptionScreens, ChosenOptionsAreRememberedForNewScreensNotForStoredTas
     auto task = std::make_shared<CTaskItem>();
     task->toolOptions.set("count", "2");
     EXPECT_EQ(loadedScreen(task)->runOptions(), task->toolOptions);
+}
+
+TEST(PortScanEstimate, RoundsUpToTheUnitItIsTold)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0.2, "1 s"}, {59.0, "59 s"}, {59.5, "1 min"}, {61, "2 min"}, {3599, "60 min"}, {3600, "1 h 0 min"},
+        {3661, "1 h 2 min"}, {7200, "2 h 0 min"},
+    };
+    for (const auto &[seconds, text] : cases)
+        EXPECT_EQ(CPortScanViewController::estimateText(seconds), text) << seconds;
+}
+
+// While the ports are walked the screen tells how many of all are done and about how long
+// the rest takes; the last count, at the end, tells no time left.
+TEST_F(ToolOptionScreens, PortScanTellsPortsOfAllAndTheTimeLeft)
+{
+    CPortScanViewController scan;
+    RecordingPortScanUI ports;
+    scan.setUI(&ui);
+    scan.setPortScanUI(&ports);
+    scan.viewDidLoad();
+    QStringList shown;
+    ports.onCurrentPort = [&](const QString &) { shown << ports.openPorts; };
+    ui.host = "127.0.0.1";
+    ports.ports = "1-30";
+    scan.doneButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.isScanning(); }, 20000));
+
+    static const QRegularExpression kRunning(R"(^Open ports: 0 \((\d+) of 30 ports scanned\) about \d+ s left$)");
+    const QStringList withEstimate = shown.filter(kRunning);
+    EXPECT_GE(withEstimate.size(), 25) << shown.join('\n').toStdString();
+    EXPECT_EQ(ports.openPorts, "Open ports: 0 (30 of 30 ports scanned)");
 }
 
 } // namespace
