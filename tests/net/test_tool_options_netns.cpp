@@ -3,28 +3,13 @@
 // per hop and the wait for each, the count and size of echo requests through routers,
 // in text and in --json checked against the schema. Needs root.
 #include "support/CliProcess.h"
+#include "support/JsonSchemaCheck.h"
 #include "support/ScriptedNamespaces.h"
 #include "support/TempHome.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <unistd.h>
 
 namespace {
-
-// The lines' problems against the schema's definition; empty when every line matches.
-std::string schemaProblems(const QString &lines, const QString &definition)
-{
-    QProcess check;
-    check.start(QStringLiteral(OSTREL_TEST_PYTHON), {QStringLiteral(OSTREL_CHECK_JSON_LINES),
-                                                     QStringLiteral(OSTREL_JSON_SCHEMA), definition});
-    check.write(lines.toUtf8());
-    check.closeWriteChannel();
-    if (!check.waitForFinished(30000))
-        return "the check did not finish";
-    const QString problems = QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
-    return check.exitCode() == 0 ? std::string() : (problems + QStringLiteral("in:\n") + lines).toStdString();
-}
 
 struct RoutedCase
 {
@@ -58,11 +43,10 @@ protected:
     // ostrel-cli in the client namespace, with its name files.
     CliResult runInClient(const QStringList &args)
     {
-        QProcess process;
-        process.start(QStringLiteral("ip"), QStringList{"netns", "exec", m_tag + "-c", OSTREL_CLI} + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        CliOptions client;
+        client.netns = m_tag + "-c";
+        client.timeoutMs = 60000;
+        return runCli(args, client);
     }
 
     QString m_tag;

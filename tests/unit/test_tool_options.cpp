@@ -5,6 +5,7 @@
 #include "core/CDatabaseWrapper.h"
 #include "support/CliProcess.h"
 #include "support/IcmpAccess.h"
+#include "support/JsonSchemaCheck.h"
 #include "support/TempHome.h"
 
 #include <QJsonDocument>
@@ -14,20 +15,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
-
-// The lines' problems against the schema's definition; empty when every line matches.
-std::string schemaProblems(const QString &lines, const QString &definition)
-{
-    QProcess check;
-    check.start(QStringLiteral(OSTREL_TEST_PYTHON), {QStringLiteral(OSTREL_CHECK_JSON_LINES),
-                                                     QStringLiteral(OSTREL_JSON_SCHEMA), definition});
-    check.write(lines.toUtf8());
-    check.closeWriteChannel();
-    if (!check.waitForFinished(30000))
-        return "the check did not finish";
-    const QString problems = QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
-    return check.exitCode() == 0 ? std::string() : (problems + QStringLiteral("in:\n") + lines).toStdString();
-}
 
 int count(const QString &text, const QString &part)
 {
