@@ -5,13 +5,16 @@ import Ostrel
 // The tool's options beyond the host, folded under one "Options" line that tells which
 // are set; unfolded, one row per option of the tool's descriptor. A number is taken when
 // its field is left or Enter is pressed, an empty field meaning the default; a refused
-// value stays in its field with the reason below.
+// value stays in its field with the reason below. Tab goes from the header through the
+// unfolded fields to nextTabItem.
 Column {
     id: disclosure
     objectName: "optionsDisclosure"
     required property ToolSession session
     property bool expanded: false
     readonly property ToolOptions options: session.options
+    property Item nextTabItem: null
+    readonly property Item firstTabItem: header
     visible: optionRows.count > 0
     spacing: 6
 
@@ -23,6 +26,8 @@ Column {
         radius: 8
         color: headerArea.pressed ? "#E2E2E6" : "transparent"
         activeFocusOnTab: disclosure.visible
+        // Unfolded, Tab goes on through the fields in their order.
+        KeyNavigation.tab: disclosure.expanded ? null : disclosure.nextTabItem
         Keys.onSpacePressed: disclosure.expanded = !disclosure.expanded
         Keys.onReturnPressed: disclosure.expanded = !disclosure.expanded
         Accessible.role: Accessible.Button
@@ -65,8 +70,10 @@ Column {
             required property var choiceLabels
             required property int choiceIndex
             objectName: "option_" + optionRow.key
-            visible: disclosure.expanded
-            width: disclosure.width
+            // The last field hands Tab on; the others leave it to the order of the fields.
+            readonly property Item nextInput: optionRow.index + 1 < optionRows.count ? null : disclosure.nextTabItem // qmllint disable unqualified
+            visible: disclosure.expanded // qmllint disable unqualified
+            width: disclosure.width // qmllint disable unqualified
             height: visible ? 40 : 0
 
             Text {
@@ -80,6 +87,7 @@ Column {
             }
             TextField {
                 objectName: "optionField_" + optionRow.key
+                KeyNavigation.tab: optionRow.nextInput
                 visible: !optionRow.isChoice
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38
@@ -92,6 +100,7 @@ Column {
             }
             ComboBox {
                 objectName: "optionChoice_" + optionRow.key
+                KeyNavigation.tab: optionRow.nextInput
                 visible: optionRow.isChoice
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38
