@@ -73,6 +73,8 @@ Column {
             // The last field hands Tab on; the others leave it to the order of the fields.
             readonly property Item nextInput: optionRow.index + 1 < optionRows.count ? null : disclosure.nextTabItem // qmllint disable unqualified
             visible: disclosure.expanded // qmllint disable unqualified
+            // Like the host, the options of a run are fixed while it goes on.
+            enabled: disclosure.session.hostEnabled // qmllint disable unqualified
             width: disclosure.width // qmllint disable unqualified
             height: visible ? 40 : 0
 

@@ -21,6 +21,7 @@ void CPingViewController::startEngine(const QString &trimmedHost)
 {
     m_poster = currentRunPoster();
     m_endedRequests = 0;
+    m_requestLimit = qint64(runOptions().number(QStringLiteral("count"), 0));
     pingAgent = std::make_unique<CPingWrapper>();
     pingAgent->setOutStream(this);
     const CToolOptions &options = runOptions();
@@ -40,9 +41,8 @@ void CPingViewController::stopEngine()
 
 void CPingViewController::runEventArrived(const CToolEvent &event)
 {
-    const qint64 limit = qint64(runOptions().number(QStringLiteral("count"), 0));
     const bool endsRequest = event.kind == u"reply" || event.kind == u"timeout" || event.kind == u"error";
-    if (limit > 0 && endsRequest && ++m_endedRequests == limit)
+    if (m_requestLimit > 0 && endsRequest && ++m_endedRequests == m_requestLimit)
         endRunAfterPostedLines("count");
 }
 

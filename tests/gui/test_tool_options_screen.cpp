@@ -82,10 +82,13 @@ TEST_F(ToolOptionsGui, OptionsShapeTheRunAreRememberedAndComeBackWithTheTask)
     EXPECT_EQ(summary(), "Count 2 · Data bytes 100");
     typeInto("hostField", "127.0.0.1");
     tap(item("startStopButton"));
+    // The options of the run are fixed while it goes on (its second request is a second away).
+    EXPECT_TRUE(waitFor([&] { return !item("optionField_count")->isEnabled(); }));
     // The run ends by itself after two requests.
     ASSERT_TRUE(waitFor([&] { return transcript().contains("2 packets transmitted, 2 received"); }, 10000))
         << transcript().toStdString();
     EXPECT_TRUE(transcript().contains("PING 127.0.0.1 (127.0.0.1): 100 data bytes"));
+    EXPECT_TRUE(waitFor([&] { return item("optionField_count")->isEnabled(); }));
     auto tasks = *CDatabaseWrapper::taskItemList();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]->toolOptions.storageText(), "count=2&size=100");
