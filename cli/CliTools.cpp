@@ -12,7 +12,6 @@
 #include "screens/ToolCatalog.h"
 
 #include <QCommandLineParser>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -46,8 +45,12 @@ QString readFieldOptions(const QCommandLineParser &parser, const ToolDescriptor 
     for (const ToolOptionField &field : tool.options) {
         const QString key = QLatin1String(field.key);
         if (field.kind != ToolOptionField::Choice) {
-            if (parser.isSet(key))
-                options.set(key, parser.value(key).isEmpty() ? QStringLiteral(" ") : parser.value(key));
+            if (!parser.isSet(key))
+                continue;
+            // An empty value is refused, not taken for the default.
+            if (parser.value(key).trimmed().isEmpty())
+                return QStringLiteral("--%1 needs a value").arg(key);
+            options.set(key, parser.value(key));
             continue;
         }
         for (const QString &word : field.choices()) {
@@ -61,8 +64,10 @@ QString readFieldOptions(const QCommandLineParser &parser, const ToolDescriptor 
     return ToolOptionField::checkAll(tool.options, options);
 }
 
+// `positional` arguments are taken, or from `fewest` up to that many.
 std::unique_ptr<ToolArgs> parseToolArgs(const ToolDescriptor &tool, const QStringList &args,
-                                        const QList<QCommandLineOption> &options = {}, qsizetype positional = 1)
+                                        const QList<QCommandLineOption> &options = {}, qsizetype positional = 1,
+                                        qsizetype fewest = -1)
 {
     const QString command = QLatin1String(tool.name);
     auto parsed = std::make_unique<ToolArgs>();
@@ -71,7 +76,8 @@ std::unique_ptr<ToolArgs> parseToolArgs(const ToolDescriptor &tool, const QStrin
     parser.addOption(QCommandLineOption(QStringLiteral("json")));
     parser.addOptions(options);
     addFieldOptions(parser, tool);
-    if (!parser.parse(QStringList{command} + args) || parser.positionalArguments().size() != positional) {
+    const qsizetype given = parser.parse(QStringList{command} + args) ? parser.positionalArguments().size() : -1;
+    if (given < (fewest < 0 ? positional : fewest) || given > positional) {
         CliUsage::badCall(command);
         return nullptr;
     }
@@ -158,13 +164,12 @@ int CliTools::whois(const QStringList &args)
 
 int CliTools::portscan(const QStringList &args)
 {
-    // A preset stands in for the port list.
-    const bool preset = std::any_of(args.begin(), args.end(), [](const QString &arg) {
-        return arg == u"--top" || arg == u"--well-known" || arg == u"--all";
-    });
-    const auto parsed = parseToolArgs(toolOf(TaskTypePortScan), args, {}, preset ? 1 : 2);
+    const auto parsed = parseToolArgs(toolOf(TaskTypePortScan), args, {}, 2, 1);
     if (!parsed)
         return 2;
+    // A preset stands in for the port list: one of the two is given.
+    if (parsed->options.has(QStringLiteral("preset")) != (parsed->parser.positionalArguments().size() == 1))
+        return CliUsage::badCall(QStringLiteral("portscan"));
     auto tool = std::make_shared<CPortScanViewController>();
     std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
     ConsoleToolRun run(tool);

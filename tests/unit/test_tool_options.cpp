@@ -191,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PortTimeoutNegative", {"portscan", "127.0.0.1", "80", "--timeout", "-1"},
                     "--timeout -1 is below the smallest value, 0.05 s"},
         RefusalCase{"TwoPresets", {"portscan", "127.0.0.1", "--top", "--all"},
-                    "--top and --all cannot be given together"}),
+                    "--top and --all cannot be given together"},
+        // A preset stands in for the ports: exactly one of them is given.
+        RefusalCase{"PortsAndAPreset", {"portscan", "127.0.0.1", "80", "--top"}, "usage: ostrel-cli portscan HOST PORTS"},
+        RefusalCase{"NeitherPortsNorAPreset", {"portscan", "127.0.0.1"}, "usage: ostrel-cli portscan HOST PORTS"},
+        RefusalCase{"EmptyValue", {"ping", "127.0.0.1", "--count="}, "--count needs a value"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // history rerun runs the task on its own record and log with the options it was stored
