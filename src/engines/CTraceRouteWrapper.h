@@ -50,6 +50,8 @@ public:
     };
     static Answer classifyAnswer(bool isIPv6, int type, int code);
     static QString headerText(const QString &name, const QString &numeric, int maxHops);
+    // The header of a trace that ends at hop maxHops.
+    static QString hopLimitHeaderText(const QString &name, const QString &numeric, int maxHops);
     static QString indentForTTL(int ttl);
     static QString hopLineText(int ttl, const QString &host, const QString &ip, float rtt);
     static QString otherResponderText(const QString &host, const QString &ip, float rtt);
@@ -60,7 +62,7 @@ public:
     CTraceRouteWrapperDelegate *outputDelegate = nullptr;
     double timeout = 5.0;
     int probesPerHop = 3;
-    int maxHops = 255;
+    int maxHops = 255;   // below 255 the header names it
     int max_e_ttl = 5;
     int ttl_first_no_response = 0;
 

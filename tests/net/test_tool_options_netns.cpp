@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The trace stops at the last hop asked for, short of the target.
         RoutedCase{"MaxHopsStopsBeforeTheTarget", nullptr,
                    {"traceroute", "target.trace.test", "--max-hops", "2"},
-                   {"\n   1 r1.trace.test (198.18.1.1) ", "\n   2 198.18.2.2 (198.18.2.2) "},
+                   {"traceroute to target.trace.test (198.18.3.2), at most 2 hops, 52 byte packets",
+                    "\n   1 r1.trace.test (198.18.1.1) ", "\n   2 198.18.2.2 (198.18.2.2) "},
                    {"\n   3 "},
                    "traceroute",
                    {{"\"type\":\"hop\"", 6}, {"\"ttl\":3", 0}, {"\"reached\":true", 0}, {"\"exit_reason\":\"completed\"", 1}}},

@@ -92,6 +92,14 @@ const auto kPingEvents = [](int replies, int bytes, const char *reason) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, ToolOptionTable,
     ::testing::Values(
+        // Without a last hop the header is the classic one.
+        OptionCase{"TracerouteQueriesKeepTheHeader",
+                   {"traceroute", "127.0.0.1", "--queries", "2"},
+                   {"traceroute to 127.0.0.1 (127.0.0.1) , 5 relative hops max, 52 byte packets\n"
+                    "   1 localhost (127.0.0.1) "},
+                   "traceroute",
+                   [](const QString &json) { EXPECT_EQ(count(json, "\"type\":\"hop\""), 2) << json.toStdString(); },
+                   QJsonObject{{"queries", 2}}},
         OptionCase{"PingCountAndInterval",
                    {"ping", "127.0.0.1", "--count", "3", "--interval", "0.2"},
                    {"PING 127.0.0.1 (127.0.0.1): 56 data bytes", "icmp_seq=2 ", "3 packets transmitted, 3 received"},
@@ -113,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QJsonObject{{"count", 1}, {"timeout", 0.5}}},
         OptionCase{"TracerouteOneQueryPerHop",
                    {"traceroute", "127.0.0.1", "--queries", "1", "--wait", "1", "--max-hops", "4"},
-                   {"traceroute to 127.0.0.1 (127.0.0.1) , 5 relative hops max, 52 byte packets",
+                   {"traceroute to 127.0.0.1 (127.0.0.1), at most 4 hops, 52 byte packets\n"
                     "   1 localhost (127.0.0.1) "},
                    "traceroute",
                    [](const QString &json) { EXPECT_EQ(count(json, "\"type\":\"hop\""), 1) << json.toStdString(); },
