@@ -65,7 +65,7 @@ std::span<const ToolOptionField> CToolViewController::optionFields() const
 
 void CToolViewController::setRunOptions(const CToolOptions &options)
 {
-    m_options = ToolOptionField::withoutDefaults(optionFields(), options);
+    m_options = ToolOptionField::normalised(optionFields(), options);
     if (m_screen)
         m_screen->runOptionsChanged();
 }
@@ -87,10 +87,10 @@ QString CToolViewController::chooseOption(const QString &key, const QString &val
 CToolOptions CToolViewController::rememberedOptions(int32_t taskType)
 {
     const QString key = rememberedOptionsKey(taskType);
-    const CToolOptions options =
-        key.isEmpty() ? CToolOptions() : CToolOptions::fromStorageText(CUserDefaults::value(key).toString());
-    // A value remembered by another build may no longer be accepted.
-    return ToolOptionField::checkAll(ToolCatalog::optionFields(taskType), options).isEmpty() ? options : CToolOptions();
+    if (key.isEmpty())
+        return {};
+    return ToolOptionField::normalised(ToolCatalog::optionFields(taskType),
+                                       CToolOptions::fromStorageText(CUserDefaults::value(key).toString()));
 }
 
 void CToolViewController::RunPoster::postResultString(const QString &line) const

@@ -75,7 +75,8 @@ public:
     const CToolOptions &runOptions() const { return m_options; }
     // The options the tool takes, from its descriptor.
     std::span<const ToolOptionField> optionFields() const;
-    // Options already checked against the tool's fields (ToolOptionField::checkAll).
+    // The options of the next run, of which those the tool refuses are dropped
+    // (ToolOptionField::normalised); check them first to say why (checkAll).
     void setRunOptions(const CToolOptions &options);
     // One option changed on the screen: checked, taken for the next run and remembered
     // for the tool's new screens. Returns why the value was refused, or empty.

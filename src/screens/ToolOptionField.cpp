@@ -73,16 +73,15 @@ QString ToolOptionField::checkAll(std::span<const ToolOptionField> fields, const
     return {};
 }
 
-CToolOptions ToolOptionField::withoutDefaults(std::span<const ToolOptionField> fields, const CToolOptions &options)
+CToolOptions ToolOptionField::normalised(std::span<const ToolOptionField> fields, const CToolOptions &options)
 {
     CToolOptions kept = options;
     for (const auto &[key, value] : options.values()) {
         const ToolOptionField *field = fieldOf(fields, key);
-        if (!field || !*field->defaultText)
-            continue;
-        const bool same = field->kind == Choice ? value == QLatin1String(field->defaultText)
-                                                : value.toDouble() == QByteArray(field->defaultText).toDouble();
-        if (same)
+        const bool isDefault = field && *field->defaultText
+            && (field->kind == Choice ? value == QLatin1String(field->defaultText)
+                                      : value.toDouble() == QByteArray(field->defaultText).toDouble());
+        if (!field || isDefault || !field->check(value).isEmpty())
             kept.set(key, QString());
     }
     return kept;

@@ -38,6 +38,8 @@ struct ToolOptionField
 
     // Checks every option set against the tool's fields: the first refusal, or empty.
     static QString checkAll(std::span<const ToolOptionField> fields, const CToolOptions &options);
-    // The options without those set to their default, which are stored as not set.
-    static CToolOptions withoutDefaults(std::span<const ToolOptionField> fields, const CToolOptions &options);
+    // The options a run takes of those given: none the tool lacks or refuses (a stored or
+    // remembered value this build or this user may not use), and none set to its default,
+    // which is stored as not set.
+    static CToolOptions normalised(std::span<const ToolOptionField> fields, const CToolOptions &options);
 };

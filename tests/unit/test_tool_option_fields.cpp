@@ -40,17 +40,25 @@ TEST(ToolOptionsValue, StoredTextReadsBackAsWritten)
     EXPECT_TRUE(CToolOptions::fromStorageText("&&=").isEmpty());
 }
 
-TEST(ToolOptionFields, DefaultsAreNotKept)
+// Defaults, unknown keys and refused values (a row edited by hand, a value remembered
+// by another build) are not kept.
+TEST(ToolOptionFields, OnlyAcceptedValuesOtherThanTheDefaultsAreKept)
 {
     CToolOptions given;
     given.set("count", "4");
     given.set("interval", "1.0");   // the default, written another way
     given.set("size", "56");
     given.set("timeout", "3");
+    given.set("max-hops", "9");     // not a ping option
+    given.set("wait", "x");
+    CToolOptions refused = given;
+    refused.set("count", "-5");
+    refused.set("timeout", "nan");
     CToolOptions kept;
     kept.set("count", "4");
     kept.set("timeout", "3");
-    EXPECT_EQ(ToolOptionField::withoutDefaults(ToolCatalog::optionFields(TaskTypePing), given), kept);
+    EXPECT_EQ(ToolOptionField::normalised(ToolCatalog::optionFields(TaskTypePing), given), kept);
+    EXPECT_TRUE(ToolOptionField::normalised(ToolCatalog::optionFields(TaskTypePing), refused).isEmpty());
 }
 
 TEST(ToolOptionFields, EveryToolWithOptionsHasLabelsAndHelp)
@@ -110,6 +118,9 @@ TEST_F(ToolOptionScreens, ChosenOptionsAreRememberedForNewScreensNotForStoredTas
     auto task = std::make_shared<CTaskItem>();
     task->toolOptions.set("count", "2");
     EXPECT_EQ(loadedScreen(task)->runOptions(), task->toolOptions);
+    // Of its options, one it could not run with is left out.
+    task->toolOptions.set("size", "-1");
+    EXPECT_EQ(loadedScreen(task)->runOptions().storageText(), "count=2");
 }
 
 TEST(PortScanEstimate, RoundsUpToTheUnitItIsTold)
