@@ -12,6 +12,8 @@ QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, st
                                bool tablet)
     : m_controller(controller), m_close(std::move(close)), m_options(controller), m_tablet(tablet)
 {
+    if (auto screen = controller.lock())
+        screen->takeRememberedOptions();
 }
 
 QStringList QmlToolSession::hostSuggestions() const

@@ -5,16 +5,13 @@ import Ostrel
 // The tool's options beyond the host, folded under one "Options" line that tells which
 // are set; unfolded, one row per option of the tool's descriptor. A number is taken when
 // its field is left or Enter is pressed, an empty field meaning the default; a refused
-// value stays in its field with the reason below. Tab goes from the header through the
-// unfolded fields to nextTabItem.
+// value stays in its field with the reason below.
 Column {
     id: disclosure
     objectName: "optionsDisclosure"
     required property ToolSession session
     property bool expanded: false
     readonly property ToolOptions options: session.options
-    property Item nextTabItem: null
-    readonly property Item firstTabItem: header
     visible: optionRows.count > 0
     spacing: 6
 
@@ -26,8 +23,6 @@ Column {
         radius: 8
         color: headerArea.pressed ? "#E2E2E6" : "transparent"
         activeFocusOnTab: disclosure.visible
-        // Unfolded, Tab goes on through the fields in their order.
-        KeyNavigation.tab: disclosure.expanded ? null : disclosure.nextTabItem
         Keys.onSpacePressed: disclosure.expanded = !disclosure.expanded
         Keys.onReturnPressed: disclosure.expanded = !disclosure.expanded
         Accessible.role: Accessible.Button
@@ -70,8 +65,6 @@ Column {
             required property var choiceLabels
             required property int choiceIndex
             objectName: "option_" + optionRow.key
-            // The last field hands Tab on; the others leave it to the order of the fields.
-            readonly property Item nextInput: optionRow.index + 1 < optionRows.count ? null : disclosure.nextTabItem // qmllint disable unqualified
             visible: disclosure.expanded // qmllint disable unqualified
             // Like the host, the options of a run are fixed while it goes on.
             enabled: disclosure.session.hostEnabled // qmllint disable unqualified
@@ -89,7 +82,6 @@ Column {
             }
             TextField {
                 objectName: "optionField_" + optionRow.key
-                KeyNavigation.tab: optionRow.nextInput
                 visible: !optionRow.isChoice
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38
@@ -102,7 +94,6 @@ Column {
             }
             ComboBox {
                 objectName: "optionChoice_" + optionRow.key
-                KeyNavigation.tab: optionRow.nextInput
                 visible: optionRow.isChoice
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38

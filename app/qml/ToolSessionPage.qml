@@ -137,7 +137,7 @@ Item {
             opacity: enabled ? 1.0 : 0.5
             spacing: 10
             activeFocusOnTab: visible
-            KeyNavigation.tab: optionsDisclosure.visible ? optionsDisclosure.firstTabItem : page.startItem()
+            KeyNavigation.tab: page.startItem()
             Keys.onSpacePressed: page.session.toggleAddToServer()
             Accessible.role: Accessible.CheckBox
             Accessible.name: page.session.addToServerLabel
@@ -176,7 +176,7 @@ Item {
             spacing: 10
         }
 
-        OptionsDisclosure { id: optionsDisclosure; session: page.session; width: parent.width; nextTabItem: page.startItem() }
+        OptionsDisclosure { session: page.session; width: parent.width }
 
         Item {
             width: parent.width

@@ -84,6 +84,12 @@ QString CToolViewController::chooseOption(const QString &key, const QString &val
     return {};
 }
 
+void CToolViewController::takeRememberedOptions()
+{
+    if (viewControlType == NewRun)
+        setRunOptions(rememberedOptions(m_profile.taskType));
+}
+
 CToolOptions CToolViewController::rememberedOptions(int32_t taskType)
 {
     const QString key = rememberedOptionsKey(taskType);
@@ -193,8 +199,6 @@ void CToolViewController::viewDidLoad()
         m_transcript->setHostText(taskItem->strTaskURL);
         if (m_screen)
             m_screen->setAddToServerVisible(false);
-    } else {
-        setRunOptions(rememberedOptions(m_profile.taskType));
     }
     listenForBackground();
 }

@@ -83,6 +83,9 @@ public:
     QString chooseOption(const QString &key, const QString &value);
     // The options last chosen on a screen of this task type's tool.
     static CToolOptions rememberedOptions(int32_t taskType);
+    // A new run's screen in the app starts with them (the command line takes only its
+    // flags, and reads no settings before its input is accepted).
+    void takeRememberedOptions();
     // Called each time a run that was started has gone idle again.
     void setRunEndHandler(std::function<void()> handler) { m_runEnd = std::move(handler); }
     // Called once Start has accepted the run's input, before anything of the run is stored

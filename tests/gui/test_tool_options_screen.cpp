@@ -137,32 +137,6 @@ TEST_F(ToolOptionsGui, RefusedValueSaysWhyAndIsNotTaken)
     EXPECT_EQ(summary(), "Interval (s) 0.5");
 }
 
-// Tab goes from the add-to-server box to the Options line, through the unfolded fields
-// in their order, and on to Start.
-TEST_F(ToolOptionsGui, TabReachesEveryOption)
-{
-    start(QmlAppShell::Layout::Tablet);
-    ASSERT_NO_FATAL_FAILURE(openPing());
-    tap(item("hostField"));
-    const auto focused = [&](const char *name) { return waitFor([&] { return item(name)->hasActiveFocus(); }); };
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(focused("addToServerBox"));
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(focused("optionsHeader"));
-    press(Qt::Key_Tab);   // folded: straight on to Start
-    ASSERT_TRUE(focused("startStopButton"));
-    tap(item("hostField"));
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(focused("optionsHeader"));
-    press(Qt::Key_Space);
-    for (const char *field : {"optionField_count", "optionField_interval", "optionField_size", "optionField_timeout",
-                              "startStopButton"}) {
-        press(Qt::Key_Tab);
-        EXPECT_TRUE(focused(field)) << field;
-    }
-}
-
 TEST_F(ToolOptionsGui, HostFieldOffersEarlierHostsMostRecentFirst)
 {
     start(QmlAppShell::Layout::Tablet);

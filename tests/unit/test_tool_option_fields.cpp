@@ -90,6 +90,7 @@ protected:
             screen->setTaskItem(std::move(task));
         }
         screen->viewDidLoad();
+        screen->takeRememberedOptions();   // as the app's screens do
         return screen;
     }
     RecordingSessionUI ui;
