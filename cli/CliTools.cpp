@@ -19,30 +19,87 @@
 
 namespace {
 
-// The count of positional arguments of a command that checks them itself.
-constexpr qsizetype kCheckedLater = -1;
-
 // The arguments of a tool command: the host (and as many more positional arguments as
-// the command takes) and the options given. Null on bad usage, after printing it.
-std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QStringList &args,
-                                                  const QList<QCommandLineOption> &options,
-                                                  qsizetype positional = 1)
+// the command takes), the options given and the tool's own options, checked. Null on bad
+// usage or a refused option, after saying why.
+struct ToolArgs
 {
-    auto parser = std::make_unique<QCommandLineParser>();
-    parser->addOption(QCommandLineOption(QStringLiteral("save")));
-    parser->addOption(QCommandLineOption(QStringLiteral("json")));
-    parser->addOptions(options);
-    if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
-        || (positional != kCheckedLater && parser->positionalArguments().size() != positional)) {
-        CliUsage::badCall(QString::fromLatin1(command));
-        return nullptr;
+    QCommandLineParser parser;
+    CToolOptions options;
+};
+
+// Each option field of the tool as a command-line option: a choice is one flag per word.
+void addFieldOptions(QCommandLineParser &parser, const ToolDescriptor &tool)
+{
+    for (const ToolOptionField &field : tool.options) {
+        if (field.kind == ToolOptionField::Choice) {
+            for (const QString &word : field.choices())
+                parser.addOption(QCommandLineOption(word));
+        } else {
+            parser.addOption(QCommandLineOption(QLatin1String(field.key), QString(), QLatin1String(field.valueName)));
+        }
     }
-    return parser;
 }
 
-QString hostOf(const QCommandLineParser &parser)
+// The tool's options the command line gives; a choice given twice is refused.
+QString readFieldOptions(const QCommandLineParser &parser, const ToolDescriptor &tool, CToolOptions &options)
 {
-    return parser.positionalArguments().constFirst();
+    for (const ToolOptionField &field : tool.options) {
+        const QString key = QLatin1String(field.key);
+        if (field.kind != ToolOptionField::Choice) {
+            if (!parser.isSet(key))
+                continue;
+            // An empty value is refused, not taken for the default.
+            if (parser.value(key).trimmed().isEmpty())
+                return QStringLiteral("--%1 needs a value").arg(key);
+            options.set(key, parser.value(key));
+            continue;
+        }
+        for (const QString &word : field.choices()) {
+            if (!parser.isSet(word))
+                continue;
+            if (options.has(key))
+                return QStringLiteral("--%1 and --%2 cannot be given together").arg(options.value(key), word);
+            options.set(key, word);
+        }
+    }
+    return ToolOptionField::checkAll(tool.options, options);
+}
+
+// `positional` arguments are taken, or from `fewest` up to that many.
+std::unique_ptr<ToolArgs> parseToolArgs(const ToolDescriptor &tool, const QStringList &args,
+                                        const QList<QCommandLineOption> &options = {}, qsizetype positional = 1,
+                                        qsizetype fewest = -1)
+{
+    const QString command = QLatin1String(tool.name);
+    auto parsed = std::make_unique<ToolArgs>();
+    QCommandLineParser &parser = parsed->parser;
+    parser.addOption(QCommandLineOption(QStringLiteral("save")));
+    parser.addOption(QCommandLineOption(QStringLiteral("json")));
+    parser.addOptions(options);
+    addFieldOptions(parser, tool);
+    const qsizetype given = parser.parse(QStringList{command} + args) ? parser.positionalArguments().size() : -1;
+    if (given < (fewest < 0 ? positional : fewest) || given > positional) {
+        CliUsage::badCall(command);
+        return nullptr;
+    }
+    const QString refusal = readFieldOptions(parser, tool, parsed->options);
+    if (!refusal.isEmpty()) {
+        JsonLines::printProblem(refusal);
+        CliUsage::badCall(command);
+        return nullptr;
+    }
+    return parsed;
+}
+
+const ToolDescriptor &toolOf(int32_t taskType)
+{
+    return *ToolCatalog::toolOfTask(taskType);
+}
+
+QString hostOf(const ToolArgs &args)
+{
+    return args.parser.positionalArguments().constFirst();
 }
 
 // Hears the run's events for its exit status, by the rule of the task type's tool; the
@@ -55,64 +112,36 @@ std::function<int()> watchOutcome(ConsoleToolRun &run, int32_t taskType)
     return [outcome, &run] { return outcome->status(run.wasStopped()); };
 }
 
-// Each reply, time-out or failure ends one ping request; the run stops after `limit` of
-// them, once the line of the last one has been shown.
-void stopPingAfter(ConsoleToolRun &run, int limit)
+// Starts the run with the host, the tool's options, the --save and the --json choices of
+// the command line.
+bool startRun(ConsoleToolRun &run, CToolViewController &tool, const ToolArgs &args)
 {
-    auto requests = std::make_shared<int>(0);
-    run.listen([&run, requests, limit](const CToolEvent &event) {
-        const bool endsRequest = event.kind == u"reply" || event.kind == u"timeout" || event.kind == u"error";
-        if (endsRequest && ++*requests == limit)
-            QMetaObject::invokeMethod(&run, [&run] { run.stop("count"); }, Qt::QueuedConnection);
-    });
-}
-
-// Starts the run with the host, the --save and the --json choices of the command line.
-bool startRun(ConsoleToolRun &run, const QCommandLineParser &parser, const std::function<bool()> &prepare = {})
-{
+    const QCommandLineParser &parser = args.parser;
     run.setJsonOutput(parser.isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr);
-    return run.start(hostOf(parser), parser.isSet(QStringLiteral("save")), prepare);
+    return run.start(hostOf(args), parser.isSet(QStringLiteral("save")), [&] {
+        tool.setRunOptions(args.options);
+        return true;
+    });
 }
 
 } // namespace
 
-int CliTools::ping(const QStringList &args)
-{
-    const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
-    const auto parser = parseToolArgs("ping", args, {count});
-    if (!parser)
-        return 2;
-    bool countIsNumber = true;
-    const int limit = parser->isSet(count) ? parser->value(count).toInt(&countIsNumber) : 0;
-    if (!countIsNumber || (parser->isSet(count) && limit <= 0))
-        return CliUsage::badCall(QStringLiteral("ping"));
-
-    auto tool = std::make_shared<CPingViewController>();
-    ConsoleToolRun run(tool);
-    const auto status = watchOutcome(run, TaskTypePing);
-    if (limit > 0)
-        stopPingAfter(run, limit);
-    if (!startRun(run, *parser))
-        return 2;
-    run.waitUntilIdle();
-    return run.report(status());
-}
-
 int CliTools::runTool(const ToolDescriptor &descriptor, const QStringList &args)
 {
-    // The commands whose tools read more than the host.
+    // The commands whose tools read more than the host and their options.
     static const std::pair<int32_t, int (*)(const QStringList &)> kOwnCommands[] = {
-        {TaskTypePing, ping}, {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
+        {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
     for (const auto &[taskType, command] : kOwnCommands) {
         if (taskType == descriptor.taskType)
             return command(args);
     }
-    const auto parser = parseToolArgs(descriptor.name, args, {});
-    if (!parser)
+    const auto parsed = parseToolArgs(descriptor, args);
+    if (!parsed)
         return 2;
-    ConsoleToolRun run(descriptor.makeScreen());
+    const std::shared_ptr<CToolViewController> tool = descriptor.makeScreen();
+    ConsoleToolRun run(tool);
     const auto status = watchOutcome(run, descriptor.taskType);
-    if (!startRun(run, *parser))
+    if (!startRun(run, *tool, *parsed))
         return 2;
     run.waitUntilIdle();
     return run.report(status());
@@ -121,15 +150,15 @@ int CliTools::runTool(const ToolDescriptor &descriptor, const QStringList &args)
 int CliTools::whois(const QStringList &args)
 {
     const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
-    const auto parser = parseToolArgs("whois", args, {server});
-    if (!parser)
+    const auto parsed = parseToolArgs(toolOf(TaskTypeWhois), args, {server});
+    if (!parsed)
         return 2;
     auto tool = std::make_shared<CWhoisViewController>();
-    ConsoleWhoisServerUI serverField(parser->value(server));
+    ConsoleWhoisServerUI serverField(parsed->parser.value(server));
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
     const auto status = watchOutcome(run, TaskTypeWhois);
-    if (!startRun(run, *parser))
+    if (!startRun(run, *tool, *parsed))
         return 2;
     run.waitUntilIdle();
     return run.report(status());
@@ -137,15 +166,18 @@ int CliTools::whois(const QStringList &args)
 
 int CliTools::portscan(const QStringList &args)
 {
-    const auto parser = parseToolArgs("portscan", args, {}, 2);
-    if (!parser)
+    const auto parsed = parseToolArgs(toolOf(TaskTypePortScan), args, {}, 2, 1);
+    if (!parsed)
         return 2;
+    // A preset stands in for the port list: one of the two is given.
+    if (parsed->options.has(QStringLiteral("preset")) != (parsed->parser.positionalArguments().size() == 1))
+        return CliUsage::badCall(QStringLiteral("portscan"));
     auto tool = std::make_shared<CPortScanViewController>();
     std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
     ConsoleToolRun run(tool);
-    ports = std::make_unique<ConsolePortScanUI>(run, parser->positionalArguments().at(1));
+    ports = std::make_unique<ConsolePortScanUI>(run, parsed->parser.positionalArguments().value(1));
     tool->setPortScanUI(ports.get());
-    if (!startRun(run, *parser))
+    if (!startRun(run, *tool, *parsed))
         return 2;
     run.waitUntilIdle();
     return run.report(0);
@@ -157,12 +189,14 @@ int CliTools::monitor(const QStringList &args)
     const QCommandLineOption moreURLs(QStringLiteral("url"), QString(), QStringLiteral("URL"));
     const QCommandLineOption metricsAt(QStringLiteral("metrics"), QString(), QStringLiteral("[ADDR:]PORT"));
     const QCommandLineOption config(QStringLiteral("config"), QString(), QStringLiteral("FILE"));
-    const auto parser = parseToolArgs("monitor", args,
+    // One address, or none with a file of them.
+    const auto parsed = parseToolArgs(toolOf(TaskTypeServerMonitor), args,
                                       {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt,
                                        config},
-                                      kCheckedLater);
-    if (!parser)
+                                      1, 0);
+    if (!parsed)
         return 2;
+    const QCommandLineParser *parser = &parsed->parser;
     // The file holds the addresses with their settings; only the metrics and the output's
     // form are chosen here.
     if (parser->isSet(config)) {

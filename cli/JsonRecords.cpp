@@ -26,6 +26,24 @@ QString toolCommand(int32_t taskType)
     return tool ? QString::fromLatin1(tool->name) : QStringLiteral("unknown");
 }
 
+// The options the task's runs take, numbers as numbers; absent at the defaults.
+JsonObject optionsObject(const CTaskItem &task)
+{
+    JsonObject object;
+    for (const ToolOptionField &field : ToolCatalog::optionFields(task.nTaskType)) {
+        const QString value = task.toolOptions.value(QLatin1String(field.key));
+        if (value.isEmpty())
+            continue;
+        if (field.kind == ToolOptionField::Choice)
+            object.add(field.key, value);
+        else if (field.kind == ToolOptionField::Whole)
+            object.add(field.key, value.toLongLong());
+        else
+            object.add(field.key, value.toDouble());
+    }
+    return object;
+}
+
 } // namespace
 
 JsonObject JsonRecords::task(const CTaskItem &task)
@@ -47,6 +65,8 @@ JsonObject JsonRecords::task(const CTaskItem &task)
                                                      ? QStringLiteral("content") : QStringLiteral("any"))
                                   .add("content_md5", textOrNull(task.smResponseStrMD5)));
     }
+    if (!task.toolOptions.isEmpty())
+        object.add("options", optionsObject(task));
     return object;
 }
 

@@ -1,15 +1,22 @@
 #include "QmlToolSession.h"
 
+#include "screens/CHostSuggestions.h"
 #include "screens/CToolViewController.h"
 #include "screens/ToolCatalog.h"
 
+namespace {
+// As many as a short drop-down shows without scrolling.
+constexpr qsizetype kShownSuggestions = 6;
+}
+
 QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close,
                                bool tablet)
-    : m_controller(std::move(controller)), m_close(std::move(close)), m_tablet(tablet)
+    : m_controller(controller), m_close(std::move(close)), m_options(controller), m_tablet(tablet)
 {
     auto tool = m_controller.lock();
     if (!tool)
         return;
+    tool->takeRememberedOptions();
     const ToolDescriptor *descriptor = ToolCatalog::toolOfTask(tool->taskType());
     m_exitRule = descriptor ? descriptor->exitRule : ToolExitRule{};
     m_outcome = ToolOutcome(m_exitRule);
@@ -46,6 +53,17 @@ QString QmlToolSession::toolName() const
     const auto controller = m_controller.lock();
     const ToolDescriptor *tool = controller ? ToolCatalog::toolOfTask(controller->taskType()) : nullptr;
     return tool ? QString::fromLatin1(tool->name) : QString();
+}
+
+QStringList QmlToolSession::hostSuggestions() const
+{
+    return CHostSuggestions::matching(m_knownHosts, m_hostText, kShownSuggestions);
+}
+
+void QmlToolSession::readHostSuggestions()
+{
+    m_knownHosts = CHostSuggestions::recentHosts();
+    emit hostSuggestionsChanged();
 }
 
 void QmlToolSession::setTablet(bool tablet)
@@ -92,6 +110,7 @@ void QmlToolSession::setHostText(const QString &text)
         return;
     m_hostText = text;
     emit hostTextChanged();
+    emit hostSuggestionsChanged();
 }
 
 void QmlToolSession::setTranscriptText(const QString &text)

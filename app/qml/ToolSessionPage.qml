@@ -126,6 +126,7 @@ Item {
                 MouseArea { id: startArea; anchors.fill: parent; onClicked: page.session.startStop() }
             }
         }
+        HostSuggestions { session: page.session; field: hostField; width: hostField.width }
 
         // The add-to-server box and its label; Space ticks it.
         Row {
@@ -174,6 +175,8 @@ Item {
             width: parent.width
             spacing: 10
         }
+
+        OptionsDisclosure { session: page.session; width: parent.width }
 
         Item {
             width: parent.width

@@ -13,8 +13,7 @@
 namespace {
 
 constexpr int kTickMilliseconds = 1000;
-constexpr int kProbesPerHop = 3;
-constexpr int kTimeoutsPerSilentHop = 3;
+constexpr int kLastTtl = 255;   // the TTL is eight bits wide
 
 // ICMP and ICMPv6 type and code numbers of the answers a probe can get.
 constexpr int kIcmpUnreachable = 3;
@@ -84,7 +83,7 @@ void CTraceRouteWrapper::workerLoop()
 
     std::unique_ptr<TraceRouteAgent> agent = TraceRouteAgent::traceRouteHostName(hostName);
     routeAgent = agent.get();
-    agent->sentPackertMax = kProbesPerHop;
+    agent->sentPackertMax = probesPerHop;
     agent->delegate = this;
     agent->start();
 
@@ -110,7 +109,9 @@ void CTraceRouteWrapper::traceRouteAgentDidStartWithAddress(TraceRouteAgent *, c
     QString name = CNetworkHelper::CanonnameStringWithHost(hostName);
     if (name.isEmpty())
         name = numeric;
-    output(headerText(name, numeric, max_e_ttl),
+    // The classic header names the silent hops allowed; a trace given its last hop says
+    // that one instead.
+    output(maxHops < kLastTtl ? hopLimitHeaderText(name, numeric, maxHops) : headerText(name, numeric, max_e_ttl),
            CToolEvent("start").add("host", hostName).add("name", name).add("address", numeric));
     sendDataPacket();
     if (routeAgent)
@@ -205,8 +206,8 @@ void CTraceRouteWrapper::hopCompleted(bool targetAnswered)
 void CTraceRouteWrapper::sendDataPacket()
 {
     tracker.reset();
-    // The TTL is eight bits wide; a trace that has come this far ends here.
-    if (routeAgent->ttl == 255) {
+    // The last hop asked for, or the last there is, has been probed.
+    if (routeAgent->ttl >= maxHops) {
         endOnThisThread();
         return;
     }
@@ -229,7 +230,7 @@ void CTraceRouteWrapper::tick()
     tracker->stTimeVal = CTraceTracker::now();
     tracker->recvIcmpCount += 1;
     output(fragment, CToolEvent("hop_timeout").add("ttl", uint(tracker->ttlVal)));
-    if (tracker->recvIcmpCount >= kTimeoutsPerSilentHop) {
+    if (tracker->recvIcmpCount >= probesPerHop) {
         ttl_first_no_response += 1;
         hopCompleted(false);
     }
@@ -311,6 +312,12 @@ CTraceRouteWrapper::Answer CTraceRouteWrapper::classifyAnswer(bool isIPv6, int t
 QString CTraceRouteWrapper::headerText(const QString &name, const QString &numeric, int maxHops)
 {
     return QString::asprintf("traceroute to %s (%s) , %d relative hops max, 52 byte packets", qUtf8Printable(name),
+                             qUtf8Printable(numeric), maxHops);
+}
+
+QString CTraceRouteWrapper::hopLimitHeaderText(const QString &name, const QString &numeric, int maxHops)
+{
+    return QString::asprintf("traceroute to %s (%s), at most %d hops, 52 byte packets", qUtf8Printable(name),
                              qUtf8Printable(numeric), maxHops);
 }
 

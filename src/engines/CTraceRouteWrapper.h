@@ -15,8 +15,9 @@ class QThread;
 class QTimer;
 
 // Traces the route to one host on a thread of its own and writes it as transcript text
-// in the classic layout: three probes per hop, a one-second tick that finds probes
-// unanswered after `timeout` seconds, and the trace ends when the target answers with
+// in the classic layout: three probes per hop (probesPerHop), a one-second tick that finds
+// probes unanswered after `timeout` seconds, and the trace ends at hop maxHops, when the
+// target answers with
 // port-unreachable, after a hop whose every answer was another unreachable, after more
 // than max_e_ttl silent hops in a row, on an error (a hop none of whose probes could be
 // sent included), or when cancelled. One driver serves one trace.
@@ -49,6 +50,8 @@ public:
     };
     static Answer classifyAnswer(bool isIPv6, int type, int code);
     static QString headerText(const QString &name, const QString &numeric, int maxHops);
+    // The header of a trace that ends at hop maxHops.
+    static QString hopLimitHeaderText(const QString &name, const QString &numeric, int maxHops);
     static QString indentForTTL(int ttl);
     static QString hopLineText(int ttl, const QString &host, const QString &ip, float rtt);
     static QString otherResponderText(const QString &host, const QString &ip, float rtt);
@@ -58,6 +61,8 @@ public:
     QString hostName;
     CTraceRouteWrapperDelegate *outputDelegate = nullptr;
     double timeout = 5.0;
+    int probesPerHop = 3;
+    int maxHops = 255;   // below 255 the header names it
     int max_e_ttl = 5;
     int ttl_first_no_response = 0;
 

@@ -21,6 +21,7 @@ struct CliOptions
     bool unprivileged = false;   // as root: run as nobody (65534), so file modes apply
     int timeoutMs = 30000;
     QStringList tracer;          // a program (and its options) that runs the command: strace
+    QString netns;               // a network namespace to run in, with its name files (ip netns exec)
 };
 
 inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
@@ -30,6 +31,10 @@ inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
     if (options.unprivileged && ::geteuid() == 0) {
         arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", program} + args;
         program = QStringLiteral("setpriv");
+    }
+    if (!options.netns.isEmpty()) {
+        arguments = QStringList{"netns", "exec", options.netns, program} + arguments;
+        program = QStringLiteral("ip");
     }
     if (!options.tracer.isEmpty()) {
         arguments = options.tracer.mid(1) + QStringList{program} + arguments;

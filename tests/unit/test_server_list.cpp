@@ -207,7 +207,7 @@ TEST_F(TempHomeTest, CommandLineHelpAndVersion)
         {{"--help"}, 0, "usage: ostrel-cli [--yes] COMMAND [ARGS]\n"},
         {{"history", "--help"}, 0, "usage: ostrel-cli history [--json]\n"},
         {{"servers", "-h"}, 0, "usage: ostrel-cli servers list [--search TEXT] [--json]\n"},
-        {{"ping", "127.0.0.1", "--help"}, 0, "usage: ostrel-cli ping HOST [--count N] [--save] [--json]\n"},
+        {{"ping", "127.0.0.1", "--help"}, 0, "usage: ostrel-cli ping HOST [--count N] [--interval S] [--size B] [--timeout S] [--save] [--json]\n"},
         {{"whois", "--help"}, 0, "usage: ostrel-cli whois QUERY [--server S] [--save] [--json]\n"},
         {{"nonsense", "--help"}, 2, ""},
     };

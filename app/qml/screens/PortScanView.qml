@@ -58,9 +58,11 @@ ToolSessionPage {
 
     Text {
         objectName: "openPortsCaption"
+        width: parent.width
         text: portPage.portScan.openPortsText
         color: Theme.secondaryText
         font.pixelSize: 13
+        wrapMode: Text.Wrap   // the count and the time left outgrow a phone's width
     }
 
     Popup {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/CToolOptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <span>
+
+// One option a tool takes beyond its host: its key in the stored options, which is also
+// its command-line flag ("--count"), its label on the screen's Options panel, the help
+// line of the command line and the values it accepts. A choice offers fixed words, each
+// also a flag of its own ("--top").
+struct ToolOptionField
+{
+    enum Kind { Whole, Seconds, Choice };
+
+    const char *key;
+    Kind kind;
+    const char *valueName;   // "N", "S", "B"; for a choice its words separated by blanks
+    const char *labelKey;    // the strings table's label of the field
+    // What the command line's help says of it, bounds and default included; for a choice
+    // one text per word, separated by "|".
+    const char *meaning;
+    double minimum = 0;
+    double maximum = 0;
+    // The value shown for an option not set; empty when the default is no value at all
+    // ("until stopped").
+    const char *defaultText = "";
+    // The smallest value a user with raw-socket privileges may give, when lower.
+    double privilegedMinimum = -1;
+
+    QString flag() const { return QStringLiteral("--") + QLatin1String(key); }
+    QStringList choices() const;
+    // The smallest value this user may give.
+    double lowestAllowed() const;
+    // Empty when `text` is a value the option takes; else says why not, naming the flag.
+    QString check(const QString &text) const;
+
+    // Checks every option set against the tool's fields: the first refusal, or empty.
+    static QString checkAll(std::span<const ToolOptionField> fields, const CToolOptions &options);
+    // The options a run takes of those given: none the tool lacks or refuses (a stored or
+    // remembered value this build or this user may not use), and none set to its default,
+    // which is stored as not set.
+    static CToolOptions normalised(std::span<const ToolOptionField> fields, const CToolOptions &options);
+};
