@@ -5,6 +5,8 @@
 #include "ConsoleToolSession.h"
 #include "MonitorMetrics.h"
 #include "ToolOutcome.h"
+#include "engines/CDnsExchange.h"
+#include "screens/CDNSLookupViewController.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"
@@ -14,6 +16,7 @@
 #include <QCommandLineParser>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -97,7 +100,7 @@ int CliTools::runTool(const ToolDescriptor &descriptor, const QStringList &args)
 {
     // The commands whose tools read more than the host.
     static const std::pair<int32_t, int (*)(const QStringList &)> kOwnCommands[] = {
-        {TaskTypePing, ping}, {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
+        {TaskTypePing, ping}, {TaskTypeDNSLookup, dns}, {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
     for (const auto &[taskType, command] : kOwnCommands) {
         if (taskType == descriptor.taskType)
             return command(args);
@@ -107,6 +110,64 @@ int CliTools::runTool(const ToolDescriptor &descriptor, const QStringList &args)
         return 2;
     ConsoleToolRun run(descriptor.makeScreen());
     const auto status = watchOutcome(run, descriptor.taskType);
+    if (!startRun(run, *parser))
+        return 2;
+    run.waitUntilIdle();
+    return run.report(status());
+}
+
+namespace {
+
+// The lookup options of the dns command line; nothing (after saying why) when one is bad.
+std::optional<CDnsLookupOptions> dnsOptionsOf(const QCommandLineParser &parser, const QCommandLineOption &type,
+                                              const QCommandLineOption &server, const QCommandLineOption &tcp,
+                                              const QCommandLineOption &reverse)
+{
+    CDnsLookupOptions options;
+    options.reverse = parser.isSet(reverse);
+    if (options.reverse) {
+        if (!CDNSLookupViewController::offersReverseLookup(hostOf(parser))) {
+            JsonLines::printProblem(QStringLiteral("-x needs an IPv4 or IPv6 address, not \"%1\"").arg(hostOf(parser)));
+            return std::nullopt;
+        }
+        options.types = {CDnsLookupOptions::kTypePTR};
+    }
+    if (parser.isSet(type)) {
+        const auto types = CDnsLookupOptions::parseTypes(parser.value(type));
+        if (!types) {
+            JsonLines::printProblem(QStringLiteral("--type \"%1\" is not a list of %2")
+                                        .arg(parser.value(type), CDnsLookupOptions::typeNames().join(u',')));
+            return std::nullopt;
+        }
+        options.types = *types;
+    }
+    options.server = parser.value(server);
+    if (parser.isSet(server) && !CDnsExchange::parseServer(options.server)) {
+        JsonLines::printProblem(QStringLiteral("--server \"%1\" is not IP, IP:PORT or [IPv6]:PORT").arg(options.server));
+        return std::nullopt;
+    }
+    options.tcp = parser.isSet(tcp);
+    return options;
+}
+
+} // namespace
+
+int CliTools::dns(const QStringList &args)
+{
+    const QCommandLineOption type(QStringLiteral("type"), QString(), QStringLiteral("T"));
+    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("IP"));
+    const QCommandLineOption tcp(QStringLiteral("tcp"));
+    const QCommandLineOption reverse(QStringLiteral("x"));
+    const auto parser = parseToolArgs("dns", args, {type, server, tcp, reverse});
+    if (!parser)
+        return 2;
+    const std::optional<CDnsLookupOptions> options = dnsOptionsOf(*parser, type, server, tcp, reverse);
+    if (!options)
+        return CliUsage::badCall(QStringLiteral("dns"));
+    auto tool = std::make_shared<CDNSLookupViewController>();
+    tool->lookupOptions = *options;
+    ConsoleToolRun run(tool);
+    const auto status = watchOutcome(run, TaskTypeDNSLookup);
     if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();

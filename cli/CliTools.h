@@ -18,6 +18,9 @@ public:
     static int runTool(const ToolDescriptor &tool, const QStringList &args);
     // ping HOST [--count N] [--save]: 0 when any reply came, 1 when none, 2 for bad input.
     static int ping(const QStringList &args);
+    // dns NAME [--type T[,T...]] [--server IP[:PORT]] [--tcp] [-x] [--save]: 0 when any
+    // record was found, 1 when none, 2 for bad input.
+    static int dns(const QStringList &args);
     // whois QUERY [--server S] [--save]: 0 when an answer came, 1 for a failure.
     static int whois(const QStringList &args);
     // portscan HOST PORTS [--save]: open ports as they are found, then the report; 0 when

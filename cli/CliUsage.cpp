@@ -23,7 +23,9 @@ const CommandUsage kCommands[] = {
     {"settings", "list the settings, show one, or change one (\"\" restores its built-in value)"},
     {"ping", "ping until Ctrl-C or N requests; exit 0 when any reply came, 1 when none"},
     {"traceroute", "trace the route hop by hop until the end or Ctrl-C"},
-    {"dns", "look up the A, AAAA and MX records of NAME"},
+    {"dns",
+     "look up the A, AAAA and MX records of NAME (or the types chosen) from the system's\n"
+     "name servers (or the one chosen); exit 0 when any record was found"},
     {"whois", "ask the whois server S, or follow the referral from the default server"},
     {"portscan",
      "probe the TCP ports of HOST one by one (PORTS: ports and ranges from 1 to 65535\n"
@@ -53,7 +55,7 @@ const CliForm kForms[] = {
     {"settings", "", "settings [KEY [VALUE]]", {V::Setting}},
     {"ping", "", "ping HOST [--count N] [--save] [--json]", {V::Host}},
     {"traceroute", "", "traceroute HOST [--save] [--json]", {V::Host}},
-    {"dns", "", "dns NAME [--save] [--json]", {V::Host}},
+    {"dns", "", "dns NAME [--type T[,T...]] [--server IP[:PORT]] [--tcp] [-x] [--save] [--json]", {V::Host}},
     {"whois", "", "whois QUERY [--server S] [--save] [--json]", {V::Host}},
     {"portscan", "", "portscan HOST PORTS [--save] [--json]", {V::Host}},
     {"lanscan", "", "lanscan [--json]", {}},
@@ -84,6 +86,14 @@ const CliOption kOptions[] = {
     {"whois", "", "--server", "S",
      "the whois server to ask (default: the whois/default_server setting, whose referral\n"
      "is followed)"},
+    {"dns", "", "--type", "T[,T...]",
+     "the record types to ask for, in order: A, AAAA, MX, TXT, NS, SOA, CNAME, SRV,\n"
+     "CAA, PTR (default: A,AAAA,MX; with -x: PTR)"},
+    {"dns", "", "--server", "IP[:PORT]",
+     "the name server to ask, an IPv4 or IPv6 address (PORT 1 to 65535, an IPv6 address\n"
+     "with a port in brackets); default: the system's name servers"},
+    {"dns", "", "--tcp", "", "ask over TCP (default: UDP, and TCP for an answer cut short)"},
+    {"dns", "", "-x", "", "NAME is an IP address: look up its name (the PTR record of its reverse name)"},
     {"monitor", "", "--interval", "S", "seconds from one check to the next, 30 to 99999 (default: 60)"},
     {"monitor", "", "--timeout", "S", "seconds a check may take, 5 to 99999 (default: 10)"},
     {"monitor", "", "--expect-current", "",

@@ -19,10 +19,15 @@ CDNSLookupViewController::~CDNSLookupViewController()
     stopEngine();
 }
 
+bool CDNSLookupViewController::offersReverseLookup(const QString &host)
+{
+    return CDnsLookupOptions::reverseName(trimBlanksAndTabs(host)).has_value();
+}
+
 void CDNSLookupViewController::startEngine(const QString &trimmedHost)
 {
     dnsWrapper = std::make_unique<CDNSWrapper>(static_cast<CDNSWrapperDelegate *>(this));
-    dnsWrapper->resolveHostName(trimmedHost);
+    dnsWrapper->resolveHostName(trimmedHost, lookupOptions);
 }
 
 void CDNSLookupViewController::stopEngine()

@@ -2,6 +2,7 @@
 
 #include "CToolViewController.h"
 #include "engines/CDNSWrapperDelegate.h"
+#include "engines/CDnsLookupOptions.h"
 
 #include <memory>
 
@@ -16,6 +17,11 @@ public:
     ~CDNSLookupViewController() override;
 
     QString screenName() const override { return QStringLiteral("DNSLookupView"); }
+    // Whether the host is an address, whose name a reverse (PTR) lookup can find.
+    static bool offersReverseLookup(const QString &host);
+
+    // What the next run asks, and of whom.
+    CDnsLookupOptions lookupOptions;
 
 protected:
     void startEngine(const QString &trimmedHost) override;
