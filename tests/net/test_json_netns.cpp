@@ -5,6 +5,7 @@
 #include "net/LanNetns.h"
 #include "support/CliProcess.h"
 #include "support/HttpFixture.h"
+#include "support/JsonSchemaCheck.h"
 #include "support/ScriptedNamespaces.h"
 #include "support/TempHome.h"
 #include "support/WhoisServer.h"
@@ -18,22 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The lines' problems against the schema's definition; empty when every line matches and
-// there are at least minLines.
-std::string schemaProblems(const QString &lines, const QString &definition, int minLines = 1)
-{
-    QProcess check;
-    check.start(QStringLiteral(OSTREL_TEST_PYTHON),
-                {QStringLiteral(OSTREL_CHECK_JSON_LINES), QStringLiteral(OSTREL_JSON_SCHEMA), definition,
-                 QStringLiteral("--min-lines"), QString::number(minLines)});
-    check.write(lines.toUtf8());
-    check.closeWriteChannel();
-    if (!check.waitForFinished(30000))
-        return "the check did not finish";
-    const QString problems = QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
-    return check.exitCode() == 0 ? std::string() : (problems + QStringLiteral("in:\n") + lines).toStdString();
-}
 
 // The JSON lines of standard error, without the plain diagnostics of failed system calls.
 QString jsonLines(const QString &err)
@@ -142,7 +127,7 @@ TEST_F(JsonHostTools, EveryCommandMatchesTheSchema)
 
     // A name that does not exist says so, apart from a server that does not answer.
     const CliResult missing = cli({"dns", "none.ostrel.test", "--json"});
-    EXPECT_TRUE(missing.out.startsWith("{\"type\":\"no_response\",\"reason\":\"no_such_name\"}\n"))
+    EXPECT_TRUE(missing.out.startsWith("{\"type\":\"no_response\",\"reason\":\"no_such_name\",\"text\":\"NXDOMAIN\"}\n"))
         << missing.out.toStdString();
 }
 
