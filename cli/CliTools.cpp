@@ -177,10 +177,14 @@ int CliTools::dns(const QStringList &args)
 int CliTools::whois(const QStringList &args)
 {
     const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
-    const auto parser = parseToolArgs("whois", args, {server});
+    const QCommandLineOption rdap(QStringLiteral("rdap"));
+    const auto parser = parseToolArgs("whois", args, {server, rdap});
     if (!parser)
         return 2;
+    if (parser->isSet(server) && parser->isSet(rdap))
+        return CliUsage::badCall(QStringLiteral("whois"));
     auto tool = std::make_shared<CWhoisViewController>();
+    tool->useRdap = parser->isSet(rdap);
     ConsoleWhoisServerUI serverField(parser->value(server));
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
@@ -188,6 +192,8 @@ int CliTools::whois(const QStringList &args)
     if (!startRun(run, *parser))
         return 2;
     run.waitUntilIdle();
+    if (tool->offersRdap())
+        std::fputs("ostrel-cli: nothing came over port 43; the registry may answer over RDAP (--rdap)\n", stderr);
     return run.report(status());
 }
 

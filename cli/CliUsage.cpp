@@ -26,7 +26,9 @@ const CommandUsage kCommands[] = {
     {"dns",
      "look up the A, AAAA and MX records of NAME (or the types chosen) from the system's\n"
      "name servers (or the one chosen); exit 0 when any record was found"},
-    {"whois", "ask the whois server S, or follow the referral from the default server"},
+    {"whois",
+     "ask the whois server S, or follow the referral from the default server; or ask the\n"
+     "registry's RDAP service (--rdap), whose referral to the registrar is followed too"},
     {"portscan",
      "probe the TCP ports of HOST one by one (PORTS: ports and ranges from 1 to 65535\n"
      "separated by commas, e.g. 22,80,8000-8080); Ctrl-C stops after the probe in flight"},
@@ -56,7 +58,7 @@ const CliForm kForms[] = {
     {"ping", "", "ping HOST [--count N] [--save] [--json]", {V::Host}},
     {"traceroute", "", "traceroute HOST [--save] [--json]", {V::Host}},
     {"dns", "", "dns NAME [--type T[,T...]] [--server IP[:PORT]] [--tcp] [-x] [--save] [--json]", {V::Host}},
-    {"whois", "", "whois QUERY [--server S] [--save] [--json]", {V::Host}},
+    {"whois", "", "whois QUERY [--server S | --rdap] [--save] [--json]", {V::Host}},
     {"portscan", "", "portscan HOST PORTS [--save] [--json]", {V::Host}},
     {"lanscan", "", "lanscan [--json]", {}},
     {"networks", "", "networks [--json]", {}},
@@ -86,6 +88,9 @@ const CliOption kOptions[] = {
     {"whois", "", "--server", "S",
      "the whois server to ask (default: the whois/default_server setting, whose referral\n"
      "is followed)"},
+    {"whois", "", "--rdap", "",
+     "ask over RDAP (HTTPS, JSON) the registry that the IANA bootstrap files name for a\n"
+     "domain, an IP address or an AS number (AS64500); the answer is shown as text"},
     {"dns", "", "--type", "T[,T...]",
      "the record types to ask for, in order: A, AAAA, MX, TXT, NS, SOA, CNAME, SRV,\n"
      "CAA, PTR (default: A,AAAA,MX; with -x: PTR)"},
