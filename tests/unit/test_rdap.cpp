@@ -241,4 +241,15 @@ TEST_F(RdapCommand, InvalidBootstrapIsNotUsed)
     EXPECT_FALSE(QFile::exists(home() + "/Caches/.rdap/dns.json"));
 }
 
+// A port-43 query that gives nothing (here: nothing listens on 127.0.0.9) offers RDAP;
+// an answer does not.
+TEST_F(RdapCommand, Port43FailureOffersRdap)
+{
+    const CliResult failed = runCli({"whois", "example.test", "--server", "127.0.0.9"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.err.contains("--rdap")) << failed.err.toStdString();
+    const CliResult rdap = runCli({"whois", "example.test", "--rdap"});
+    EXPECT_FALSE(rdap.err.contains("--rdap")) << rdap.err.toStdString();
+}
+
 } // namespace
