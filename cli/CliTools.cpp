@@ -5,7 +5,6 @@
 #include "ConsoleToolSession.h"
 #include "MonitorMetrics.h"
 #include "ToolOutcome.h"
-#include "engines/CDnsExchange.h"
 #include "screens/CDNSLookupViewController.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
@@ -14,33 +13,93 @@
 #include "screens/ToolCatalog.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 
 namespace {
 
 // The arguments of a tool command: the host (and as many more positional arguments as
-// the command takes) and the options given. Null on bad usage, after printing it.
-std::unique_ptr<QCommandLineParser> parseToolArgs(const char *command, const QStringList &args,
-                                                  const QList<QCommandLineOption> &options,
-                                                  qsizetype positional = 1)
+// the command takes), the options given and the tool's own options, checked. Null on bad
+// usage or a refused option, after saying why.
+struct ToolArgs
 {
-    auto parser = std::make_unique<QCommandLineParser>();
-    parser->addOption(QCommandLineOption(QStringLiteral("save")));
-    parser->addOption(QCommandLineOption(QStringLiteral("json")));
-    parser->addOptions(options);
-    if (!parser->parse(QStringList{QString::fromLatin1(command)} + args)
-        || parser->positionalArguments().size() != positional) {
-        CliUsage::badCall(QString::fromLatin1(command));
-        return nullptr;
+    QCommandLineParser parser;
+    CToolOptions options;
+};
+
+// Each option field of the tool as a command-line option: a choice is one flag per word.
+void addFieldOptions(QCommandLineParser &parser, const ToolDescriptor &tool)
+{
+    for (const ToolOptionField &field : tool.options) {
+        if (field.kind == ToolOptionField::Choice) {
+            for (const QString &word : field.choices())
+                parser.addOption(QCommandLineOption(word));
+        } else if (field.kind == ToolOptionField::Flag) {
+            parser.addOption(QCommandLineOption(QLatin1String(field.key)));
+        } else {
+            parser.addOption(QCommandLineOption(QLatin1String(field.key), QString(), QLatin1String(field.valueName)));
+        }
     }
-    return parser;
 }
 
-QString hostOf(const QCommandLineParser &parser)
+// The tool's options the command line gives; a choice given twice is refused.
+QString readFieldOptions(const QCommandLineParser &parser, const ToolDescriptor &tool, CToolOptions &options)
 {
-    return parser.positionalArguments().constFirst();
+    for (const ToolOptionField &field : tool.options) {
+        const QString key = QLatin1String(field.key);
+        if (field.kind == ToolOptionField::Flag) {
+            if (parser.isSet(key))
+                options.set(key, QStringLiteral("1"));
+            continue;
+        }
+        if (field.kind != ToolOptionField::Choice) {
+            if (parser.isSet(key))
+                options.set(key, parser.value(key).isEmpty() ? QStringLiteral(" ") : parser.value(key));
+            continue;
+        }
+        for (const QString &word : field.choices()) {
+            if (!parser.isSet(word))
+                continue;
+            if (options.has(key))
+                return QStringLiteral("--%1 and --%2 cannot be given together").arg(options.value(key), word);
+            options.set(key, word);
+        }
+    }
+    return ToolOptionField::checkAll(tool.options, options);
+}
+
+std::unique_ptr<ToolArgs> parseToolArgs(const ToolDescriptor &tool, const QStringList &args,
+                                        const QList<QCommandLineOption> &options = {}, qsizetype positional = 1)
+{
+    const QString command = QLatin1String(tool.name);
+    auto parsed = std::make_unique<ToolArgs>();
+    QCommandLineParser &parser = parsed->parser;
+    parser.addOption(QCommandLineOption(QStringLiteral("save")));
+    parser.addOption(QCommandLineOption(QStringLiteral("json")));
+    parser.addOptions(options);
+    addFieldOptions(parser, tool);
+    if (!parser.parse(QStringList{command} + args) || parser.positionalArguments().size() != positional) {
+        CliUsage::badCall(command);
+        return nullptr;
+    }
+    const QString refusal = readFieldOptions(parser, tool, parsed->options);
+    if (!refusal.isEmpty()) {
+        JsonLines::printProblem(refusal);
+        CliUsage::badCall(command);
+        return nullptr;
+    }
+    return parsed;
+}
+
+const ToolDescriptor &toolOf(int32_t taskType)
+{
+    return *ToolCatalog::toolOfTask(taskType);
+}
+
+QString hostOf(const ToolArgs &args)
+{
+    return args.parser.positionalArguments().constFirst();
 }
 
 // Hears the run's events for its exit status, by the rule of the task type's tool; the
@@ -53,143 +112,75 @@ std::function<int()> watchOutcome(ConsoleToolRun &run, int32_t taskType)
     return [outcome, &run] { return outcome->status(run.wasStopped()); };
 }
 
-// Each reply, time-out or failure ends one ping request; the run stops after `limit` of
-// them, once the line of the last one has been shown.
-void stopPingAfter(ConsoleToolRun &run, int limit)
+// Starts the run with the host, the tool's options, the --save and the --json choices of
+// the command line.
+bool startRun(ConsoleToolRun &run, CToolViewController &tool, const ToolArgs &args)
 {
-    auto requests = std::make_shared<int>(0);
-    run.listen([&run, requests, limit](const CToolEvent &event) {
-        const bool endsRequest = event.kind == u"reply" || event.kind == u"timeout" || event.kind == u"error";
-        if (endsRequest && ++*requests == limit)
-            QMetaObject::invokeMethod(&run, [&run] { run.stop("count"); }, Qt::QueuedConnection);
+    const QCommandLineParser &parser = args.parser;
+    run.setJsonOutput(parser.isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr);
+    return run.start(hostOf(args), parser.isSet(QStringLiteral("save")), [&] {
+        tool.setRunOptions(args.options);
+        return true;
     });
 }
 
-// Starts the run with the host, the --save and the --json choices of the command line.
-bool startRun(ConsoleToolRun &run, const QCommandLineParser &parser, const std::function<bool()> &prepare = {})
+// Runs the tool's screen with the host and options read from its command line.
+int runParsed(const ToolDescriptor &descriptor, const ToolArgs &args)
 {
-    run.setJsonOutput(parser.isSet(QStringLiteral("json")) ? std::make_shared<JsonRunOutput>() : nullptr);
-    return run.start(hostOf(parser), parser.isSet(QStringLiteral("save")), prepare);
-}
-
-} // namespace
-
-int CliTools::ping(const QStringList &args)
-{
-    const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
-    const auto parser = parseToolArgs("ping", args, {count});
-    if (!parser)
-        return 2;
-    bool countIsNumber = true;
-    const int limit = parser->isSet(count) ? parser->value(count).toInt(&countIsNumber) : 0;
-    if (!countIsNumber || (parser->isSet(count) && limit <= 0))
-        return CliUsage::badCall(QStringLiteral("ping"));
-
-    auto tool = std::make_shared<CPingViewController>();
+    const std::shared_ptr<CToolViewController> tool = descriptor.makeScreen();
     ConsoleToolRun run(tool);
-    const auto status = watchOutcome(run, TaskTypePing);
-    if (limit > 0)
-        stopPingAfter(run, limit);
-    if (!startRun(run, *parser))
+    const auto status = watchOutcome(run, descriptor.taskType);
+    if (!startRun(run, *tool, args))
         return 2;
     run.waitUntilIdle();
     return run.report(status());
 }
 
+} // namespace
+
 int CliTools::runTool(const ToolDescriptor &descriptor, const QStringList &args)
 {
-    // The commands whose tools read more than the host.
+    // The commands whose tools read more than the host and their options.
     static const std::pair<int32_t, int (*)(const QStringList &)> kOwnCommands[] = {
-        {TaskTypePing, ping}, {TaskTypeDNSLookup, dns}, {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
+        {TaskTypeDNSLookup, dns}, {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
     for (const auto &[taskType, command] : kOwnCommands) {
         if (taskType == descriptor.taskType)
             return command(args);
     }
-    const auto parser = parseToolArgs(descriptor.name, args, {});
-    if (!parser)
-        return 2;
-    ConsoleToolRun run(descriptor.makeScreen());
-    const auto status = watchOutcome(run, descriptor.taskType);
-    if (!startRun(run, *parser))
-        return 2;
-    run.waitUntilIdle();
-    return run.report(status());
+    const auto parsed = parseToolArgs(descriptor, args);
+    return parsed ? runParsed(descriptor, *parsed) : 2;
 }
-
-namespace {
-
-// The lookup options of the dns command line; nothing (after saying why) when one is bad.
-std::optional<CDnsLookupOptions> dnsOptionsOf(const QCommandLineParser &parser, const QCommandLineOption &type,
-                                              const QCommandLineOption &server, const QCommandLineOption &tcp,
-                                              const QCommandLineOption &reverse)
-{
-    CDnsLookupOptions options;
-    options.reverse = parser.isSet(reverse);
-    if (options.reverse) {
-        if (!CDNSLookupViewController::offersReverseLookup(hostOf(parser))) {
-            JsonLines::printProblem(QStringLiteral("-x needs an IPv4 or IPv6 address, not \"%1\"").arg(hostOf(parser)));
-            return std::nullopt;
-        }
-        options.types = {CDnsLookupOptions::kTypePTR};
-    }
-    if (parser.isSet(type)) {
-        const auto types = CDnsLookupOptions::parseTypes(parser.value(type));
-        if (!types) {
-            JsonLines::printProblem(QStringLiteral("--type \"%1\" is not a list of %2")
-                                        .arg(parser.value(type), CDnsLookupOptions::typeNames().join(u',')));
-            return std::nullopt;
-        }
-        options.types = *types;
-    }
-    options.server = parser.value(server);
-    if (parser.isSet(server) && !CDnsExchange::parseServer(options.server)) {
-        JsonLines::printProblem(QStringLiteral("--server \"%1\" is not IP, IP:PORT or [IPv6]:PORT").arg(options.server));
-        return std::nullopt;
-    }
-    options.tcp = parser.isSet(tcp);
-    return options;
-}
-
-} // namespace
 
 int CliTools::dns(const QStringList &args)
 {
-    const QCommandLineOption type(QStringLiteral("type"), QString(), QStringLiteral("T"));
-    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("IP"));
-    const QCommandLineOption tcp(QStringLiteral("tcp"));
-    const QCommandLineOption reverse(QStringLiteral("x"));
-    const auto parser = parseToolArgs("dns", args, {type, server, tcp, reverse});
-    if (!parser)
+    const ToolDescriptor &tool = toolOf(TaskTypeDNSLookup);
+    const auto parsed = parseToolArgs(tool, args);
+    if (!parsed)
         return 2;
-    const std::optional<CDnsLookupOptions> options = dnsOptionsOf(*parser, type, server, tcp, reverse);
-    if (!options)
-        return CliUsage::badCall(QStringLiteral("dns"));
-    auto tool = std::make_shared<CDNSLookupViewController>();
-    tool->lookupOptions = *options;
-    ConsoleToolRun run(tool);
-    const auto status = watchOutcome(run, TaskTypeDNSLookup);
-    if (!startRun(run, *parser))
-        return 2;
-    run.waitUntilIdle();
-    return run.report(status());
+    // -x asks for the name of an address; a name has none to ask for.
+    if (parsed->options.has(QStringLiteral("x")) && !CDNSLookupViewController::offersReverseLookup(hostOf(*parsed))) {
+        JsonLines::printProblem(QStringLiteral("-x needs an IPv4 or IPv6 address, not \"%1\"").arg(hostOf(*parsed)));
+        return CliUsage::badCall(QLatin1String(tool.name));
+    }
+    return runParsed(tool, *parsed);
 }
 
 int CliTools::whois(const QStringList &args)
 {
     const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
-    const QCommandLineOption rdap(QStringLiteral("rdap"));
-    const auto parser = parseToolArgs("whois", args, {server, rdap});
-    if (!parser)
+    const auto parsed = parseToolArgs(toolOf(TaskTypeWhois), args, {server});
+    if (!parsed)
         return 2;
-    if (parser->isSet(server) && parser->isSet(rdap))
+    if (parsed->parser.isSet(server) && parsed->options.has(QStringLiteral("rdap"))) {
+        JsonLines::printProblem(QStringLiteral("--server and --rdap cannot be given together"));
         return CliUsage::badCall(QStringLiteral("whois"));
+    }
     auto tool = std::make_shared<CWhoisViewController>();
-    tool->useRdap = parser->isSet(rdap);
-    ConsoleWhoisServerUI serverField(parser->value(server));
+    ConsoleWhoisServerUI serverField(parsed->parser.value(server));
     tool->setServerUI(&serverField);
     ConsoleToolRun run(tool);
     const auto status = watchOutcome(run, TaskTypeWhois);
-    if (!startRun(run, *parser))
+    if (!startRun(run, *tool, *parsed))
         return 2;
     run.waitUntilIdle();
     if (tool->offersRdap())
@@ -199,15 +190,19 @@ int CliTools::whois(const QStringList &args)
 
 int CliTools::portscan(const QStringList &args)
 {
-    const auto parser = parseToolArgs("portscan", args, {}, 2);
-    if (!parser)
+    // A preset stands in for the port list.
+    const bool preset = std::any_of(args.begin(), args.end(), [](const QString &arg) {
+        return arg == u"--top" || arg == u"--well-known" || arg == u"--all";
+    });
+    const auto parsed = parseToolArgs(toolOf(TaskTypePortScan), args, {}, preset ? 1 : 2);
+    if (!parsed)
         return 2;
     auto tool = std::make_shared<CPortScanViewController>();
     std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
     ConsoleToolRun run(tool);
-    ports = std::make_unique<ConsolePortScanUI>(run, parser->positionalArguments().at(1));
+    ports = std::make_unique<ConsolePortScanUI>(run, parsed->parser.positionalArguments().value(1));
     tool->setPortScanUI(ports.get());
-    if (!startRun(run, *parser))
+    if (!startRun(run, *tool, *parsed))
         return 2;
     run.waitUntilIdle();
     return run.report(0);
@@ -257,10 +252,11 @@ int CliTools::monitor(const QStringList &args)
     const MonitorOptions options;
     const QCommandLineOption moreURLs(QStringLiteral("url"), QString(), QStringLiteral("URL"));
     const QCommandLineOption metricsAt(QStringLiteral("metrics"), QString(), QStringLiteral("[ADDR:]PORT"));
-    const auto parser = parseToolArgs("monitor", args,
+    const auto parsed = parseToolArgs(toolOf(TaskTypeServerMonitor), args,
                                       {options.interval, options.timeout, options.expectCurrent, moreURLs, metricsAt});
-    if (!parser)
+    if (!parsed)
         return 2;
+    const QCommandLineParser *parser = &parsed->parser;
     // Several addresses at once only for the metrics, whose samples carry the address.
     if (parser->isSet(moreURLs) && !parser->isSet(metricsAt))
         return CliUsage::badCall(QStringLiteral("monitor"));

@@ -1,7 +1,11 @@
 #include "CliUsage.h"
 
+#include "screens/ToolCatalog.h"
+
 #include <QStringList>
 #include <cstdio>
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -55,11 +59,12 @@ const CliForm kForms[] = {
     {"servers", "run", "servers run SERVER TOOL", {V::Server, V::Tool}},
     {"servers", "remove", "servers remove HOST...", {V::Server, V::Server}},
     {"settings", "", "settings [KEY [VALUE]]", {V::Setting}},
-    {"ping", "", "ping HOST [--count N] [--save] [--json]", {V::Host}},
-    {"traceroute", "", "traceroute HOST [--save] [--json]", {V::Host}},
+    {"ping", "", "ping HOST [--count N] [--interval S] [--size B] [--timeout S] [--save] [--json]", {V::Host}},
+    {"traceroute", "", "traceroute HOST [--max-hops N] [--queries N] [--wait S] [--save] [--json]", {V::Host}},
     {"dns", "", "dns NAME [--type T[,T...]] [--server IP[:PORT]] [--tcp] [-x] [--save] [--json]", {V::Host}},
     {"whois", "", "whois QUERY [--server S | --rdap] [--save] [--json]", {V::Host}},
-    {"portscan", "", "portscan HOST PORTS [--save] [--json]", {V::Host}},
+    {"portscan", "", "portscan HOST PORTS [--timeout S] [--save] [--json]", {V::Host}},
+    {"portscan", "", "portscan HOST --top | --well-known | --all [--timeout S] [--save] [--json]", {V::Host}},
     {"lanscan", "", "lanscan [--json]", {}},
     {"networks", "", "networks [--json]", {}},
     {"wol", "", "wol IP MAC [--json]", {}},
@@ -84,21 +89,9 @@ const CliOption kOptions[] = {
     {"servers", "add edit", "--port", "PORTS", kPorts},
     {"servers", "add edit", "--name", "NAME", kName},
     {"servers", "add edit", "--whois", "SERVER", kWhois},
-    {"ping", "", "--count", "N", "stop after N requests, 1 to 2147483647 (default: until Ctrl-C)"},
     {"whois", "", "--server", "S",
      "the whois server to ask (default: the whois/default_server setting, whose referral\n"
      "is followed)"},
-    {"whois", "", "--rdap", "",
-     "ask over RDAP (HTTPS, JSON) the registry that the IANA bootstrap files name for a\n"
-     "domain, an IP address or an AS number (AS64500); the answer is shown as text"},
-    {"dns", "", "--type", "T[,T...]",
-     "the record types to ask for, in order: A, AAAA, MX, TXT, NS, SOA, CNAME, SRV,\n"
-     "CAA, PTR (default: A,AAAA,MX; with -x: PTR)"},
-    {"dns", "", "--server", "IP[:PORT]",
-     "the name server to ask, an IPv4 or IPv6 address (PORT 1 to 65535, an IPv6 address\n"
-     "with a port in brackets); default: the system's name servers"},
-    {"dns", "", "--tcp", "", "ask over TCP (default: UDP, and TCP for an answer cut short)"},
-    {"dns", "", "-x", "", "NAME is an IP address: look up its name (the PTR record of its reverse name)"},
     {"monitor", "", "--interval", "S", "seconds from one check to the next, 30 to 99999 (default: 60)"},
     {"monitor", "", "--timeout", "S", "seconds a check may take, 5 to 99999 (default: 10)"},
     {"monitor", "", "--expect-current", "",
@@ -124,6 +117,34 @@ const CliOption kOptions[] = {
     {"wol", "", "--json", "", kJson},
     {"monitor", "", "--json", "", kJson},
 };
+
+// Texts the generated rows point into; never freed.
+const char *keptText(const QString &text)
+{
+    static std::deque<QByteArray> texts;
+    return texts.emplace_back(text.toUtf8()).constData();
+}
+
+// The options of each tool's own fields, then the rows above. A choice is one flag per
+// word, its meaning the matching part of the field's meaning (parts separated by "|").
+std::vector<CliOption> allOptions()
+{
+    std::vector<CliOption> rows;
+    for (const ToolDescriptor &tool : ToolCatalog::tools()) {
+        for (const ToolOptionField &field : tool.options) {
+            if (field.kind != ToolOptionField::Choice) {
+                rows.push_back({tool.name, "", keptText(field.flag()), field.valueName, field.meaning});
+                continue;
+            }
+            const QStringList meanings = QString::fromUtf8(field.meaning).split(u'|');
+            const QStringList words = field.choices();
+            for (qsizetype i = 0; i < words.size(); ++i)
+                rows.push_back({tool.name, "", keptText(QStringLiteral("--") + words[i]), "", keptText(meanings.value(i))});
+        }
+    }
+    rows.insert(rows.end(), std::begin(kOptions), std::end(kOptions));
+    return rows;
+}
 
 const CommandUsage *find(const QString &name)
 {
@@ -163,7 +184,7 @@ QString optionList(const QString &name)
     QStringList listed;
     const QByteArray own = name.toLatin1();
     for (const char *command : {own.constData(), ""}) {
-        for (const CliOption &option : kOptions) {
+        for (const CliOption &option : CliUsage::options()) {
             const QString optionName = QLatin1String(option.name);
             if (qstrcmp(option.command, command) != 0 || listed.contains(optionName))
                 continue;
@@ -224,7 +245,8 @@ std::span<const CliForm> CliUsage::forms()
 
 std::span<const CliOption> CliUsage::options()
 {
-    return kOptions;
+    static const std::vector<CliOption> rows = allOptions();
+    return rows;
 }
 
 bool CliUsage::takes(const CliOption &option, const QString &action)

@@ -174,6 +174,6 @@ void ConsoleToolRun::setJsonOutput(std::shared_ptr<JsonRunOutput> output)
 int ConsoleToolRun::report(int status) const
 {
     if (m_json)
-        m_json->summary(m_stopReason);
+        m_json->summary(m_stopReason ? m_stopReason : m_tool->runEndReason());
     return status;
 }

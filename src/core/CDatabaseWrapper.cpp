@@ -46,13 +46,13 @@ const char *const kInsertTaskShort =
 const char *const kInsertTask =
     "INSERT INTO \"task_tab\" (\"task_url\", \"task_port\", \"task_type\", \"task_status\", "
     "\"task_datatime\", \"task_check_interval\", \"task_check_timeout\", \"task_response_type\", "
-    "\"task_response_string\", \"task_param1\", \"task_param2\", \"task_param3\") VALUES (?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "\"task_response_string\", \"task_param1\", \"task_param2\", \"task_param3\", \"task_param4\") "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char *const kUpdateTask =
     "UPDATE \"task_tab\" SET \"task_url\" = ?, \"task_port\" = ?, \"task_type\" = ?, "
     "\"task_status\" = ?, \"task_datatime\" = ?, \"task_check_interval\" = ?, "
     "\"task_check_timeout\" = ?, \"task_response_type\" = ?, \"task_response_string\" = ?, "
-    "\"task_param1\" = ?, \"task_param2\" = ?, \"task_param3\" = ? WHERE \"task_id\" = ?";
+    "\"task_param1\" = ?, \"task_param2\" = ?, \"task_param3\" = ?, \"task_param4\" = ? WHERE \"task_id\" = ?";
 const char *const kUpdateLogFileField =
     "UPDATE \"task_tab\" SET \"task_param2\" = ? WHERE \"task_id\" = ?";
 const char *const kUpdateStatus = "UPDATE \"task_tab\" SET \"task_status\" = ? WHERE \"task_id\" = ?";
@@ -161,7 +161,8 @@ void completeRecord(CTaskItem &item)
         item.pTaskDateTime = QDateTime::currentDateTime();
 }
 
-// Binds the twelve values shared by the full insert and the update, from index 1.
+// Binds the thirteen values shared by the full insert and the update, from index 1. A
+// task run with the defaults stores no options (NULL), as rows did before options.
 void bindTaskValues(SQLite::Statement &statement, const CTaskItem &item)
 {
     bindText(statement, 1, item.strTaskURL);
@@ -176,6 +177,7 @@ void bindTaskValues(SQLite::Statement &statement, const CTaskItem &item)
     bindText(statement, 10, item.smResponseStrMD5);
     bindText(statement, 11, item.strLogFileName);
     bindText(statement, 12, item.strTaskUUID);
+    bindText(statement, 13, item.toolOptions.storageText());
 }
 
 // The place of each column of a task row, looked up by name once per query.
@@ -190,11 +192,20 @@ struct TaskColumns
           responseType(query.getColumnIndex("task_response_type")),
           response(query.getColumnIndex("task_response_string")),
           responseMD5(query.getColumnIndex("task_param1")), logName(query.getColumnIndex("task_param2")),
-          uuid(query.getColumnIndex("task_param3"))
+          uuid(query.getColumnIndex("task_param3")), options(optionalIndex(query, "task_param4"))
     {
     }
+    // -1 for a column the table lacks (a file of an early version).
+    static int optionalIndex(SQLite::Statement &query, const char *name)
+    {
+        for (int index = 0; index < query.getColumnCount(); ++index) {
+            if (qstrcmp(query.getColumnName(index), name) == 0)
+                return index;
+        }
+        return -1;
+    }
     int id, url, port, type, status, date, interval, timeout, responseType, response, responseMD5,
-        logName, uuid;
+        logName, uuid, options;
 };
 
 // Sets every stored field of item from the query's current row.
@@ -214,6 +225,8 @@ void readTaskRow(SQLite::Statement &query, const TaskColumns &column, CTaskItem 
     item.smResponseStr = readText(query.getColumn(column.response));
     item.smResponseStrMD5 = readText(query.getColumn(column.responseMD5));
     item.strLogFileName = readText(query.getColumn(column.logName));
+    item.toolOptions = column.options < 0 ? CToolOptions()
+                                          : CToolOptions::fromStorageText(readText(query.getColumn(column.options)));
 }
 
 // Decodes the rows of task_tab one after another into one record, handed to visit after
@@ -429,7 +442,7 @@ bool CDatabaseWrapper::updateTaskItem(CTaskItem &item)
     return announced(withDatabase(databasePath(), [&](SQLite::Database &db) {
         SQLite::Statement update(db, kUpdateTask);
         bindTaskValues(update, item);
-        update.bind(13, item.nTaskID);
+        update.bind(14, item.nTaskID);
         update.exec();
     }));
 }

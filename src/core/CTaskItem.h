@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CBaseItem.h"
+#include "CToolOptions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -46,6 +47,8 @@ public:
     uint64_t smCheckTimeout = 0;
     QString smResponseStr;
     QString smResponseStrMD5;
+    // The options of the tool's runs beyond the host; none (the defaults) unless chosen.
+    CToolOptions toolOptions;
 
     void updateTaskURL(const QString &url);
 

@@ -205,7 +205,7 @@ void CIcmpEchoClient::sendPingWithData(const QByteArray &payload)
     const int family = hostAddressFamily();
     const QByteArray packet = CIcmpEchoPacket::echoRequest(
         family, m_identifier, sequenceNumber,
-        payload.isNull() ? CIcmpEchoPacket::standardPayload(sequenceNumber) : payload);
+        payload.isNull() ? CIcmpEchoPacket::standardPayload(sequenceNumber, m_payloadSize) : payload);
 
     ssize_t written = -1;
     int error = EBADF;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CIcmpEchoPacket.h"
 #include "CIcmpError.h"
 
 #include <QByteArray>
@@ -32,6 +33,8 @@ public:
     // Closes the socket and forgets a resolution still under way; emits nothing more.
     void stop();
 
+    // The size of the standard payload of later requests (56 bytes unless set).
+    void setPayloadSize(int size) { m_payloadSize = size; }
     // One echo request with the standard payload (a null payload means the standard one).
     void sendPingWithData(const QByteArray &payload = QByteArray());
 
@@ -77,6 +80,7 @@ private:
     SocketKind m_socketKind = SocketKind::None;
     QSocketNotifier *m_notifier = nullptr;
     uint16_t m_identifier = 0;
+    int m_payloadSize = CIcmpEchoPacket::kPayloadSize;
     uint16_t m_nextSequenceNumber = 0;
     bool m_wrapped = false;
 };

@@ -13,12 +13,13 @@ constexpr uint8_t kProtocolIcmp = 1;
 constexpr int kMinimumIpv4Reply = 28;   // 20-byte IP header + 8-byte ICMP header
 }
 
-QByteArray CIcmpEchoPacket::standardPayload(uint16_t sequenceNumber)
+QByteArray CIcmpEchoPacket::standardPayload(uint16_t sequenceNumber, int size)
 {
     char text[kPayloadSize + 1];
     const ssize_t bottles = 99 - ssize_t(sequenceNumber % 100);
     std::snprintf(text, sizeof text, "%28zd bottles of beer on the wall", bottles);
-    return QByteArray(text, kPayloadSize);
+    const QByteArray line(text, kPayloadSize);
+    return size == kPayloadSize ? line : line.repeated(size / kPayloadSize + 1).left(size);
 }
 
 uint16_t CIcmpEchoPacket::checksum(const QByteArray &bytes)

@@ -15,8 +15,8 @@ public:
     static constexpr uint16_t kWrapWindow = 120;
 
     // 56 ASCII bytes: 99 - (sequence mod 100), right-aligned in 28 characters, then
-    // " bottles of beer on the wall".
-    static QByteArray standardPayload(uint16_t sequenceNumber);
+    // " bottles of beer on the wall"; another size repeats or cuts that text.
+    static QByteArray standardPayload(uint16_t sequenceNumber, int size = kPayloadSize);
 
     // Internet checksum (RFC 1071) as the 16-bit value that goes big-endian on the wire.
     static uint16_t checksum(const QByteArray &bytes);

@@ -8,12 +8,8 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <cmath>
 #include <memory>
-
-namespace {
-constexpr int kTickMilliseconds = 1000;
-constexpr double kTimeoutSeconds = 2.0;
-}
 
 CPingWrapper::~CPingWrapper()
 {
@@ -118,10 +114,11 @@ void CPingWrapper::workerLoop()
     QEventLoop loop;
     m_loop = &loop;
     auto client = std::make_unique<CIcmpEchoClient>(hostName);
+    client->setPayloadSize(payloadSize);
     auto timer = std::make_unique<QTimer>();
     pinger = client.get();
     sendTimer = timer.get();
-    sendTimer->setInterval(kTickMilliseconds);
+    sendTimer->setInterval(int(std::lround(intervalSeconds * 1000.0)));
     sendTimer->setTimerType(Qt::PreciseTimer);
 
     QObject::connect(sendTimer, &QTimer::timeout, sendTimer, [this] { tick(); });
@@ -156,7 +153,7 @@ void CPingWrapper::clientStarted(const QByteArray &address)
     QString name = CNetworkHelper::CanonnameStringWithHost(hostName);
     if (name.isEmpty())
         name = numeric;
-    output(QStringLiteral("PING %1 (%2): 56 data bytes ").arg(name, numeric), CPingWrapperOutputStream::Information,
+    output(QStringLiteral("PING %1 (%2): %3 data bytes ").arg(name, numeric).arg(payloadSize), CPingWrapperOutputStream::Information,
            CToolEvent("start").add("host", hostName).add("name", name).add("address", numeric));
     destinationIP = numeric;
 
@@ -175,7 +172,7 @@ void CPingWrapper::tick()
     tagPingWrapper_Tracker &t = *ping_tracker;
     if (t.pendingSequence == tagPingWrapper_Tracker::kNoSequence) {
         pinger->sendPingWithData();
-    } else if (PacketClock::now() - t.lastSendTime > kTimeoutSeconds) {
+    } else if (PacketClock::now() - t.lastSendTime > replyTimeoutSeconds) {
         // Give the request up; the next tick sends a new one.
         output(QString::asprintf("Request timeout for icmp_seq %u", t.pendingSequence),
                CPingWrapperOutputStream::Error, CToolEvent("timeout").add("seq", uint(t.pendingSequence)));

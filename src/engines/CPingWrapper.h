@@ -14,8 +14,9 @@ class QEventLoop;
 class QThread;
 class QTimer;
 
-// Pings one host once a second on a worker thread of its own, at most one request
-// outstanding, and writes each reply, time-out and failure as a transcript line. One
+// Pings one host once a second (intervalSeconds) on a worker thread of its own, at most
+// one request outstanding, and writes each reply, time-out and failure as a transcript
+// line. One
 // engine serves one run: runPingWithHost starts it, stopPing ends it and prints the
 // statistics. Both are called on the thread that owns the engine (the main thread).
 class CPingWrapper
@@ -37,6 +38,12 @@ public:
     static QString shortErrorFromError(const CIcmpError &error);
     // The short error text of a host name the resolver rejected.
     static QString invalidHostText();
+
+    // Set before runPingWithHost. A request unanswered after replyTimeoutSeconds is given
+    // up at the next tick.
+    double intervalSeconds = 1.0;
+    int payloadSize = 56;
+    double replyTimeoutSeconds = 2.0;
 
     // While a run is under way, everything below except outStream belongs to the worker.
     QThread *subThread = nullptr;

@@ -49,6 +49,9 @@ public:
     explicit CPortScanWrapper(CPortScanWrapperDelegate *delegate);
     ~CPortScanWrapper() override;
 
+    // How long a probe may wait for its answer (kTimeoutMs unless set).
+    void setTimeoutMs(int milliseconds) { m_timeout.setInterval(milliseconds); }
+
     // Starts one probe; false when it could not be started (an empty host), which still
     // yields one failure outcome. The time-out counts from the first connection attempt
     // that has to wait for an answer, after the name has been resolved.

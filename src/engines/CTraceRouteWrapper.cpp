@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kTickMilliseconds = 1000;
-constexpr int kProbesPerHop = 3;
-constexpr int kTimeoutsPerSilentHop = 3;
 
 // ICMP and ICMPv6 type and code numbers of the answers a probe can get.
 constexpr int kIcmpUnreachable = 3;
@@ -84,7 +82,7 @@ void CTraceRouteWrapper::workerLoop()
 
     std::unique_ptr<TraceRouteAgent> agent = TraceRouteAgent::traceRouteHostName(hostName);
     routeAgent = agent.get();
-    agent->sentPackertMax = kProbesPerHop;
+    agent->sentPackertMax = probesPerHop;
     agent->delegate = this;
     agent->start();
 
@@ -205,8 +203,8 @@ void CTraceRouteWrapper::hopCompleted(bool targetAnswered)
 void CTraceRouteWrapper::sendDataPacket()
 {
     tracker.reset();
-    // The TTL is eight bits wide; a trace that has come this far ends here.
-    if (routeAgent->ttl == 255) {
+    // The last hop asked for (the TTL is eight bits wide) has been probed.
+    if (routeAgent->ttl >= maxHops) {
         endOnThisThread();
         return;
     }
@@ -229,7 +227,7 @@ void CTraceRouteWrapper::tick()
     tracker->stTimeVal = CTraceTracker::now();
     tracker->recvIcmpCount += 1;
     output(fragment, CToolEvent("hop_timeout").add("ttl", uint(tracker->ttlVal)));
-    if (tracker->recvIcmpCount >= kTimeoutsPerSilentHop) {
+    if (tracker->recvIcmpCount >= probesPerHop) {
         ttl_first_no_response += 1;
         hopCompleted(false);
     }

@@ -15,8 +15,9 @@ class QThread;
 class QTimer;
 
 // Traces the route to one host on a thread of its own and writes it as transcript text
-// in the classic layout: three probes per hop, a one-second tick that finds probes
-// unanswered after `timeout` seconds, and the trace ends when the target answers with
+// in the classic layout: three probes per hop (probesPerHop), a one-second tick that finds
+// probes unanswered after `timeout` seconds, and the trace ends at hop maxHops, when the
+// target answers with
 // port-unreachable, after a hop whose every answer was another unreachable, after more
 // than max_e_ttl silent hops in a row, on an error (a hop none of whose probes could be
 // sent included), or when cancelled. One driver serves one trace.
@@ -58,6 +59,8 @@ public:
     QString hostName;
     CTraceRouteWrapperDelegate *outputDelegate = nullptr;
     double timeout = 5.0;
+    int probesPerHop = 3;
+    int maxHops = 255;
     int max_e_ttl = 5;
     int ttl_first_no_response = 0;
 

@@ -20,6 +20,8 @@ public:
 protected:
     void startEngine(const QString &trimmedHost) override;
     void stopEngine() override;
+    // With a count, the run ends as Stop does once that many requests have ended.
+    void runEventArrived(const CToolEvent &event) override;
 
 private:
     // Engine thread (the statistics block: main thread); handed on without waiting.
@@ -30,4 +32,6 @@ private:
     std::unique_ptr<CPingWrapper> pingAgent;
     // Set before the engine starts and left alone until it has stopped.
     RunPoster m_poster;
+    // Requests of the run that have ended (a reply, a time-out or a failure).
+    qint64 m_endedRequests = 0;
 };

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,6 +20,23 @@ long firstPort(const CPortRange &entry)
 {
     return long(entry.minPort);
 }
+
+// The port lists of the presets, in the form a user types.
+struct PortPreset
+{
+    const char *name;
+    const char *ports;
+};
+
+const PortPreset kPresets[] = {
+    // The 100 TCP ports found open most often on hosts.
+    {"top", "7,9,13,21-23,25,26,37,53,79-81,88,106,110,111,113,119,135,139,143,144,179,199,389,427,443-445,465,"
+            "513-515,543,544,548,554,587,631,646,873,990,993,995,1025-1029,1110,1433,1720,1723,1755,1900,2000,2001,"
+            "2049,2121,2717,3000,3128,3306,3389,3986,4899,5000,5009,5051,5060,5101,5190,5357,5432,5631,5666,5800,"
+            "5900,6000,6001,6646,7070,8000,8008,8009,8080,8081,8443,8888,9100,9999,10000,32768,49152-49157"},
+    {"well-known", "1-1023"},
+    {"all", "1-65535"},
+};
 
 } // namespace
 
@@ -73,6 +91,10 @@ bool CPortScanViewController::acceptsRunInput(const QString &trimmedHost)
         warn(QStringLiteral("RecentTaskView_HostIP_Error_Key"));
         return false;
     }
+    // A preset chosen in the options fills the port field.
+    const QString preset = presetPorts(runOptions().value(QStringLiteral("preset")));
+    if (!preset.isEmpty())
+        m_portUI->setPortText(preset);
     const QString ports = m_portUI->portText();
     if (trimBlanksAndTabs(ports).isEmpty()) {
         warn(QStringLiteral("RecentTaskView_Port_Error_Key"));
@@ -173,9 +195,21 @@ QString CPortScanViewController::headerText(const QString &host) const
              text("PortScanView_Open_Port_Key"));
 }
 
+QString CPortScanViewController::presetPorts(const QString &preset)
+{
+    for (const PortPreset &each : kPresets) {
+        if (preset == QLatin1String(each.name))
+            return QString::fromLatin1(each.ports);
+    }
+    return {};
+}
+
 void CPortScanViewController::startEngine(const QString &trimmedHost)
 {
     m_host = trimmedHost;
+    const double timeout = runOptions().number(QStringLiteral("timeout"), CPortScanWrapper::kTimeoutMs / 1000.0);
+    portScanWrapper.setTimeoutMs(int(std::lround(timeout * 1000.0)));
+    m_scanClock.start();
     isCancelScan = false;
     m_stoppedByUser = false;
     m_portCount = portCount();
@@ -198,10 +232,24 @@ long CPortScanViewController::openPortCount() const
 
 void CPortScanViewController::showProgressCounts()
 {
-    m_portUI->setOpenPortsText(LocalizedStrings::text(QStringLiteral("PortScanView_Open_Port_Progress_Key"))
-                                   .arg(openPortCount())
-                                   .arg(qsizetype(portTrackerArr.size()))
-                                   .arg(m_portCount));
+    const auto scanned = qsizetype(portTrackerArr.size());
+    QString progress = text("PortScanView_Open_Port_Progress_Key").arg(openPortCount()).arg(scanned).arg(m_portCount);
+    // From the pace so far, once there is one.
+    if (scanned > 0 && scanned < m_portCount && currentPort != 0) {
+        const double secondsLeft = double(m_scanClock.elapsed()) / 1000.0 / double(scanned) * double(m_portCount - scanned);
+        progress += QStringLiteral(" ") + text("PortScanView_Estimate_Key").arg(estimateText(secondsLeft));
+    }
+    m_portUI->setOpenPortsText(progress);
+}
+
+QString CPortScanViewController::estimateText(double seconds)
+{
+    const auto whole = qint64(std::ceil(seconds));
+    if (whole < 60)
+        return QStringLiteral("%1 s").arg(whole);
+    if (whole < 3600)
+        return QStringLiteral("%1 min").arg((whole + 59) / 60);
+    return QStringLiteral("%1 h %2 min").arg(whole / 3600).arg((whole % 3600 + 59) / 60);
 }
 
 void CPortScanViewController::recordOutcome(bool opened)

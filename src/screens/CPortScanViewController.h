@@ -5,6 +5,7 @@
 #include "engines/CPortScanWrapper.h"
 #include "platform/ui/CPortScanUI.h"
 
+#include <QElapsedTimer>
 #include <bitset>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // The distinct ports of portRange: what a whole run probes.
     long portCount() const;
     static QString getMappedPortName(long port) { return CPortScanWrapper::getMappedPortName(port); }
+    // The port list of a preset ("top", "well-known", "all"); empty for any other text.
+    static QString presetPorts(const QString &preset);
+    // A time left, roughly: "40 s", "3 min", "2 h 5 min".
+    static QString estimateText(double seconds);
     // A run, or the last probe of a stopped one, is going.
     bool isScanning() const { return currentPort != 0; }
 
@@ -78,6 +83,7 @@ private:
     // Stop was pressed during this run: its report and display say so.
     bool m_stoppedByUser = false;
     long m_portCount = 0;
+    QElapsedTimer m_scanClock;   // since the scan started, for the estimate of the time left
     // The ports probed in this run, beside portTrackerArr: a fixed size whatever the list.
     std::bitset<65536> m_tracked;
 };

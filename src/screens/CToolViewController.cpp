@@ -6,7 +6,9 @@
 #include "core/CAppDelegate.h"
 #include "core/CDataSyncWrapper.h"
 #include "core/CDatabaseWrapper.h"
+#include "ToolCatalog.h"
 #include "platform/CKeyValueStore.h"
+#include "platform/CUserDefaults.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -40,8 +42,50 @@ CToolViewController::~CToolViewController() = default;
 void CToolViewController::setTaskItem(std::shared_ptr<CTaskItem> task)
 {
     taskItem = std::move(task);
-    if (taskItem)
+    if (taskItem) {
         taskItem->nTaskStatus = TaskStatusIdle;
+        setRunOptions(taskItem->toolOptions);
+    }
+}
+
+namespace {
+
+QString rememberedOptionsKey(int32_t taskType)
+{
+    const ToolDescriptor *tool = ToolCatalog::toolOfTask(taskType);
+    return tool ? QStringLiteral("toolOptions/") + QLatin1String(tool->name) : QString();
+}
+
+} // namespace
+
+void CToolViewController::setRunOptions(const CToolOptions &options)
+{
+    m_options = ToolOptionField::withoutDefaults(ToolCatalog::optionFields(m_profile.taskType), options);
+    if (m_screen)
+        m_screen->runOptionsChanged();
+}
+
+QString CToolViewController::chooseOption(const QString &key, const QString &value)
+{
+    CToolOptions options = m_options;
+    options.set(key, value.trimmed());
+    const QString refusal = ToolOptionField::checkAll(ToolCatalog::optionFields(m_profile.taskType), options);
+    if (!refusal.isEmpty())
+        return refusal;
+    setRunOptions(options);
+    const QString rememberAt = rememberedOptionsKey(m_profile.taskType);
+    if (!rememberAt.isEmpty())
+        CUserDefaults::setValue(rememberAt, m_options.storageText());
+    return {};
+}
+
+CToolOptions CToolViewController::rememberedOptions(int32_t taskType)
+{
+    const QString key = rememberedOptionsKey(taskType);
+    const CToolOptions options =
+        key.isEmpty() ? CToolOptions() : CToolOptions::fromStorageText(CUserDefaults::value(key).toString());
+    // A value remembered by another build may no longer be accepted.
+    return ToolOptionField::checkAll(ToolCatalog::optionFields(taskType), options).isEmpty() ? options : CToolOptions();
 }
 
 void CToolViewController::RunPoster::postResultString(const QString &line) const
@@ -101,6 +145,18 @@ void CToolViewController::eventArrived(const CToolEvent &event)
 {
     if (m_eventObserver)
         m_eventObserver(event);
+    runEventArrived(event);
+}
+
+void CToolViewController::endRunAfterPostedLines(const char *reason)
+{
+    const quint64 token = m_runToken;
+    QMetaObject::invokeMethod(m_mainThread.get(), [this, token, reason] {
+        if (token != m_runToken || m_runState != RunState::Running)
+            return;
+        m_runEndReason = reason;
+        stopRun();
+    }, Qt::QueuedConnection);
 }
 
 void CToolViewController::deliverSelfStopped(quint64 token)
@@ -209,8 +265,8 @@ void CToolViewController::doneButtonClick()
         return;
     if (m_inputAccepted)
         m_inputAccepted();
-    // Another host typed on a reopened task is a task of its own.
-    if (startsAsRerun() && trimmed == trimBlanksAndTabs(taskItem->strTaskURL))
+    // Another host typed, or other options, on a reopened task is a task of its own.
+    if (startsAsRerun() && trimmed == trimBlanksAndTabs(taskItem->strTaskURL) && m_options == taskItem->toolOptions)
         startRerun(trimmed);
     else
         startNewRun(host, trimmed);
@@ -275,6 +331,7 @@ void CToolViewController::storeNewTask(const QString &host)
     task->nTaskStatus = TaskStatusRunning;
     task->pTaskDateTime = QDateTime::currentDateTime();
     task->strLogFileName = task->newLogFileName();
+    task->toolOptions = m_options;
     fillTask(*task, true);
     m_runIsLogged = CDatabaseWrapper::insertTaskItem(*task);
     m_runStoreFailed = !m_runIsLogged;
@@ -330,6 +387,7 @@ void CToolViewController::enterRunningState(const QString &trimmedHost)
     setStartOrStopUI(true);
     taskItem->nTaskStatus = TaskStatusRunning;
     ++m_runToken;   // lines of earlier runs are dropped from here on
+    m_runEndReason = nullptr;
     // The task's form of the host: the monitor's keeps no user name or password.
     qCDebug(lcScreens) << screenName() << "starts run" << m_runToken << "for" << taskItem->strTaskURL;
     startEngine(trimmedHost);

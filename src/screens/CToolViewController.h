@@ -65,8 +65,20 @@ public:
     }
     void setViewControlType(int type) { viewControlType = type; }
     // A task handed to the screen is idle here whatever its row says (a run killed midway
-    // leaves it at running): only a run of this screen makes it running.
+    // leaves it at running): only a run of this screen makes it running. Its options
+    // become the options of the screen's runs.
     void setTaskItem(std::shared_ptr<CTaskItem> task);
+
+    // The options the next run takes beyond the host (none: the tool's defaults). A
+    // reopened task run with other options than its own is a task of its own.
+    const CToolOptions &runOptions() const { return m_options; }
+    // Options already checked against the tool's fields (ToolOptionField::checkAll).
+    void setRunOptions(const CToolOptions &options);
+    // One option changed on the screen: checked, taken for the next run and remembered
+    // for the tool's new screens. Returns why the value was refused, or empty.
+    QString chooseOption(const QString &key, const QString &value);
+    // The options last chosen on a screen of this task type's tool.
+    static CToolOptions rememberedOptions(int32_t taskType);
     // Called each time a run that was started has gone idle again.
     void setRunEndHandler(std::function<void()> handler) { m_runEnd = std::move(handler); }
     // Called once Start has accepted the run's input, before anything of the run is stored
@@ -100,6 +112,8 @@ public:
     // task's record already reads idle).
     enum class RunState { Idle, Running, Ending };
     RunState runState() const { return m_runState; }
+    // Why the screen itself ended its last run ("count"), or nullptr when it did not.
+    const char *runEndReason() const { return m_runEndReason; }
 
     int viewControlType = NewRun;
     std::shared_ptr<CTaskItem> taskItem;
@@ -129,6 +143,9 @@ protected:
     void resultArrived(const QString &line);
     // Main thread: a structured result of the current run.
     void eventArrived(const CToolEvent &event);
+    // Ends the current run as Stop does, once the lines already posted have been shown;
+    // `reason` tells why (runEndReason).
+    void endRunAfterPostedLines(const char *reason);
     void stopTask();
     // The run is told to stop: its record reads idle; a run still going is Ending until
     // its end comes through setStartOrStopUI(false).
@@ -162,6 +179,8 @@ protected:
     // that cause itself and returns true; false lets the session stop the engine at once.
     enum class StopCause { StopButton, Close, Disappear, Background };
     virtual bool handlesStop(StopCause cause) { Q_UNUSED(cause) return false; }
+    // Main thread: a structured result of the current run, heard by the tool itself.
+    virtual void runEventArrived(const CToolEvent &event) { Q_UNUSED(event) }
     // The controls have taken the running (true) or the idle look.
     virtual void runningLookChanged(bool running) { Q_UNUSED(running) }
     virtual void startEngine(const QString &trimmedHost) = 0;
@@ -203,6 +222,8 @@ private:
     std::function<void()> m_runEnd;
     std::function<void()> m_inputAccepted;
     EventObserver m_eventObserver;
+    CToolOptions m_options;
+    const char *m_runEndReason = nullptr;
     bool m_transcriptHasText = false;
     bool m_runIsLogged = true;   // false when the run's task could not be stored
     bool m_runStoreFailed = false;   // the run's start could not be written to its task's row

@@ -28,6 +28,10 @@ void CTraceRouteViewController::startEngine(const QString &trimmedHost)
     traceRouter = std::make_unique<CTraceRouteWrapper>();
     traceRouter->outputDelegate = this;
     traceRouter->hostName = trimmedHost;
+    const CToolOptions &options = runOptions();
+    traceRouter->maxHops = int(options.number(QStringLiteral("max-hops"), traceRouter->maxHops));
+    traceRouter->probesPerHop = int(options.number(QStringLiteral("queries"), traceRouter->probesPerHop));
+    traceRouter->timeout = options.number(QStringLiteral("wait"), traceRouter->timeout);
     traceRouter->startTraceRoute();
 }
 

@@ -66,7 +66,7 @@ void CWhoisViewController::describeServer(CServerItem &server) const
 void CWhoisViewController::startEngine(const QString &trimmedHost)
 {
     m_offersRdap = false;
-    if (useRdap) {
+    if (runOptions().has(QStringLiteral("rdap"))) {
         rdapAgent = std::make_unique<CRdapWrapper>();
         rdapAgent->start(trimmedHost, {.asking = [this](const QUrl &server, bool referred) {
                                            eventArrived(CToolEvent("server").add("server", server.toString())

@@ -11,7 +11,7 @@ class CWhoisWrapper;
 
 // The Whois screen: the shared tool session with one query per run, asked of the server
 // in the server field (as typed) or, when it is empty, through the referral path; or,
-// with useRdap, over RDAP. A query goes on while the screen is out of view; results are
+// with the "rdap" option, over RDAP. A query goes on while the screen is out of view; results are
 // joined by one line break.
 class CWhoisViewController : public CToolViewController, private CWhoisDelegate
 {
@@ -22,8 +22,6 @@ public:
     QString screenName() const override { return QStringLiteral("WhoisView"); }
     void setServerUI(CWhoisServerUI *ui) { m_serverUI = ui; }
 
-    // Whether the next run asks over RDAP rather than port 43.
-    bool useRdap = false;
     // Whether the last run asked over port 43 and got nothing (a failure or an empty
     // answer), so that RDAP is worth offering.
     bool offersRdap() const { return m_offersRdap; }

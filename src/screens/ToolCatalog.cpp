@@ -10,6 +10,7 @@
 #include "CTraceRouteViewController.h"
 #include "CWhoisViewController.h"
 #include "core/CDatabaseWrapper.h"
+#include "engines/CDnsExchange.h"
 #include "engines/CServerMonitor.h"
 #include "engines/CServerMonitorAgent.h"
 
@@ -77,18 +78,79 @@ std::shared_ptr<CTaskItem> monitorTask(const CServerItem &server)
     return CDatabaseWrapper::insertTaskItem(*task) ? task : nullptr;
 }
 
+using F = ToolOptionField;
+
+const ToolOptionField kPingOptions[] = {
+    {"count", F::Whole, "N", "Options_Ping_Count_Key", "stop after N requests, 1 to 2147483647 (default: until Ctrl-C)",
+     1, 2147483647},
+    {"interval", F::Seconds, "S", "Options_Ping_Interval_Key",
+     "seconds from one request to the next, 0.2 to 3600; root may go down to 0.01 (default: 1)", 0.2, 3600, "1",
+     0.01},
+    {"size", F::Whole, "B", "Options_Ping_Size_Key", "data bytes in each request, 0 to 65507 (default: 56)", 0, 65507,
+     "56"},
+    {"timeout", F::Seconds, "S", "Options_Ping_Timeout_Key",
+     "seconds a request waits for its reply before it is given up, 0.1 to 600 (default: 2)", 0.1, 600, "2"},
+};
+
+const ToolOptionField kTraceOptions[] = {
+    {"max-hops", F::Whole, "N", "Options_Trace_MaxHops_Key", "probe at most N hops, 1 to 255 (default: 255)", 1, 255,
+     "255"},
+    {"queries", F::Whole, "N", "Options_Trace_Queries_Key", "probes sent to each hop, 1 to 10 (default: 3)", 1, 10, "3"},
+    {"wait", F::Seconds, "S", "Options_Trace_Wait_Key",
+     "seconds to wait for the answer to each probe, 1 to 60 (default: 5)", 1, 60, "5"},
+};
+
+const ToolOptionField kPortScanOptions[] = {
+    {"preset", F::Choice, "top well-known all", "Options_PortScan_Preset_Key",
+     "scan the 100 most common ports in place of PORTS|scan the well-known ports 1-1023 in place of PORTS|"
+     "scan all ports 1-65535 in place of PORTS"},
+    {"timeout", F::Seconds, "S", "Options_PortScan_Timeout_Key",
+     "seconds a port may take to answer before it counts as closed, 0.05 to 60 (default: 0.2)", 0.05, 60, "0.2"},
+};
+
+QString checkDnsTypes(const QString &text)
+{
+    if (CDnsLookupOptions::parseTypes(text))
+        return {};
+    return QStringLiteral("is not a list of ") + CDnsLookupOptions::typeNames().join(u',');
+}
+
+QString checkDnsServer(const QString &text)
+{
+    return CDnsExchange::parseServer(text) ? QString() : QStringLiteral("is not IP, IP:PORT or [IPv6]:PORT");
+}
+
+const ToolOptionField kDnsOptions[] = {
+    {"type", F::Text, "T[,T...]", "Options_DNS_Type_Key",
+     "the record types to ask for, in order: A, AAAA, MX, TXT, NS, SOA, CNAME, SRV,\n"
+     "CAA, PTR (default: A,AAAA,MX; with -x: PTR)", 0, 0, "A,AAAA,MX", -1, checkDnsTypes},
+    {"server", F::Text, "IP[:PORT]", "Options_DNS_Server_Key",
+     "the name server to ask, an IPv4 or IPv6 address (PORT 1 to 65535, an IPv6 address\n"
+     "with a port in brackets); default: the system's name servers", 0, 0, "", -1, checkDnsServer},
+    {"tcp", F::Flag, "", "Options_DNS_TCP_Key", "ask over TCP (default: UDP, and TCP for an answer cut short)"},
+    {"x", F::Flag, "", "Options_DNS_Reverse_Key",
+     "NAME is an IP address: look up its name (the PTR record of its reverse name)"},
+};
+
+const ToolOptionField kWhoisOptions[] = {
+    {"rdap", F::Flag, "", "Options_Whois_RDAP_Key",
+     "ask over RDAP (HTTPS, JSON) the registry that the IANA bootstrap files name for a\n"
+     "domain, an IP address or an AS number (AS64500); the answer is shown as text"},
+};
+
 const ToolDescriptor kTools[] = {
     {TaskTypePing, FeatureTypePing, "ping", "PingView_Title_Key", "f_ping", make<CPingViewController>,
-     storedTask<TaskTypePing>, {.successEvent = "reply"}},
+     storedTask<TaskTypePing>, {.successEvent = "reply"}, kPingOptions},
     {TaskTypeTraceRoute, FeatureTypeTraceRoute, "traceroute", "TraceView_Title_Key", "f_trace_route",
-     make<CTraceRouteViewController>, storedTask<TaskTypeTraceRoute>, {.failureEvent = "error", .stopFails = true}},
+     make<CTraceRouteViewController>, storedTask<TaskTypeTraceRoute>, {.failureEvent = "error", .stopFails = true},
+     kTraceOptions},
     // Found: an A, AAAA or MX record came (a reply may hold none of them).
     {TaskTypeDNSLookup, FeatureTypeDNSLookup, "dns", "DNSLookupView_Title_Key", "f_dns_lookup",
-     make<CDNSLookupViewController>, storedTask<TaskTypeDNSLookup>, {.successEvent = "record"}},
+     make<CDNSLookupViewController>, storedTask<TaskTypeDNSLookup>, {.successEvent = "record"}, kDnsOptions},
     {TaskTypePortScan, FeatureTypePortScan, "portscan", "PortScanView_Title_Key", "f_port_scan",
-     make<CPortScanViewController>, portScanTask, {}},
+     make<CPortScanViewController>, portScanTask, {}, kPortScanOptions},
     {TaskTypeWhois, FeatureTypeWhois, "whois", "WHOISView_Title_Key", "f_whois", make<CWhoisViewController>, whoisTask,
-     {.successEvent = "answer", .failureEvent = "error"}},
+     {.successEvent = "answer", .failureEvent = "error"}, kWhoisOptions},
     {TaskTypeServerMonitor, FeatureTypeServerMonitor, "monitor", "ServerMonitor_Title_Key", "f_server_monitor",
      make<CServerMonitorViewController>, monitorTask, {}},
 };
@@ -122,6 +184,12 @@ const ToolDescriptor *toolNamed(const QString &name)
             return &tool;
     }
     return nullptr;
+}
+
+std::span<const ToolOptionField> optionFields(int32_t taskType)
+{
+    const ToolDescriptor *tool = toolOfTask(taskType);
+    return tool ? tool->options : std::span<const ToolOptionField>();
 }
 
 QString toolNames()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CToolViewController.h"
+#include "ToolOptionField.h"
 #include "core/CRootViewController.h"
 #include "core/CServerItem.h"
 #include "core/CTaskItem.h"
@@ -28,7 +29,8 @@ struct ToolExitRule
 // Everything the programs know of one host tool, in one row: the record's task type, the
 // menu row, the name the command line, the JSON records and the screenshots call it, the
 // screen that runs it, what the tool picker prepares for a saved server, and what makes
-// its run a success. The screen names its own QML page (screenName()).
+// its run a success, and the options its runs take. The screen names its own QML page
+// (screenName()).
 struct ToolDescriptor
 {
     int32_t taskType;
@@ -40,6 +42,8 @@ struct ToolDescriptor
     // The task the picker opens the tool on; nullptr when it could not be stored.
     std::shared_ptr<CTaskItem> (*prepareTask)(const CServerItem &server);
     ToolExitRule exitRule;
+    // The options beyond the host, in the order the Options panel and the help list them.
+    std::span<const ToolOptionField> options = {};
 };
 
 // The host tools in menu order, and the screens the programs open by menu row or by task.
@@ -48,6 +52,8 @@ namespace ToolCatalog {
 std::span<const ToolDescriptor> tools();
 const ToolDescriptor *toolOfTask(int32_t taskType);
 const ToolDescriptor *toolNamed(const QString &name);
+// The options of a task type's tool; none for a type no tool has.
+std::span<const ToolOptionField> optionFields(int32_t taskType);
 // The tool names joined with ", ", in menu order.
 QString toolNames();
 // The localised list title key of a task's tool; empty for a type no tool has.

@@ -66,4 +66,6 @@ public:
     virtual void presentShareSheet(const QString &file) = 0;
     // Leaves the screen: back on a phone, an empty detail area on a tablet.
     virtual void closeScreen() = 0;
+    // The options of the next run have changed (a reopened task brings its own).
+    virtual void runOptionsChanged() {}
 };
