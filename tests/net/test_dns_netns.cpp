@@ -273,6 +273,22 @@ TEST_F(DnsLookupInNamespace, BadOptionsAreRefused)
     EXPECT_EQ(cli({}, QStringLiteral("history")).out, history) << "no task was stored";
 }
 
+// The options are stored with the task: its rerun asks the same again.
+TEST_F(DnsLookupInNamespace, RerunAsksWithTheTasksOptions)
+{
+    const Run first = cli({"full.ostrel.test", "--type", "TXT", "--tcp"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QString id = QJsonDocument::fromJson(cli({"--json"}, QStringLiteral("history")).out.split(u'\n').constFirst().toUtf8())
+                           .object()
+                           .value("id")
+                           .toVariant()
+                           .toString();
+    const Run rerun = cli({"rerun", id}, QStringLiteral("history"));
+    EXPECT_EQ(rerun.status, 0) << rerun.err.toStdString();
+    EXPECT_EQ(rerun.out.toStdString(), first.out.toStdString());
+    EXPECT_TRUE(rerun.out.contains("IN TXT")) << rerun.out.toStdString();
+}
+
 TEST_F(DnsLookupInNamespace, OneEngineLooksUpOnlyOnce)
 {
     const std::vector<Event> events = lookUp({ "two-a.ostrel.test", "full.ostrel.test" });

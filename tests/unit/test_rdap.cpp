@@ -241,6 +241,16 @@ TEST_F(RdapCommand, InvalidBootstrapIsNotUsed)
     EXPECT_FALSE(QFile::exists(home() + "/Caches/.rdap/dns.json"));
 }
 
+// The choice of RDAP is stored with the task: its rerun asks over RDAP again.
+TEST_F(RdapCommand, RerunAsksOverRdapAgain)
+{
+    const CliResult first = runCli({"whois", "example.test", "--rdap"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const CliResult rerun = runCli({"history", "rerun", "1"});
+    EXPECT_EQ(rerun.status, 0) << rerun.err.toStdString();
+    EXPECT_TRUE(rerun.out.startsWith(QString::fromLatin1(kRegistryText))) << rerun.out.toStdString();
+}
+
 // A port-43 query that gives nothing (here: nothing listens on 127.0.0.9) offers RDAP;
 // an answer does not.
 TEST_F(RdapCommand, Port43FailureOffersRdap)
