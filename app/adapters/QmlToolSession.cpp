@@ -1,11 +1,28 @@
 #include "QmlToolSession.h"
 
+#include "screens/CHostSuggestions.h"
 #include "screens/CToolViewController.h"
+
+namespace {
+// As many as a short drop-down shows without scrolling.
+constexpr qsizetype kShownSuggestions = 6;
+}
 
 QmlToolSession::QmlToolSession(std::weak_ptr<CToolViewController> controller, std::function<void()> close,
                                bool tablet)
-    : m_controller(std::move(controller)), m_close(std::move(close)), m_tablet(tablet)
+    : m_controller(controller), m_close(std::move(close)), m_options(controller), m_tablet(tablet)
 {
+}
+
+QStringList QmlToolSession::hostSuggestions() const
+{
+    return CHostSuggestions::matching(m_knownHosts, m_hostText, kShownSuggestions);
+}
+
+void QmlToolSession::readHostSuggestions()
+{
+    m_knownHosts = CHostSuggestions::recentHosts();
+    emit hostSuggestionsChanged();
 }
 
 void QmlToolSession::setTablet(bool tablet)
@@ -51,6 +68,7 @@ void QmlToolSession::setHostText(const QString &text)
         return;
     m_hostText = text;
     emit hostTextChanged();
+    emit hostSuggestionsChanged();
 }
 
 void QmlToolSession::setTranscriptText(const QString &text)

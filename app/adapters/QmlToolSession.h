@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QmlChange.h"
+#include "QmlToolOptions.h"
 #include "QmlTranscriptModel.h"
 #include "platform/ui/CToolSessionUI.h"
 
@@ -26,6 +27,9 @@ class QmlToolSession : public QObject, public CToolSessionUI
     Q_PROPERTY(QString addToServerLabel READ addToServerLabel NOTIFY textsChanged)
     Q_PROPERTY(QString hostText READ hostText WRITE setHostText NOTIFY hostTextChanged)
     Q_PROPERTY(QmlTranscriptModel *transcript READ transcript CONSTANT)
+    Q_PROPERTY(QmlToolOptions *options READ options CONSTANT)
+    // Hosts of the history and the saved servers that the host field offers for its text.
+    Q_PROPERTY(QStringList hostSuggestions READ hostSuggestions NOTIFY hostSuggestionsChanged)
     Q_PROPERTY(bool hostEnabled MEMBER m_hostEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool addToServerVisible MEMBER m_addToServerVisible NOTIFY stateChanged)
     Q_PROPERTY(bool addToServerEnabled MEMBER m_addToServerEnabled NOTIFY stateChanged)
@@ -55,6 +59,8 @@ public:
     QString resultLabel() const { return m_texts.resultLabel; }
     QString addToServerLabel() const { return m_texts.addToServerLabel; }
     QmlTranscriptModel *transcript() { return &m_transcript; }
+    QmlToolOptions *options() { return &m_options; }
+    QStringList hostSuggestions() const;
     // The window switched layouts: Start moves between the title bar and the screen.
     void setTablet(bool tablet);
 
@@ -63,6 +69,8 @@ public:
     Q_INVOKABLE void close();
     Q_INVOKABLE void toggleAddToServer();
     Q_INVOKABLE void exportLog();
+    // The host field took the focus: the hosts it offers are read again.
+    Q_INVOKABLE void readHostSuggestions();
 
     // CToolSessionUI
     void setScreenTexts(const ToolScreenTexts &texts) override;
@@ -86,6 +94,7 @@ public:
     bool hasStartButtonInScreen() const override { return m_tablet; }
     void presentShareSheet(const QString &file) override { emit shareRequested(file); }
     void closeScreen() override { m_close(); }
+    void runOptionsChanged() override { m_options.refresh(); }
 
 signals:
     void textsChanged();
@@ -98,6 +107,7 @@ signals:
     void geometryNeeded();
     void keyboardHideRequested();
     void shareRequested(const QString &file);
+    void hostSuggestionsChanged();
 
 private:
     template <typename T>
@@ -111,6 +121,8 @@ private:
     std::function<void()> m_close;
     ToolScreenTexts m_texts;
     QmlTranscriptModel m_transcript;
+    QmlToolOptions m_options;
+    QStringList m_knownHosts;   // every host offered, read when the field takes the focus
     QString m_hostText;
     bool m_hostEnabled = true;
     bool m_addToServerVisible = true;

@@ -93,6 +93,7 @@ Item {
                 onActiveFocusChanged: if (activeFocus) page.hostEditingStarted()
                 Accessible.name: page.session.hostLabel
                 Accessible.description: page.session.hostPlaceholder
+                HostSuggestions { session: page.session; field: hostField }
             }
             // Tablet: Start/Stop in the page.
             Rectangle {
@@ -174,6 +175,8 @@ Item {
             width: parent.width
             spacing: 10
         }
+
+        OptionsDisclosure { session: page.session; width: parent.width }
 
         Item {
             width: parent.width

@@ -58,9 +58,14 @@ QString rememberedOptionsKey(int32_t taskType)
 
 } // namespace
 
+std::span<const ToolOptionField> CToolViewController::optionFields() const
+{
+    return ToolCatalog::optionFields(m_profile.taskType);
+}
+
 void CToolViewController::setRunOptions(const CToolOptions &options)
 {
-    m_options = ToolOptionField::withoutDefaults(ToolCatalog::optionFields(m_profile.taskType), options);
+    m_options = ToolOptionField::withoutDefaults(optionFields(), options);
     if (m_screen)
         m_screen->runOptionsChanged();
 }
@@ -69,7 +74,7 @@ QString CToolViewController::chooseOption(const QString &key, const QString &val
 {
     CToolOptions options = m_options;
     options.set(key, value.trimmed());
-    const QString refusal = ToolOptionField::checkAll(ToolCatalog::optionFields(m_profile.taskType), options);
+    const QString refusal = ToolOptionField::checkAll(optionFields(), options);
     if (!refusal.isEmpty())
         return refusal;
     setRunOptions(options);
@@ -188,6 +193,8 @@ void CToolViewController::viewDidLoad()
         m_transcript->setHostText(taskItem->strTaskURL);
         if (m_screen)
             m_screen->setAddToServerVisible(false);
+    } else {
+        setRunOptions(rememberedOptions(m_profile.taskType));
     }
     listenForBackground();
 }

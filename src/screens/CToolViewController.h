@@ -5,6 +5,7 @@
 #include "engines/CToolEvent.h"
 #include "platform/ui/CToolSessionUI.h"
 #include "platform/ui/CViewController.h"
+#include "ToolOptionField.h"
 
 #include <QObject>
 #include <QPointer>
@@ -72,6 +73,8 @@ public:
     // The options the next run takes beyond the host (none: the tool's defaults). A
     // reopened task run with other options than its own is a task of its own.
     const CToolOptions &runOptions() const { return m_options; }
+    // The options the tool takes, from its descriptor.
+    std::span<const ToolOptionField> optionFields() const;
     // Options already checked against the tool's fields (ToolOptionField::checkAll).
     void setRunOptions(const CToolOptions &options);
     // One option changed on the screen: checked, taken for the next run and remembered

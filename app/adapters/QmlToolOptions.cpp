@@ -1,0 +1,125 @@
+#include "QmlToolOptions.h"
+
+#include "Common/LocalizedStrings.h"
+#include "screens/CToolViewController.h"
+
+namespace {
+
+QString text(const QString &key)
+{
+    return LocalizedStrings::text(key);
+}
+
+QString choiceLabel(const QString &word)
+{
+    return text(QStringLiteral("Options_Choice_%1_Key").arg(word));
+}
+
+} // namespace
+
+QmlToolOptions::QmlToolOptions(std::weak_ptr<CToolViewController> controller) : m_controller(std::move(controller)) {}
+
+std::span<const ToolOptionField> QmlToolOptions::fields() const
+{
+    const auto controller = m_controller.lock();
+    return controller ? controller->optionFields() : std::span<const ToolOptionField>();
+}
+
+QString QmlToolOptions::currentValue(const ToolOptionField &field) const
+{
+    const auto controller = m_controller.lock();
+    return controller ? controller->runOptions().value(QLatin1String(field.key)) : QString();
+}
+
+int QmlToolOptions::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(fields().size());
+}
+
+QVariant QmlToolOptions::data(const QModelIndex &index, int role) const
+{
+    const auto all = fields();
+    if (!index.isValid() || index.row() >= int(all.size()))
+        return {};
+    const ToolOptionField &field = all[size_t(index.row())];
+    const bool isChoice = field.kind == ToolOptionField::Choice;
+    switch (role) {
+    case KeyRole:
+        return QString::fromLatin1(field.key);
+    case LabelRole:
+        return text(QLatin1String(field.labelKey));
+    case IsChoiceRole:
+        return isChoice;
+    case ValueRole:
+        return currentValue(field);
+    case PlaceholderRole:
+        return *field.defaultText ? QString::fromLatin1(field.defaultText) : text(QStringLiteral("Options_Until_Stopped_Key"));
+    case ChoiceLabelsRole: {
+        QStringList labels{text(QStringLiteral("Options_Choice_None_Key"))};
+        for (const QString &word : field.choices())
+            labels += choiceLabel(word);
+        return labels;
+    }
+    case ChoiceIndexRole:
+        return isChoice ? int(field.choices().indexOf(currentValue(field)) + 1) : 0;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> QmlToolOptions::roleNames() const
+{
+    return {{KeyRole, "key"},
+            {LabelRole, "label"},
+            {IsChoiceRole, "isChoice"},
+            {ValueRole, "value"},
+            {PlaceholderRole, "placeholder"},
+            {ChoiceLabelsRole, "choiceLabels"},
+            {ChoiceIndexRole, "choiceIndex"}};
+}
+
+bool QmlToolOptions::choose(int row, const QString &value)
+{
+    const auto all = fields();
+    const auto controller = m_controller.lock();
+    if (!controller || row < 0 || row >= int(all.size()))
+        return false;
+    setRefusal(controller->chooseOption(QLatin1String(all[size_t(row)].key), value));
+    return m_refusal.isEmpty();
+}
+
+bool QmlToolOptions::pick(int row, int choiceIndex)
+{
+    const auto all = fields();
+    if (row < 0 || row >= int(all.size()))
+        return false;
+    return choose(row, all[size_t(row)].choices().value(choiceIndex - 1));
+}
+
+QString QmlToolOptions::summary() const
+{
+    QStringList parts;
+    for (const ToolOptionField &field : fields()) {
+        const QString value = currentValue(field);
+        if (value.isEmpty())
+            continue;
+        parts += field.kind == ToolOptionField::Choice ? choiceLabel(value)
+                                                       : text(QLatin1String(field.labelKey)) + u' ' + value;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+void QmlToolOptions::refresh()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+    emit summaryChanged();
+}
+
+void QmlToolOptions::setRefusal(const QString &refusal)
+{
+    if (m_refusal == refusal)
+        return;
+    m_refusal = refusal;
+    emit refusalChanged();
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ostrel
+
+// The tool's options beyond the host, folded under one "Options" line that tells which
+// are set; unfolded, one row per option of the tool's descriptor. A number is taken when
+// its field is left or Enter is pressed, an empty field meaning the default; a refused
+// value stays in its field with the reason below.
+Column {
+    id: disclosure
+    objectName: "optionsDisclosure"
+    required property ToolSession session
+    property bool expanded: false
+    readonly property ToolOptions options: session.options
+    visible: optionRows.count > 0
+    spacing: 6
+
+    Rectangle {
+        id: header
+        objectName: "optionsHeader"
+        width: parent.width
+        height: 36
+        radius: 8
+        color: headerArea.pressed ? "#E2E2E6" : "transparent"
+        activeFocusOnTab: disclosure.visible
+        Keys.onSpacePressed: disclosure.expanded = !disclosure.expanded
+        Keys.onReturnPressed: disclosure.expanded = !disclosure.expanded
+        Accessible.role: Accessible.Button
+        Accessible.name: Strings.text("Options_Title_Key")
+        Accessible.description: disclosure.options.summary
+        Accessible.focusable: true
+        Accessible.onPressAction: disclosure.expanded = !disclosure.expanded
+        FocusRing { target: header }
+        Text {
+            id: headerTitle
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            text: (disclosure.expanded ? "\u25BE " : "\u25B8 ") + Strings.text("Options_Title_Key")
+            color: Theme.accent
+            font.pixelSize: 15
+            font.bold: true
+        }
+        Text {
+            anchors { left: headerTitle.right; leftMargin: 10; right: parent.right; verticalCenter: parent.verticalCenter }
+            text: disclosure.options.summary
+            color: Theme.secondaryText
+            font.pixelSize: 13
+            elide: Text.ElideRight
+        }
+        MouseArea { id: headerArea; anchors.fill: parent; onClicked: disclosure.expanded = !disclosure.expanded }
+    }
+
+    Repeater {
+        id: optionRows
+        model: disclosure.options
+        // Qt 6.4's linter cannot see this file's ids from inside a delegate; such lines turn its
+        // unqualified check off.
+        delegate: Item {
+            id: optionRow
+            required property int index
+            required property string key
+            required property string label
+            required property bool isChoice
+            required property string value
+            required property string placeholder
+            required property var choiceLabels
+            required property int choiceIndex
+            objectName: "option_" + optionRow.key
+            visible: disclosure.expanded
+            width: disclosure.width
+            height: visible ? 40 : 0
+
+            Text {
+                id: rowLabel
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                width: parent.width * 0.5
+                text: optionRow.label
+                color: Theme.text
+                font.pixelSize: 15
+                elide: Text.ElideRight
+            }
+            TextField {
+                objectName: "optionField_" + optionRow.key
+                visible: !optionRow.isChoice
+                anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
+                height: 38
+                font.pixelSize: 15
+                text: optionRow.value
+                placeholderText: optionRow.placeholder
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                Accessible.name: optionRow.label
+                onEditingFinished: if (text !== optionRow.value) disclosure.options.choose(optionRow.index, text) // qmllint disable unqualified
+            }
+            ComboBox {
+                objectName: "optionChoice_" + optionRow.key
+                visible: optionRow.isChoice
+                anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
+                height: 38
+                font.pixelSize: 15
+                model: optionRow.choiceLabels
+                currentIndex: optionRow.choiceIndex
+                Accessible.name: optionRow.label
+                onActivated: (chosen) => disclosure.options.pick(optionRow.index, chosen) // qmllint disable unqualified
+            }
+        }
+    }
+
+    Text {
+        objectName: "optionsRefusal"
+        visible: disclosure.expanded && text !== ""
+        width: parent.width
+        text: disclosure.options.refusal
+        color: "#DC2626"
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+    }
+}
