@@ -182,3 +182,31 @@ TEST_F(LookupScreensGuiTest, DnsOptionsRefuseAnUnknownType)
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("optionsRefusal"); }));
     EXPECT_TRUE(item("optionsRefusal")->property("text").toString().startsWith("--type \"A,HINFO\" is not a list of"));
 }
+
+// When port 43 gives nothing, the Whois screen offers RDAP; taking the offer runs the
+// query over RDAP (here the shipped bootstrap knows no service for .test), a task of its
+// own that keeps the choice.
+TEST_F(LookupScreensGuiTest, WhoisOffersRdapWhenPort43GivesNothing)
+{
+    WhoisServer empty("127.0.0.2", "");
+    ASSERT_TRUE(empty.listening());
+    // A bootstrap refresh goes nowhere: nothing listens there.
+    CUserDefaults::setValue("whois/rdap_bootstrap_url", "https://127.0.0.1:1/");
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow4");
+    typeInto("whoisServerField", "127.0.0.2");
+    EXPECT_FALSE(visibleOnScreen("askOverRdapButton"));
+    run("example.test");
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("askOverRdapButton"); }));
+    tap(item("askOverRdapButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("No RDAP service is known for example.test."); }, 20000))
+        << transcript().toStdString();
+    EXPECT_FALSE(visibleOnScreen("askOverRdapButton"));
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 2u);
+    QStringList rdap;
+    for (const auto &task : tasks)
+        rdap += task->toolOptions.value("rdap");
+    std::sort(rdap.begin(), rdap.end());
+    EXPECT_EQ(rdap, QStringList({"", "1"}));
+}
