@@ -1,5 +1,6 @@
 # DNS lookup and whois engines.
-ostrel_add_test(unit_dns_whois unit unit/test_whois_text.cpp unit/test_run_delivery.cpp unit/test_dns_answer.cpp)
+ostrel_add_test(unit_dns_whois unit unit/test_whois_text.cpp unit/test_run_delivery.cpp unit/test_dns_answer.cpp
+    unit/test_dns_exchange.cpp)
 target_compile_definitions(unit_dns_whois PRIVATE OSTREL_DNS_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/dns_answer")
 
 # RDAP look-ups and ostrel-cli whois --rdap against a local HTTPS server.
