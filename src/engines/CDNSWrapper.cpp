@@ -98,77 +98,116 @@ QString textOf(const unsigned char *data, int length)
     return QString::fromUtf8(reinterpret_cast<const char *>(data), length);
 }
 
+// One record's data inside its message.
+struct RecordData
+{
+    const ns_msg &message;
+    int type;
+    const unsigned char *data;
+    int length;
+};
+
+bool readAddress(const RecordData &record, CToolEvent &event)
+{
+    const bool v4 = record.type == ns_t_a;
+    char text[INET6_ADDRSTRLEN];
+    if (record.length != (v4 ? 4 : 16) || !::inet_ntop(v4 ? AF_INET : AF_INET6, record.data, text, sizeof text))
+        return false;
+    event.add("value", QString::fromLatin1(text));
+    return true;
+}
+
+// NS, CNAME, PTR: one name that fills the record.
+bool readName(const RecordData &record, CToolEvent &event)
+{
+    char text[NS_MAXDNAME];
+    if (record.length == 0 || nameAt(record.message, record.data, text, sizeof text) != record.length)
+        return false;
+    event.add("value", QString::fromUtf8(text));
+    return true;
+}
+
+// MX and SRV: 16-bit numbers, then the exchanger's or target's name (compressed or not),
+// which must end where the record ends.
+bool readNumbersAndName(const RecordData &record, CToolEvent &event)
+{
+    const bool mx = record.type == ns_t_mx;
+    const int fixed = mx ? 2 : 6;
+    char text[NS_MAXDNAME];
+    if (record.length <= fixed || nameAt(record.message, record.data + fixed, text, sizeof text) != record.length - fixed)
+        return false;
+    event.add("value", QString::fromUtf8(text)).add(mx ? "preference" : "priority", uint(ns_get16(record.data)));
+    if (!mx)
+        event.add("weight", uint(ns_get16(record.data + 2))).add("port", uint(ns_get16(record.data + 4)));
+    return true;
+}
+
+// Two names and five 32-bit numbers.
+bool readSoa(const RecordData &record, CToolEvent &event)
+{
+    char server[NS_MAXDNAME];
+    char mailbox[NS_MAXDNAME];
+    const int first = nameAt(record.message, record.data, server, sizeof server);
+    const int next = first > 0 && first < record.length
+        ? nameAt(record.message, record.data + first, mailbox, sizeof mailbox) : -1;
+    if (next <= 0 || first + next + 5 * NS_INT32SZ != record.length)
+        return false;
+    event.add("value", QString::fromUtf8(server)).add("mailbox", QString::fromUtf8(mailbox))
+        .add("serial", qulonglong(ns_get32(record.data + first + next)));
+    return true;
+}
+
+// Character strings, each after its length byte, filling the record exactly.
+bool readTxt(const RecordData &record, CToolEvent &event)
+{
+    QString joined;
+    int at = 0;
+    while (at < record.length) {
+        const int size = record.data[at];
+        if (at + 1 + size > record.length)
+            return false;
+        joined += textOf(record.data + at + 1, size);
+        at += 1 + size;
+    }
+    event.add("value", joined);
+    return record.length > 0;
+}
+
+// Flags, a tag of at least one byte after its length, and the value filling the rest.
+bool readCaa(const RecordData &record, CToolEvent &event)
+{
+    const unsigned char *data = record.data;
+    if (record.length < 2 || data[1] == 0 || 2 + data[1] > record.length)
+        return false;
+    event.add("value", textOf(data + 2 + data[1], record.length - 2 - data[1]))
+        .add("flags", uint(data[0])).add("tag", textOf(data + 2, data[1]));
+    return true;
+}
+
 // The record as an event when its data is well formed for its type and lies whole inside
 // the message; nothing for any other record. Only such records reach ns_sprintrr, which
 // believes the lengths written inside a record's data (a TSIG record's MAC size sends it
 // far past the message).
 std::optional<CToolEvent> checkedRecord(const ns_msg &message, const ns_rr &record)
 {
-    const int type = ns_rr_type(record);
-    const unsigned char *data = ns_rr_rdata(record);
-    const int length = ns_rr_rdlen(record);
-    if (data < ns_msg_base(message) || length > ns_msg_end(message) - data)
+    static const std::pair<int, bool (*)(const RecordData &, CToolEvent &)> kReaders[] = {
+        {ns_t_a, readAddress},  {ns_t_aaaa, readAddress}, {ns_t_mx, readNumbersAndName}, {ns_t_srv, readNumbersAndName},
+        {ns_t_ns, readName},    {ns_t_cname, readName},   {ns_t_ptr, readName},          {ns_t_soa, readSoa},
+        {ns_t_txt, readTxt},    {kTypeCAA, readCaa},
+    };
+    const RecordData data{message, ns_rr_type(record), ns_rr_rdata(record), ns_rr_rdlen(record)};
+    if (data.data < ns_msg_base(message) || data.length > ns_msg_end(message) - data.data)
+        return std::nullopt;
+    const auto reader = std::find_if(std::begin(kReaders), std::end(kReaders),
+                                     [&](const auto &entry) { return entry.first == data.type; });
+    if (reader == std::end(kReaders))
         return std::nullopt;
     CToolEvent event("record");
     event.add("name", QString::fromUtf8(ns_rr_name(record))).add("ttl", uint(ns_rr_ttl(record)))
-        .add("record_type", CDnsLookupOptions::typeName(quint16(type)));
-    char text[NS_MAXDNAME];
-    char second[NS_MAXDNAME];
-    switch (type) {
-    case ns_t_a:
-    case ns_t_aaaa:
-        if (length != (type == ns_t_a ? 4 : 16) || !::inet_ntop(type == ns_t_a ? AF_INET : AF_INET6, data, text, sizeof text))
-            return std::nullopt;
-        return event.add("value", QString::fromLatin1(text));
-    case ns_t_mx:
-    case ns_t_srv: {
-        // The exchanger's or target's name (compressed or not) must end where the record ends.
-        const int fixed = type == ns_t_mx ? 2 : 6;
-        if (length <= fixed || nameAt(message, data + fixed, text, sizeof text) != length - fixed)
-            return std::nullopt;
-        event.add("value", QString::fromUtf8(text)).add(type == ns_t_mx ? "preference" : "priority", uint(ns_get16(data)));
-        if (type == ns_t_srv)
-            event.add("weight", uint(ns_get16(data + 2))).add("port", uint(ns_get16(data + 4)));
-        return event;
-    }
-    case ns_t_ns:
-    case ns_t_cname:
-    case ns_t_ptr:
-        if (length == 0 || nameAt(message, data, text, sizeof text) != length)
-            return std::nullopt;
-        return event.add("value", QString::fromUtf8(text));
-    case ns_t_soa: {
-        const int first = nameAt(message, data, text, sizeof text);
-        const int next = first > 0 && first < length ? nameAt(message, data + first, second, sizeof second) : -1;
-        if (next <= 0 || first + next + 5 * NS_INT32SZ != length)
-            return std::nullopt;
-        const unsigned char *numbers = data + first + next;
-        return event.add("value", QString::fromUtf8(text)).add("mailbox", QString::fromUtf8(second))
-            .add("serial", qulonglong(ns_get32(numbers)));
-    }
-    case ns_t_txt: {
-        // Character strings, each after its length byte, filling the record exactly.
-        QString joined;
-        int at = 0;
-        while (at < length) {
-            const int size = data[at];
-            if (at + 1 + size > length)
-                return std::nullopt;
-            joined += textOf(data + at + 1, size);
-            at += 1 + size;
-        }
-        if (length == 0)
-            return std::nullopt;
-        return event.add("value", joined);
-    }
-    case kTypeCAA:
-        if (length < 2 || data[1] == 0 || 2 + data[1] > length)
-            return std::nullopt;
-        return event.add("value", textOf(data + 2 + data[1], length - 2 - data[1]))
-            .add("flags", uint(data[0])).add("tag", textOf(data + 2, data[1]));
-    default:
+        .add("record_type", CDnsLookupOptions::typeName(quint16(data.type)));
+    if (!reader->second(data, event))
         return std::nullopt;
-    }
+    return event;
 }
 
 // The record's data as the line shows it where ns_sprintrr's own form is not one line
