@@ -7,6 +7,7 @@
 #include "MonitorRun.h"
 #include "MonitorService.h"
 #include "screens/ToolOutcome.h"
+#include "screens/CDNSLookupViewController.h"
 #include "screens/CPingViewController.h"
 #include "screens/CPortScanViewController.h"
 #include "screens/CServerMonitorViewController.h"
@@ -35,6 +36,8 @@ void addFieldOptions(QCommandLineParser &parser, const ToolDescriptor &tool)
         if (field.kind == ToolOptionField::Choice) {
             for (const QString &word : field.choices())
                 parser.addOption(QCommandLineOption(word));
+        } else if (field.kind == ToolOptionField::Flag) {
+            parser.addOption(QCommandLineOption(QLatin1String(field.key)));
         } else {
             parser.addOption(QCommandLineOption(QLatin1String(field.key), QString(), QLatin1String(field.valueName)));
         }
@@ -46,6 +49,11 @@ QString readFieldOptions(const QCommandLineParser &parser, const ToolDescriptor 
 {
     for (const ToolOptionField &field : tool.options) {
         const QString key = QLatin1String(field.key);
+        if (field.kind == ToolOptionField::Flag) {
+            if (parser.isSet(key))
+                options.set(key, QStringLiteral("1"));
+            continue;
+        }
         if (field.kind != ToolOptionField::Choice) {
             if (!parser.isSet(key))
                 continue;
@@ -124,27 +132,45 @@ bool startRun(ConsoleToolRun &run, CToolViewController &tool, const ToolArgs &ar
     });
 }
 
+// Runs the tool's screen with the host and options read from its command line.
+int runParsed(const ToolDescriptor &descriptor, const ToolArgs &args)
+{
+    const std::shared_ptr<CToolViewController> tool = descriptor.makeScreen();
+    ConsoleToolRun run(tool);
+    const auto status = watchOutcome(run, descriptor.taskType);
+    if (!startRun(run, *tool, args))
+        return 2;
+    run.waitUntilIdle();
+    return run.report(status());
+}
+
 } // namespace
 
 int CliTools::runTool(const ToolDescriptor &descriptor, const QStringList &args)
 {
     // The commands whose tools read more than the host and their options.
     static const std::pair<int32_t, int (*)(const QStringList &)> kOwnCommands[] = {
-        {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
+        {TaskTypeDNSLookup, dns}, {TaskTypeWhois, whois}, {TaskTypePortScan, portscan}, {TaskTypeServerMonitor, monitor}};
     for (const auto &[taskType, command] : kOwnCommands) {
         if (taskType == descriptor.taskType)
             return command(args);
     }
     const auto parsed = parseToolArgs(descriptor, args);
+    return parsed ? runParsed(descriptor, *parsed) : 2;
+}
+
+int CliTools::dns(const QStringList &args)
+{
+    const ToolDescriptor &tool = toolOf(TaskTypeDNSLookup);
+    const auto parsed = parseToolArgs(tool, args);
     if (!parsed)
         return 2;
-    const std::shared_ptr<CToolViewController> tool = descriptor.makeScreen();
-    ConsoleToolRun run(tool);
-    const auto status = watchOutcome(run, descriptor.taskType);
-    if (!startRun(run, *tool, *parsed))
-        return 2;
-    run.waitUntilIdle();
-    return run.report(status());
+    // -x asks for the name of an address; a name has none to ask for.
+    if (parsed->options.has(QStringLiteral("x")) && !CDNSLookupViewController::offersReverseLookup(hostOf(*parsed))) {
+        JsonLines::printProblem(QStringLiteral("-x needs an IPv4 or IPv6 address, not \"%1\"").arg(hostOf(*parsed)));
+        return CliUsage::badCall(QLatin1String(tool.name));
+    }
+    return runParsed(tool, *parsed);
 }
 
 int CliTools::whois(const QStringList &args)
@@ -153,6 +179,10 @@ int CliTools::whois(const QStringList &args)
     const auto parsed = parseToolArgs(toolOf(TaskTypeWhois), args, {server});
     if (!parsed)
         return 2;
+    if (parsed->parser.isSet(server) && parsed->options.has(QStringLiteral("rdap"))) {
+        JsonLines::printProblem(QStringLiteral("--server and --rdap cannot be given together"));
+        return CliUsage::badCall(QStringLiteral("whois"));
+    }
     auto tool = std::make_shared<CWhoisViewController>();
     ConsoleWhoisServerUI serverField(parsed->parser.value(server));
     tool->setServerUI(&serverField);
@@ -161,6 +191,8 @@ int CliTools::whois(const QStringList &args)
     if (!startRun(run, *tool, *parsed))
         return 2;
     run.waitUntilIdle();
+    if (tool->offersRdap())
+        std::fputs("ostrel-cli: nothing came over port 43; the registry may answer over RDAP (--rdap)\n", stderr);
     return run.report(status());
 }
 

@@ -16,6 +16,9 @@ public:
     // own command where it reads more. Ping: 0 when any reply came, 1 when none. The tool's exit rule gives 0 or 1, bad input 2
     // (traceroute: 1 when interrupted or failed; dns: 0 when any record was found).
     static int runTool(const ToolDescriptor &tool, const QStringList &args);
+    // dns NAME [OPTIONS] [--save]: 0 when any record was found, 1 when none, 2 for bad
+    // input (-x with a name that is not an address).
+    static int dns(const QStringList &args);
     // whois QUERY [--server S] [--save]: 0 when an answer came, 1 for a failure.
     static int whois(const QStringList &args);
     // portscan HOST PORTS [--save]: open ports as they are found, then the report; 0 when

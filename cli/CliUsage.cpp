@@ -27,8 +27,12 @@ const CommandUsage kCommands[] = {
     {"settings", "list the settings, show one, or change one (\"\" restores its built-in value)"},
     {"ping", "ping until Ctrl-C or N requests; exit 0 when any reply came, 1 when none"},
     {"traceroute", "trace the route hop by hop until the end or Ctrl-C"},
-    {"dns", "look up the A, AAAA and MX records of NAME"},
-    {"whois", "ask the whois server S, or follow the referral from the default server"},
+    {"dns",
+     "look up the A, AAAA and MX records of NAME (or the types chosen) from the system's\n"
+     "name servers (or the one chosen); exit 0 when any record was found"},
+    {"whois",
+     "ask the whois server S, or follow the referral from the default server; or ask the\n"
+     "registry's RDAP service (--rdap), whose referral to the registrar is followed too"},
     {"portscan",
      "probe the TCP ports of HOST one by one (PORTS: ports and ranges from 1 to 65535\n"
      "separated by commas, e.g. 22,80,8000-8080); Ctrl-C stops after the probe in flight"},
@@ -58,8 +62,8 @@ const CliForm kForms[] = {
     {"settings", "", "settings [KEY [VALUE]]", {V::Setting}},
     {"ping", "", "ping HOST [--count N] [--interval S] [--size B] [--timeout S] [--save] [--json]", {V::Host}},
     {"traceroute", "", "traceroute HOST [--max-hops N] [--queries N] [--wait S] [--save] [--json]", {V::Host}},
-    {"dns", "", "dns NAME [--save] [--json]", {V::Host}},
-    {"whois", "", "whois QUERY [--server S] [--save] [--json]", {V::Host}},
+    {"dns", "", "dns NAME [--type T[,T...]] [--server IP[:PORT]] [--tcp] [-x] [--save] [--json]", {V::Host}},
+    {"whois", "", "whois QUERY [--server S | --rdap] [--save] [--json]", {V::Host}},
     {"portscan", "", "portscan HOST PORTS [--timeout S] [--save] [--json]", {V::Host}},
     {"portscan", "", "portscan HOST --top | --well-known | --all [--timeout S] [--save] [--json]", {V::Host}},
     {"lanscan", "", "lanscan [--pace MS] [--json]", {}},

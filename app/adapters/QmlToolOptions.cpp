@@ -52,8 +52,15 @@ QVariant QmlToolOptions::data(const QModelIndex &index, int role) const
         return isChoice;
     case ValueRole:
         return currentValue(field);
+    case IsFlagRole:
+        return field.kind == ToolOptionField::Flag;
+    case IsNumberRole:
+        return field.kind == ToolOptionField::Whole || field.kind == ToolOptionField::Seconds;
     case PlaceholderRole:
-        return *field.defaultText ? QString::fromLatin1(field.defaultText) : text(QStringLiteral("Options_Until_Stopped_Key"));
+        if (*field.defaultText)
+            return QString::fromLatin1(field.defaultText);
+        return text(field.kind == ToolOptionField::Text ? QStringLiteral("Options_Default_Key")
+                                                        : QStringLiteral("Options_Until_Stopped_Key"));
     case ChoiceLabelsRole: {
         QStringList labels{text(QStringLiteral("Options_Choice_None_Key"))};
         for (const QString &word : field.choices())
@@ -75,7 +82,9 @@ QHash<int, QByteArray> QmlToolOptions::roleNames() const
             {ValueRole, "value"},
             {PlaceholderRole, "placeholder"},
             {ChoiceLabelsRole, "choiceLabels"},
-            {ChoiceIndexRole, "choiceIndex"}};
+            {ChoiceIndexRole, "choiceIndex"},
+            {IsFlagRole, "isFlag"},
+            {IsNumberRole, "isNumber"}};
 }
 
 bool QmlToolOptions::choose(int row, const QString &value)
@@ -86,6 +95,11 @@ bool QmlToolOptions::choose(int row, const QString &value)
         return false;
     setRefusal(controller->chooseOption(QLatin1String(all[size_t(row)].key), value));
     return m_refusal.isEmpty();
+}
+
+bool QmlToolOptions::tick(int row, bool on)
+{
+    return choose(row, on ? QStringLiteral("1") : QString());
 }
 
 bool QmlToolOptions::pick(int row, int choiceIndex)
@@ -103,8 +117,10 @@ QString QmlToolOptions::summary() const
         const QString value = currentValue(field);
         if (value.isEmpty())
             continue;
+        const QString label = text(QLatin1String(field.labelKey));
         parts += field.kind == ToolOptionField::Choice ? choiceLabel(value)
-                                                       : text(QLatin1String(field.labelKey)) + u' ' + value;
+            : field.kind == ToolOptionField::Flag      ? label
+                                                       : label + u' ' + value;
     }
     return parts.join(QStringLiteral(" · "));
 }

@@ -9,8 +9,9 @@
 class CToolViewController;
 
 // A tool screen's Options panel as rows, one per option field of the tool's descriptor:
-// its label, whether it is a number or a choice, the value the next run takes (empty
-// for the default), the default shown in its place, and the choices with their labels.
+// its label, whether it is a number, a text, a choice or a flag, the value the next run
+// takes (empty for the default), the default shown in its place, and the choices with
+// their labels.
 class QmlToolOptions : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,7 +23,7 @@ class QmlToolOptions : public QAbstractListModel
     Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
 public:
     enum Role { KeyRole = Qt::UserRole + 1, LabelRole, IsChoiceRole, ValueRole, PlaceholderRole, ChoiceLabelsRole,
-                ChoiceIndexRole };
+                ChoiceIndexRole, IsFlagRole, IsNumberRole };
 
     explicit QmlToolOptions(std::weak_ptr<CToolViewController> controller);
 
@@ -30,8 +31,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // A number typed into a row (empty: back to the default); false when refused.
+    // A number or text typed into a row (empty: back to the default); false when refused.
     Q_INVOKABLE bool choose(int row, const QString &value);
+    // A flag's row ticked or not.
+    Q_INVOKABLE bool tick(int row, bool on);
     // A choice picked by its place in the row's list; 0 is "none", the default.
     Q_INVOKABLE bool pick(int row, int choiceIndex);
 

@@ -26,6 +26,19 @@ void QmlWhoisSession::chooseServer(int row)
         whois->didSelectServerAtIndex(row);
 }
 
+bool QmlWhoisSession::offersRdap() const
+{
+    const auto whois = m_whois.lock();
+    return whois && whois->offersRdap() && whois->runState() == CToolViewController::RunState::Idle;
+}
+
+void QmlWhoisSession::askOverRdap()
+{
+    const auto whois = m_whois.lock();
+    if (whois && whois->chooseOption(QStringLiteral("rdap"), QStringLiteral("1")).isEmpty())
+        startStop();
+}
+
 void QmlWhoisSession::editingStarted()
 {
     if (auto whois = m_whois.lock())

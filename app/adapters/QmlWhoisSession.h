@@ -15,6 +15,8 @@ class QmlWhoisSession : public QmlToolSession, public CWhoisServerUI
     Q_PROPERTY(QString serverPlaceholder READ serverPlaceholder CONSTANT)
     Q_PROPERTY(QStringList serverList READ serverList NOTIFY serverListChanged)
     Q_PROPERTY(bool serverListShown READ isServerListShown NOTIFY serverListChanged)
+    // The last run got nothing over port 43: asking over RDAP is offered.
+    Q_PROPERTY(bool offersRdap READ offersRdap NOTIFY stateChanged)
 public:
     QmlWhoisSession(std::weak_ptr<CWhoisViewController> controller, std::function<void()> close, bool tablet);
 
@@ -25,6 +27,9 @@ public:
     Q_INVOKABLE void toggleServerList();
     Q_INVOKABLE void chooseServer(int row);
     Q_INVOKABLE void editingStarted();
+    // Runs the query again over RDAP, which stays chosen in the Options.
+    Q_INVOKABLE void askOverRdap();
+    bool offersRdap() const;
 
     // CWhoisServerUI
     QString serverText() const override { return m_serverText; }

@@ -3,9 +3,9 @@ import QtQuick.Controls.Basic
 import Ostrel
 
 // The tool's options beyond the host, folded under one "Options" line that tells which
-// are set; unfolded, one row per option of the tool's descriptor. A number is taken when
-// its field is left or Enter is pressed, an empty field meaning the default; a refused
-// value stays in its field with the reason below.
+// are set; unfolded, one row per option of the tool's descriptor. A number or a text is
+// taken when its field is left or Enter is pressed, an empty field meaning the default; a
+// flag when it is ticked; a refused value stays in its field with the reason below.
 Column {
     id: disclosure
     objectName: "optionsDisclosure"
@@ -64,6 +64,8 @@ Column {
             required property string placeholder
             required property var choiceLabels
             required property int choiceIndex
+            required property bool isFlag
+            required property bool isNumber
             objectName: "option_" + optionRow.key
             visible: disclosure.expanded // qmllint disable unqualified
             // Like the host, the options of a run are fixed while it goes on.
@@ -82,15 +84,23 @@ Column {
             }
             TextField {
                 objectName: "optionField_" + optionRow.key
-                visible: !optionRow.isChoice
+                visible: !optionRow.isChoice && !optionRow.isFlag
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38
                 font.pixelSize: 15
                 text: optionRow.value
                 placeholderText: optionRow.placeholder
-                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                inputMethodHints: optionRow.isNumber ? Qt.ImhFormattedNumbersOnly : Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 Accessible.name: optionRow.label
                 onEditingFinished: if (text !== optionRow.value) disclosure.options.choose(optionRow.index, text) // qmllint disable unqualified
+            }
+            CheckBox {
+                objectName: "optionFlag_" + optionRow.key
+                visible: optionRow.isFlag
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                checked: optionRow.value === "1"
+                Accessible.name: optionRow.label
+                onToggled: disclosure.options.tick(optionRow.index, checked) // qmllint disable unqualified
             }
             ComboBox {
                 objectName: "optionChoice_" + optionRow.key

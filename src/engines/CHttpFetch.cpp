@@ -4,6 +4,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 namespace {
 
@@ -14,6 +16,17 @@ bool isStatusError(QNetworkReply::NetworkError error)
     return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
         || error == QNetworkReply::ProtocolInvalidOperationError
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+// Certificates a test trusts beside the system's: the PEM file named by
+// OSTREL_TEST_CA_CERTIFICATES (tests only; unset in use).
+QList<QSslCertificate> testCertificates()
+{
+    static const QList<QSslCertificate> certificates = [] {
+        const QString file = qEnvironmentVariable("OSTREL_TEST_CA_CERTIFICATES");
+        return file.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(file);
+    }();
+    return certificates;
 }
 
 } // namespace
@@ -39,15 +52,42 @@ QNetworkAccessManager *CHttpFetch::network()
     return shared;
 }
 
-void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit, qint64 bodyLimit)
+void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit, qint64 bodyLimit, bool httpsOnly)
 {
     cancel();
     m_bodyLimit = bodyLimit;
     m_bytesReceived = 0;
+    m_status = 0;
+    m_answerUrl = QUrl();
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (!m_accept.isEmpty())
+        request.setRawHeader("Accept", m_accept);
+    if (const QList<QSslCertificate> extra = testCertificates(); !extra.isEmpty()) {
+        QSslConfiguration tls = request.sslConfiguration();
+        tls.addCaCertificates(extra);
+        request.setSslConfiguration(tls);
+    }
+    if (httpsOnly) {
+        if (url.scheme() != u"https") {
+            // Reported from the event loop, as every outcome is.
+            QMetaObject::invokeMethod(this, [this] { m_failed(QStringLiteral("Only HTTPS addresses are asked.")); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setMaximumRedirectsAllowed(kMaxRedirects);
+    }
     m_reply = network()->get(request);
+    if (httpsOnly) {
+        connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
+            if (target.scheme() == u"https")
+                emit m_reply->redirectAllowed();
+            else
+                fail(QStringLiteral("A redirect to a non-HTTPS address was refused."));
+        });
+    }
     // The network access stops reading from the socket once this much waits unread.
     m_reply->setReadBufferSize(kReadAhead);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_body.clear(); });
@@ -88,6 +128,8 @@ void CHttpFetch::finished()
         return;
     }
     const QByteArray body = m_body + m_reply->read(m_bodyLimit - m_body.size());
+    m_status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_answerUrl = m_reply->url();
     cancel();
     m_answered(body);
 }

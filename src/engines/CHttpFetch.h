@@ -29,12 +29,19 @@ public:
 
     // How far the network access may read ahead of the body taken so far.
     static constexpr qint64 kReadAhead = 64 * 1024;
+    static constexpr int kMaxRedirects = 5;
 
     CHttpFetch(Answered answered, Failed failed);
     ~CHttpFetch() override;
 
-    // Cancels any request in flight, then starts one.
-    void start(const QUrl &url, std::chrono::milliseconds timeLimit, qint64 bodyLimit);
+    // Cancels any request in flight, then starts one. With httpsOnly a URL or a redirect
+    // to anything but HTTPS fails the request, and at most kMaxRedirects are followed.
+    void start(const QUrl &url, std::chrono::milliseconds timeLimit, qint64 bodyLimit, bool httpsOnly = false);
+    // The HTTP status of the last answer, and the URL it came from after redirects.
+    int status() const { return m_status; }
+    QUrl answerUrl() const { return m_answerUrl; }
+    // Accept header of the requests; empty for none.
+    void setAccept(const QByteArray &mediaTypes) { m_accept = mediaTypes; }
     // Drops the request in flight and its body; nothing is reported for it.
     void cancel();
     bool isRunning() const { return m_reply != nullptr; }
@@ -57,5 +64,8 @@ private:
     QByteArray m_body;
     qint64 m_bodyLimit = 0;
     qint64 m_bytesReceived = 0;
+    int m_status = 0;
+    QUrl m_answerUrl;
+    QByteArray m_accept;
     QTimer m_deadline;
 };

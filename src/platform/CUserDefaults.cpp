@@ -101,6 +101,8 @@ const CSetting kSettings[] = {
     {"whois/servers/arin", "Settings_Whois_ARIN_Key", CSetting::Host, "whois.arin.net"},
     {"whois/servers/ripe", "Settings_Whois_RIPE_Key", CSetting::Host, "whois.ripe.net"},
     {"whois/servers/verisign", "Settings_Whois_Verisign_Key", CSetting::Host, "whois.verisign-grs.com"},
+    // Where the RDAP bootstrap files (dns.json, ipv4.json, ipv6.json, asn.json) are fetched.
+    {"whois/rdap_bootstrap_url", "Settings_Whois_RDAP_Bootstrap_Key", CSetting::WebAddress, "https://data.iana.org/rdap/"},
     // Built in: the file in the app home.
     {"sync/server_list_file", "Settings_Server_List_File_Key", CSetting::File, nullptr},
     {"links/store_page_url", "Settings_Store_Page_Key", CSetting::WebAddress, "https://ostrel.app/pro"},

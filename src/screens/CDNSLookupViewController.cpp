@@ -19,10 +19,28 @@ CDNSLookupViewController::~CDNSLookupViewController()
     stopEngine();
 }
 
+bool CDNSLookupViewController::offersReverseLookup(const QString &host)
+{
+    return CDnsLookupOptions::reverseName(trimBlanksAndTabs(host)).has_value();
+}
+
+CDnsLookupOptions CDNSLookupViewController::lookupOptionsOf(const CToolOptions &options)
+{
+    CDnsLookupOptions lookup;
+    lookup.reverse = options.has(QStringLiteral("x"));
+    if (lookup.reverse)
+        lookup.types = {CDnsLookupOptions::kTypePTR};
+    if (const auto types = CDnsLookupOptions::parseTypes(options.value(QStringLiteral("type"))))
+        lookup.types = *types;
+    lookup.server = options.value(QStringLiteral("server"));
+    lookup.tcp = options.has(QStringLiteral("tcp"));
+    return lookup;
+}
+
 void CDNSLookupViewController::startEngine(const QString &trimmedHost)
 {
     dnsWrapper = std::make_unique<CDNSWrapper>(static_cast<CDNSWrapperDelegate *>(this));
-    dnsWrapper->resolveHostName(trimmedHost);
+    dnsWrapper->resolveHostName(trimmedHost, lookupOptionsOf(runOptions()));
 }
 
 void CDNSLookupViewController::stopEngine()

@@ -2,6 +2,7 @@
 
 #include "CToolViewController.h"
 #include "engines/CDNSWrapperDelegate.h"
+#include "engines/CDnsLookupOptions.h"
 
 #include <memory>
 
@@ -16,6 +17,11 @@ public:
     ~CDNSLookupViewController() override;
 
     QString screenName() const override { return QStringLiteral("DNSLookupView"); }
+    // Whether the host is an address, whose name a reverse (PTR) lookup can find.
+    static bool offersReverseLookup(const QString &host);
+    // What a run with these options asks, and of whom (the options not set: A, AAAA and
+    // MX from the system's name servers over UDP).
+    static CDnsLookupOptions lookupOptionsOf(const CToolOptions &options);
 
 protected:
     void startEngine(const QString &trimmedHost) override;

@@ -1,5 +1,6 @@
 #include "CWhoisViewController.h"
 
+#include "engines/CRdapWrapper.h"
 #include "engines/CWhoisWrapper.h"
 #include "platform/CUserDefaults.h"
 
@@ -64,6 +65,19 @@ void CWhoisViewController::describeServer(CServerItem &server) const
 
 void CWhoisViewController::startEngine(const QString &trimmedHost)
 {
+    m_offersRdap = false;
+    if (runOptions().has(QStringLiteral("rdap"))) {
+        rdapAgent = std::make_unique<CRdapWrapper>();
+        rdapAgent->start(trimmedHost, {.asking = [this](const QUrl &server, bool referred) {
+                                           eventArrived(CToolEvent("server").add("server", server.toString())
+                                                            .add("referred", referred));
+                                       },
+                                       .result = [this](const QString &text, bool failed) {
+                                           deliver(text, failed);
+                                           engineSelfStopped();
+                                       }});
+        return;
+    }
     whoisAgent = std::make_unique<CWhoisWrapper>();
     whoisAgent->_urlOrIPAddress = trimmedHost;
     whoisAgent->startWhoisWithDelegate(this, m_serverUI->serverText());
@@ -73,6 +87,8 @@ void CWhoisViewController::stopEngine()
 {
     if (whoisAgent)
         whoisAgent->cancelWhois();
+    if (rdapAgent)
+        rdapAgent->cancel();
 }
 
 void CWhoisViewController::CWhoisAskServer(CWhoisWrapper *, const QString &server, bool referred)
@@ -82,11 +98,17 @@ void CWhoisViewController::CWhoisAskServer(CWhoisWrapper *, const QString &serve
 
 void CWhoisViewController::CWhoisGetResult(CWhoisWrapper *whois, const QString &result)
 {
-    if (whois->queryFailed())
-        eventArrived(CToolEvent::error(result));
+    m_offersRdap = whois->queryFailed() || result.trimmed().isEmpty();
+    deliver(result, whois->queryFailed());
+}
+
+void CWhoisViewController::deliver(const QString &text, bool failed)
+{
+    if (failed)
+        eventArrived(CToolEvent::error(text));
     else
-        eventArrived(CToolEvent("answer").add("text", result));
-    resultArrived(result);
+        eventArrived(CToolEvent("answer").add("text", text));
+    resultArrived(text);
 }
 
 void CWhoisViewController::CWhoisQueryEnd(CWhoisWrapper *)

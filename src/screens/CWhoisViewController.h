@@ -6,11 +6,13 @@
 
 #include <memory>
 
+class CRdapWrapper;
 class CWhoisWrapper;
 
 // The Whois screen: the shared tool session with one query per run, asked of the server
-// in the server field (as typed) or, when it is empty, through the referral path. A
-// query goes on while the screen is out of view; results are joined by one line break.
+// in the server field (as typed) or, when it is empty, through the referral path; or,
+// with the "rdap" option, over RDAP. A query goes on while the screen is out of view; results are
+// joined by one line break.
 class CWhoisViewController : public CToolViewController, private CWhoisDelegate
 {
 public:
@@ -19,6 +21,10 @@ public:
 
     QString screenName() const override { return QStringLiteral("WhoisView"); }
     void setServerUI(CWhoisServerUI *ui) { m_serverUI = ui; }
+
+    // Whether the last run asked over port 43 and got nothing (a failure or an empty
+    // answer), so that RDAP is worth offering.
+    bool offersRdap() const { return m_offersRdap; }
 
     void viewDidLoad() override;
     // The button beside the server field: shows or hides the drop-down.
@@ -39,7 +45,12 @@ private:
     void CWhoisGetResult(CWhoisWrapper *whois, const QString &result) override;
     void CWhoisQueryEnd(CWhoisWrapper *whois) override;
 
+    // Either engine's outcome: shown, logged and told as an answer or an error.
+    void deliver(const QString &text, bool failed);
+
     CWhoisServerUI *m_serverUI = nullptr;
+    std::unique_ptr<CRdapWrapper> rdapAgent;
+    bool m_offersRdap = false;
     // Kept after its end until the next start replaces it.
     std::unique_ptr<CWhoisWrapper> whoisAgent;
 };

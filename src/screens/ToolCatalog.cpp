@@ -11,6 +11,7 @@
 #include "CWhoisViewController.h"
 #include "core/CAlertViewManager.h"
 #include "core/CDatabaseWrapper.h"
+#include "engines/CDnsExchange.h"
 #include "engines/CServerMonitor.h"
 #include "engines/CServerMonitorAgent.h"
 
@@ -112,6 +113,36 @@ const ToolOptionField kPortScanOptions[] = {
      "seconds a port may take to answer before it counts as closed, 0.05 to 60 (default: 0.2)", 0.05, 60, "0.2"},
 };
 
+QString checkDnsTypes(const QString &text)
+{
+    if (CDnsLookupOptions::parseTypes(text))
+        return {};
+    return QStringLiteral("is not a list of ") + CDnsLookupOptions::typeNames().join(u',');
+}
+
+QString checkDnsServer(const QString &text)
+{
+    return CDnsExchange::parseServer(text) ? QString() : QStringLiteral("is not IP, IP:PORT or [IPv6]:PORT");
+}
+
+const ToolOptionField kDnsOptions[] = {
+    {"type", F::Text, "T[,T...]", "Options_DNS_Type_Key",
+     "the record types to ask for, in order: A, AAAA, MX, TXT, NS, SOA, CNAME, SRV,\n"
+     "CAA, PTR (default: A,AAAA,MX; with -x: PTR)", 0, 0, "A,AAAA,MX", -1, checkDnsTypes},
+    {"server", F::Text, "IP[:PORT]", "Options_DNS_Server_Key",
+     "the name server to ask, an IPv4 or IPv6 address (PORT 1 to 65535, an IPv6 address\n"
+     "with a port in brackets); default: the system's name servers", 0, 0, "", -1, checkDnsServer},
+    {"tcp", F::Flag, "", "Options_DNS_TCP_Key", "ask over TCP (default: UDP, and TCP for an answer cut short)"},
+    {"x", F::Flag, "", "Options_DNS_Reverse_Key",
+     "NAME is an IP address: look up its name (the PTR record of its reverse name)"},
+};
+
+const ToolOptionField kWhoisOptions[] = {
+    {"rdap", F::Flag, "", "Options_Whois_RDAP_Key",
+     "ask over RDAP (HTTPS, JSON) the registry that the IANA bootstrap files name for a\n"
+     "domain, an IP address or an AS number (AS64500); the answer is shown as text"},
+};
+
 const ToolDescriptor kTools[] = {
     {TaskTypePing, FeatureTypePing, "ping", "PingView_Title_Key", "f_ping", make<CPingViewController>,
      storedTask<TaskTypePing>, {.successEvent = "reply"}, kPingOptions},
@@ -120,11 +151,11 @@ const ToolDescriptor kTools[] = {
      kTraceOptions},
     // Found: an A, AAAA or MX record came (a reply may hold none of them).
     {TaskTypeDNSLookup, FeatureTypeDNSLookup, "dns", "DNSLookupView_Title_Key", "f_dns_lookup",
-     make<CDNSLookupViewController>, storedTask<TaskTypeDNSLookup>, {.successEvent = "record"}},
+     make<CDNSLookupViewController>, storedTask<TaskTypeDNSLookup>, {.successEvent = "record"}, kDnsOptions},
     {TaskTypePortScan, FeatureTypePortScan, "portscan", "PortScanView_Title_Key", "f_port_scan",
      make<CPortScanViewController>, portScanTask, {}, kPortScanOptions},
     {TaskTypeWhois, FeatureTypeWhois, "whois", "WHOISView_Title_Key", "f_whois", make<CWhoisViewController>, whoisTask,
-     {.successEvent = "answer", .failureEvent = "error"}},
+     {.successEvent = "answer", .failureEvent = "error"}, kWhoisOptions},
     {TaskTypeServerMonitor, FeatureTypeServerMonitor, "monitor", "ServerMonitor_Title_Key", "f_server_monitor",
      make<CServerMonitorViewController>, monitorTask, {}},
 };

@@ -41,6 +41,12 @@ QString ToolOptionField::check(const QString &text) const
             return {};
         return QStringLiteral("%1 \"%2\" is not one of %3").arg(flag(), text, choices().join(QStringLiteral(", ")));
     }
+    if (kind == Flag)
+        return text == u"1" ? QString() : QStringLiteral("%1 takes no value").arg(flag());
+    if (kind == Text) {
+        const QString refusal = checkText ? checkText(text) : QString();
+        return refusal.isEmpty() ? QString() : QStringLiteral("%1 \"%2\" %3").arg(flag(), text, refusal);
+    }
     bool isNumber = false;
     const double value = kind == Whole ? double(text.toLongLong(&isNumber)) : text.toDouble(&isNumber);
     const QString unit = kind == Seconds ? QStringLiteral(" s") : QString();
@@ -80,6 +86,7 @@ CToolOptions ToolOptionField::normalised(std::span<const ToolOptionField> fields
         const ToolOptionField *field = fieldOf(fields, key);
         const bool isDefault = field && *field->defaultText
             && (field->kind == Choice ? value == QLatin1String(field->defaultText)
+                : field->kind == Text ? value.compare(QLatin1String(field->defaultText), Qt::CaseInsensitive) == 0
                                       : value.toDouble() == QByteArray(field->defaultText).toDouble());
         if (!field || isDefault || !field->check(value).isEmpty())
             kept.set(key, QString());

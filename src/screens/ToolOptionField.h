@@ -9,10 +9,11 @@
 // One option a tool takes beyond its host: its key in the stored options, which is also
 // its command-line flag ("--count"), its label on the screen's Options panel, the help
 // line of the command line and the values it accepts. A choice offers fixed words, each
-// also a flag of its own ("--top").
+// also a flag of its own ("--top"); a flag is on or off ("--tcp", stored as "1"); a text
+// is checked by the field's own rule. A key of one letter is a short flag ("-x").
 struct ToolOptionField
 {
-    enum Kind { Whole, Seconds, Choice };
+    enum Kind { Whole, Seconds, Choice, Flag, Text };
 
     const char *key;
     Kind kind;
@@ -28,8 +29,10 @@ struct ToolOptionField
     const char *defaultText = "";
     // The smallest value a user with raw-socket privileges may give, when lower.
     double privilegedMinimum = -1;
+    // A text's rule: empty when it takes the text, else why not ("is not …").
+    QString (*checkText)(const QString &text) = nullptr;
 
-    QString flag() const { return QStringLiteral("--") + QLatin1String(key); }
+    QString flag() const { return (key[1] ? QStringLiteral("--") : QStringLiteral("-")) + QLatin1String(key); }
     QStringList choices() const;
     // The smallest value this user may give.
     double lowestAllowed() const;

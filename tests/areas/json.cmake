@@ -1,7 +1,7 @@
 # --json output of every command against docs/json-schema.json, with Debian's Python and
 # its jsonschema; the host tools and the LAN commands run in namespaces (root).
-set(OSTREL_TEST_PYTHON /usr/bin/python3 CACHE FILEPATH "Python with Debian's jsonschema and prometheus_client")
-ostrel_add_test(net_json net net/test_json_netns.cpp net/LanNetns.h support/HttpFixture.h support/WhoisServer.h)
+ostrel_add_test(net_json net net/test_json_netns.cpp net/LanNetns.h support/HttpFixture.h support/JsonSchemaCheck.h
+    support/WhoisServer.h)
 target_compile_definitions(net_json PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
     OSTREL_NETNS_DNS="${CMAKE_SOURCE_DIR}/scripts/netns-dns.sh"
     OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh"

@@ -42,6 +42,20 @@ protected:
         tap(item("navRightButton"));
         ASSERT_TRUE(waitFor([&] { return !transcript().isEmpty() && !visibleOnScreen("runningIndicator"); }, 20000));
     }
+    // Unfolds the Options; its rows are placed when the scene is next polished.
+    void showOptions()
+    {
+        tap(item("optionsHeader"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("optionField_type") || visibleOnScreen("optionFlag_rdap"); }));
+        QTest::qWait(50);
+    }
+    // Types a value into an option's field and takes it with Enter.
+    void typeOption(const char *field, const QString &value)
+    {
+        typeInto(field, value);
+        ASSERT_TRUE(item(field)->hasActiveFocus()) << field;
+        QTest::keyClick(window, Qt::Key_Return);
+    }
     int32_t storedType() const
     {
         const auto tasks = *CDatabaseWrapper::taskItemList();
@@ -69,7 +83,7 @@ TEST_F(LookupScreensGuiTest, DnsLookupRunsFromTheMenu)
     run("host.example");
     EXPECT_TRUE(transcript().startsWith("Start DNS Lookup\nHost: host.example\n"));
     // The namespace has no way to the DNS server: said so, not as if the name were missing.
-    EXPECT_TRUE(transcript().endsWith("No Response. (the DNS server did not answer or failed)"))
+    EXPECT_TRUE(transcript().endsWith("No Response. (time-out)"))
         << transcript().toStdString();
     EXPECT_EQ(storedType(), TaskTypeDNSLookup);
 }
@@ -137,4 +151,62 @@ TEST_F(LookupScreensGuiTest, WhoisShowsLatin1AnswersAndSaysWhenNothingCame)
         EXPECT_EQ(transcript(), c.shown);
         shell.reset();
     }
+}
+
+// The DNS screen's Options: record types typed, TCP ticked; the run asks with them and
+// its task keeps them. The reverse lookup is offered there too.
+TEST_F(LookupScreensGuiTest, DnsOptionsAreTakenAndStored)
+{
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow2");
+    ASSERT_NO_FATAL_FAILURE(showOptions());
+    EXPECT_TRUE(visibleOnScreen("optionFlag_x"));
+    typeOption("optionField_type", "txt,soa");
+    tap(item("optionFlag_tcp"));
+    EXPECT_EQ(item("optionsRefusal")->property("text").toString(), "");
+    run("host.example");
+    EXPECT_TRUE(transcript().endsWith("No Response. (time-out)")) << transcript().toStdString();
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->toolOptions.value("type"), "txt,soa");
+    EXPECT_EQ(tasks[0]->toolOptions.value("tcp"), "1");
+}
+
+// A record type the lookup does not know is refused with the reason, and not taken.
+TEST_F(LookupScreensGuiTest, DnsOptionsRefuseAnUnknownType)
+{
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow2");
+    ASSERT_NO_FATAL_FAILURE(showOptions());
+    typeOption("optionField_type", "A,HINFO");
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("optionsRefusal"); }));
+    EXPECT_TRUE(item("optionsRefusal")->property("text").toString().startsWith("--type \"A,HINFO\" is not a list of"));
+}
+
+// When port 43 gives nothing, the Whois screen offers RDAP; taking the offer runs the
+// query over RDAP (here the shipped bootstrap knows no service for .test), a task of its
+// own that keeps the choice.
+TEST_F(LookupScreensGuiTest, WhoisOffersRdapWhenPort43GivesNothing)
+{
+    WhoisServer empty("127.0.0.2", "");
+    ASSERT_TRUE(empty.listening());
+    // A bootstrap refresh goes nowhere: nothing listens there.
+    CUserDefaults::setValue("whois/rdap_bootstrap_url", "https://127.0.0.1:1/");
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow4");
+    typeInto("whoisServerField", "127.0.0.2");
+    EXPECT_FALSE(visibleOnScreen("askOverRdapButton"));
+    run("example.test");
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("askOverRdapButton"); }));
+    tap(item("askOverRdapButton"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("No RDAP service is known for example.test."); }, 20000))
+        << transcript().toStdString();
+    EXPECT_FALSE(visibleOnScreen("askOverRdapButton"));
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 2u);
+    QStringList rdap;
+    for (const auto &task : tasks)
+        rdap += task->toolOptions.value("rdap");
+    std::sort(rdap.begin(), rdap.end());
+    EXPECT_EQ(rdap, QStringList({"", "1"}));
 }

@@ -3,6 +3,7 @@
 // namespace with `ip netns exec`, which puts the namespace's resolv.conf in place of the
 // machine's, so no query ever reaches a real DNS server.
 
+#include "support/JsonSchemaCheck.h"
 #include "support/ScriptedNamespaces.h"
 
 #include <QJsonArray>
@@ -18,9 +19,23 @@
 namespace {
 
 // The zone the namespace's server answers for; everything else under ostrel.test does
-// not exist, and names outside it are refused (the server has no upstream).
+// not exist, and names outside it are refused (the server has no upstream) except those
+// under fail.ostrel.test (sent to an upstream that answers SERVFAIL) and dead.ostrel.test
+// (sent to an address where nothing answers).
 const QStringList kRecords = {
     "--local=/ostrel.test/",
+    "--server=/fail.ostrel.test/127.0.0.2",
+    "--server=/dead.ostrel.test/127.0.0.9",
+    "--txt-record=full.ostrel.test,v=spf1 -all,second",
+    "--caa-record=full.ostrel.test,0,issue,ca.ostrel.test",
+    "--srv-host=_sip._tcp.ostrel.test,sip.ostrel.test,5060,10,20",
+    "--cname=alias.ostrel.test,full.ostrel.test",
+    "--ptr-record=10.100.51.198.in-addr.arpa,two-a.ostrel.test",
+    "--ptr-record=0.2.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa,full.ostrel.test",
+    // NS ns1.ostrel.test., and SOA ns1.ostrel.test. root.ostrel.test. 1 60 60 60 60
+    "--dns-rr=ostrel.test,2,036e7331066f737472656c047465737400",
+    "--dns-rr=ostrel.test,6,036e7331066f737472656c04746573740004726f6f74c00c"
+    "000000010000003c0000003c0000003c0000003c",
     "--host-record=two-a.ostrel.test,198.51.100.10",
     "--host-record=two-a.ostrel.test,198.51.100.11",
     "--mx-host=two-a.ostrel.test,mail.ostrel.test,10",
@@ -58,9 +73,9 @@ QString noResponseBlock(const QString &name, const QString &reason)
     return "Start DNS Lookup\nHost: " + name + "\n\n\n\n    No Response. (" + reason + ")";
 }
 
-const QString kNoSuchName = QStringLiteral("no such name");
-const QString kServerFailed = QStringLiteral("the DNS server did not answer or failed");
-const QString kRefused = QStringLiteral("the DNS server refused the query, or the name is not valid");
+const QString kNoSuchName = QStringLiteral("NXDOMAIN");
+const QString kRefused = QStringLiteral("REFUSED");
+const QString kInvalidName = QStringLiteral("invalid name");
 
 } // namespace
 
@@ -103,6 +118,24 @@ protected:
             events.push_back({ object["event"].toString(), object["mainThread"].toBool(), object["text"].toString() });
         }
         return events;
+    }
+
+    struct Run
+    {
+        int status;
+        QString out;
+        QString err;
+    };
+    // ostrel-cli COMMAND with the arguments, inside the namespace, on a home of its own.
+    static Run cli(const QStringList &arguments, const QString &command = QStringLiteral("dns"))
+    {
+        static QTemporaryDir home;
+        QProcess process;
+        process.start(QStringLiteral("ip"), QStringList{"netns", "exec", s_tag, "env", "OSTREL_HOME=" + home.path(),
+                                                        QStringLiteral(OSTREL_CLI), command} + arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
     }
 
     static QString s_tag;
@@ -157,14 +190,104 @@ INSTANTIATE_TEST_SUITE_P(
                      "full.ostrel.test.\t1H IN MX\t20 mx2.ostrel.test.\n" },
         // A name that does not exist is told apart from a server that will not answer.
         LookupCase { "missing.ostrel.test", noResponseBlock("missing.ostrel.test", kNoSuchName) },
-        // A numeric address is a name like any other: no reverse lookup. It lies outside
-        // the server's zone, and the server has nowhere to ask.
-        LookupCase { "198.51.100.10", noResponseBlock("198.51.100.10", kServerFailed) },
+        // A numeric address is a name like any other: no reverse lookup unless asked. It
+        // lies outside the server's zone, and the server has nowhere to ask.
+        LookupCase { "198.51.100.10", noResponseBlock("198.51.100.10", kRefused) },
         // Not DNS names at all: an empty label, a label of 64 bytes, a name of 300 bytes.
-        LookupCase { "two-a..ostrel.test", noResponseBlock("two-a..ostrel.test", kRefused) },
-        LookupCase { kLongLabelName, noResponseBlock(kLongLabelName, kRefused) },
-        LookupCase { kLongName, noResponseBlock(kLongName, kRefused) }),
+        LookupCase { "two-a..ostrel.test", noResponseBlock("two-a..ostrel.test", kInvalidName) },
+        LookupCase { kLongLabelName, noResponseBlock(kLongLabelName, kInvalidName) },
+        LookupCase { kLongName, noResponseBlock(kLongName, kInvalidName) }),
     [](const ::testing::TestParamInfo<LookupCase> &info) { return std::to_string(info.index); });
+
+struct OptionCase
+{
+    QStringList args;   // after "dns"
+    int status;
+    QString expected;   // the transcript, records of a part sorted
+};
+
+// Each option of `ostrel-cli dns`, its transcript and its --json form against the schema.
+TEST_F(DnsLookupInNamespace, CommandLineOptions)
+{
+    const QString ip6Name = "0.2.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa.";
+    const OptionCase cases[] = {
+        {{"full.ostrel.test", "--type", "txt,CAA,AAAA"}, 0,
+         "Start DNS Lookup\nHost: full.ostrel.test\n"
+         "\nfull.ostrel.test.\t1H IN TXT\t\"v=spf1 -all\" \"second\"\n"
+         "\nfull.ostrel.test.\t1H IN CAA\t0 issue \"ca.ostrel.test\"\n"
+         "\nfull.ostrel.test.\t1H IN AAAA\t2001:db8::20\n"},
+        {{"ostrel.test", "--type", "SOA,NS", "--tcp"}, 0,
+         "Start DNS Lookup\nHost: ostrel.test\n"
+         "\nostrel.test.\t\t1H IN SOA\tns1.ostrel.test. root.ostrel.test. 1 60 60 60 60\n"
+         "\nostrel.test.\t\t1H IN NS\tns1.ostrel.test.\n"},
+        {{"_sip._tcp.ostrel.test", "--type", "SRV", "--server", "127.0.0.1:53"}, 0,
+         "Start DNS Lookup\nHost: _sip._tcp.ostrel.test\n"
+         "\n_sip._tcp.ostrel.test.\t1H IN SRV\t10 20 5060 sip.ostrel.test.\n"},
+        // The records of the A answer include the alias it went through.
+        {{"alias.ostrel.test", "--type", "CNAME,A", "--server", "127.0.0.1"}, 0,
+         "Start DNS Lookup\nHost: alias.ostrel.test\n"
+         "\nalias.ostrel.test.\t1H IN CNAME\tfull.ostrel.test.\n"
+         "\nalias.ostrel.test.\t1H IN CNAME\tfull.ostrel.test.\nfull.ostrel.test.\t1H IN A\t\t198.51.100.20\n"},
+        {{"198.51.100.10", "-x"}, 0,
+         "Start DNS Lookup\nHost: 198.51.100.10\n\n10.100.51.198.in-addr.arpa.  1H IN PTR  two-a.ostrel.test.\n"},
+        {{"2001:db8::20", "-x", "--tcp"}, 0,
+         "Start DNS Lookup\nHost: 2001:db8::20\n\n" + ip6Name + "  1H IN PTR  full.ostrel.test.\n"},
+        {{"x.fail.ostrel.test"}, 1, noResponseBlock("x.fail.ostrel.test", "SERVFAIL") + "\n"},
+        {{"x.dead.ostrel.test", "--type", "A"}, 1, noResponseBlock("x.dead.ostrel.test", "time-out") + "\n"},
+        {{"full.ostrel.test", "--type", "A", "--server", "127.0.0.1:5999"}, 1,
+         noResponseBlock("full.ostrel.test", "time-out") + "\n"},
+        {{"full.ostrel.test", "--type", "SRV"}, 1, noResponseBlock("full.ostrel.test", "no records") + "\n"},
+        {{"missing.ostrel.test", "--type", "PTR"}, 1, noResponseBlock("missing.ostrel.test", kNoSuchName) + "\n"},
+        {{"example.com", "--type", "MX"}, 1, noResponseBlock("example.com", kRefused) + "\n"},
+    };
+    for (const OptionCase &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const Run text = cli(c.args);
+        EXPECT_EQ(text.status, c.status);
+        EXPECT_EQ(withEachPartSorted(text.out).toStdString(), c.expected.toStdString());
+        const Run json = cli(c.args + QStringList{"--json"});
+        EXPECT_EQ(json.status, c.status);
+        EXPECT_EQ(schemaProblems(json.out, QStringLiteral("dns"), 2), "");
+    }
+}
+
+// Options that cannot be used say why and exit 2 before anything is asked or stored.
+TEST_F(DnsLookupInNamespace, BadOptionsAreRefused)
+{
+    const QStringList cases[] = {
+        {"full.ostrel.test", "-x"},
+        {"full.ostrel.test", "--type", "A,BOGUS"},
+        {"full.ostrel.test", "--type", ""},
+        {"full.ostrel.test", "--server", "ns.ostrel.test"},
+        {"full.ostrel.test", "--server", "127.0.0.1:0"},
+        {"full.ostrel.test", "--server", "2001:db8::53:99999"},
+    };
+    const QString history = cli({}, QStringLiteral("history")).out;
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const Run run = cli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out.toStdString(), "");
+        EXPECT_TRUE(run.err.contains("usage: ostrel-cli dns")) << run.err.toStdString();
+    }
+    EXPECT_EQ(cli({}, QStringLiteral("history")).out, history) << "no task was stored";
+}
+
+// The options are stored with the task: its rerun asks the same again.
+TEST_F(DnsLookupInNamespace, RerunAsksWithTheTasksOptions)
+{
+    const Run first = cli({"full.ostrel.test", "--type", "TXT", "--tcp"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QString id = QJsonDocument::fromJson(cli({"--json"}, QStringLiteral("history")).out.split(u'\n').constFirst().toUtf8())
+                           .object()
+                           .value("id")
+                           .toVariant()
+                           .toString();
+    const Run rerun = cli({"rerun", id}, QStringLiteral("history"));
+    EXPECT_EQ(rerun.status, 0) << rerun.err.toStdString();
+    EXPECT_EQ(rerun.out.toStdString(), first.out.toStdString());
+    EXPECT_TRUE(rerun.out.contains("IN TXT")) << rerun.out.toStdString();
+}
 
 TEST_F(DnsLookupInNamespace, OneEngineLooksUpOnlyOnce)
 {

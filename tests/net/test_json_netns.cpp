@@ -127,7 +127,7 @@ TEST_F(JsonHostTools, EveryCommandMatchesTheSchema)
 
     // A name that does not exist says so, apart from a server that does not answer.
     const CliResult missing = cli({"dns", "none.ostrel.test", "--json"});
-    EXPECT_TRUE(missing.out.startsWith("{\"type\":\"no_response\",\"reason\":\"no_such_name\"}\n"))
+    EXPECT_TRUE(missing.out.startsWith("{\"type\":\"no_response\",\"reason\":\"no_such_name\",\"text\":\"NXDOMAIN\"}\n"))
         << missing.out.toStdString();
 }
 

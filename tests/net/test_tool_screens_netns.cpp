@@ -144,7 +144,7 @@ TEST_F(ToolScreensNetns, DnsLogsTheHeaderOnceAndDropsAStoppedLookup)
     ASSERT_TRUE(runEnded(2));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.transcript.startsWith("Start DNS Lookup\nHost: second.example\n")) << ui.transcript.toStdString();
-    EXPECT_TRUE(ui.transcript.endsWith("No Response. (the DNS server did not answer or failed)"));
+    EXPECT_TRUE(ui.transcript.endsWith("No Response. (time-out)"));
     const QByteArray firstLog = readFile(screen.taskItem->logfilePath());
     EXPECT_TRUE(firstLog.startsWith(logHeader() + header("second.example")));
     EXPECT_TRUE(firstLog.endsWith("\n\n" + ui.transcript.toUtf8()));
@@ -247,7 +247,7 @@ TEST_F(ToolScreensNetns, CliCommandsRecordTheirRuns)
     EXPECT_EQ(cli({"traceroute", "127.0.0.1"}, &out), 0);
     EXPECT_TRUE(kLoopbackTrace.match(out).hasMatch()) << out.toStdString();
     EXPECT_EQ(cli({"dns", "host.example", "--save"}, &out), 1);
-    EXPECT_TRUE(out.endsWith("No Response. (the DNS server did not answer or failed)\n")) << out.toStdString();
+    EXPECT_TRUE(out.endsWith("No Response. (time-out)\n")) << out.toStdString();
     EXPECT_EQ(cli({"whois", "example.test", "--server", "127.0.0.2"}, &out), 0);
     EXPECT_EQ(out, "chosen answer\n");
     EXPECT_EQ(cli({"whois", "example.test", "--server", "127.0.0.9"}, &out), 1);

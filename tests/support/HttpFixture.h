@@ -65,6 +65,15 @@ public:
         m_status = status;
         m_body = body;
     }
+    // The answer to one path (the request line's, query included), in place of the set
+    // mode's: a status, extra header lines ("Location: …\r\n") and a body.
+    void setAnswerFor(const QByteArray &path, int status, const QByteArray &body, const QByteArray &headers = {})
+    {
+        std::lock_guard guard(m_mutex);
+        m_pathAnswers[path] = {status, headers, body};
+    }
+    // The PEM file of the certificate presented with TLS, for a client to trust.
+    QString certificateFile() const { return m_certDir.filePath("cert.pem"); }
     int requests() const { std::lock_guard guard(m_mutex); return m_requests; }
     int inFlight() const
     {
@@ -154,7 +163,7 @@ private:
     void answer(QTcpSocket *socket, const QByteArray &path)
     {
         Mode mode;
-        QByteArray status, body;
+        QByteArray status, headers, body;
         {
             // Writing may close the socket at once, which counts under the same lock.
             std::lock_guard guard(m_mutex);
@@ -164,10 +173,16 @@ private:
             mode = m_mode;
             status = QByteArray::number(m_status) + " Status\r\n";
             body = m_body;
+            if (const auto own = m_pathAnswers.find(path); own != m_pathAnswers.end()) {
+                mode = Mode::Answer;
+                status = QByteArray::number(own->second.status) + " Status\r\n";
+                headers = own->second.headers;
+                body = own->second.body;
+            }
         }
         switch (mode) {
         case Mode::Answer:
-            socket->write("HTTP/1.1 " + status + "Content-Length: " + QByteArray::number(body.size())
+            socket->write("HTTP/1.1 " + status + headers + "Content-Length: " + QByteArray::number(body.size())
                           + "\r\nConnection: close\r\n\r\n" + body);
             socket->disconnectFromHost();
             break;
@@ -228,4 +243,11 @@ private:
     QByteArray m_body = "ok";
     int m_requests = 0;
     std::map<QByteArray, InFlight> m_inFlight;
+    struct PathAnswer
+    {
+        int status;
+        QByteArray headers;
+        QByteArray body;
+    };
+    std::map<QByteArray, PathAnswer> m_pathAnswers;
 };

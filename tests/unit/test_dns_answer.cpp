@@ -52,7 +52,8 @@ QByteArray reply(const std::vector<Record> &records)
 // The reply placed so that it ends where 128 KiB that nobody may read begin (more than a
 // record's 16-bit length can reach): a read past the message's end stops the test at
 // once instead of printing what lies beyond it.
-QByteArray linesOfReplyAtThePageEnd(const QByteArray &message)
+QByteArray linesOfReplyAtThePageEnd(const QByteArray &message,
+                                     const QList<quint16> &types = CDnsLookupOptions::defaultTypes())
 {
     const size_t page = size_t(::sysconf(_SC_PAGESIZE));
     const size_t guard = 128 * 1024;
@@ -62,7 +63,7 @@ QByteArray linesOfReplyAtThePageEnd(const QByteArray &message)
     EXPECT_EQ(::mprotect(base + page, guard, PROT_NONE), 0);
     unsigned char *start = base + page - size_t(message.size());
     std::memcpy(start, message.constData(), size_t(message.size()));
-    const QByteArray lines = CDNSWrapper::answerRecordsText(start, int(message.size()));
+    const QByteArray lines = CDNSWrapper::answerRecordsText(start, int(message.size()), types);
     ::munmap(pages, page + guard);
     return lines;
 }
@@ -102,6 +103,63 @@ TEST(DnsAnswer, OtherTypesAndOverlongRecordsAreSkipped)
     };
     for (const Case &c : cases)
         EXPECT_EQ(linesOfReplyAtThePageEnd(reply(c.records)).toStdString(), aLine) << c.what;
+}
+
+QList<quint16> everyType()
+{
+    return *CDnsLookupOptions::parseTypes(CDnsLookupOptions::typeNames().join(u','));
+}
+
+QByteArray characterString(const QByteArray &text)
+{
+    return char(text.size()) + text;
+}
+
+struct TypeCase
+{
+    const char *what;
+    Record record;
+    const char *line;   // "" when the record must be skipped
+};
+
+// Each type a user may ask for, well formed and malformed, when all types are asked.
+TEST(DnsAnswer, EachAskedTypeWellFormedOrSkipped)
+{
+    const QByteArray soaNames = wireName("ns1.ostrel.test") + wireName("root.ostrel.test");
+    const QByteArray soaNumbers = u32(7) + u32(3600) + u32(600) + u32(86400) + u32(60);
+    const QByteArray caa = QByteArray("\0\x05issue", 7) + "ca.ostrel.test";
+    const TypeCase cases[] = {
+        {"TXT of two strings", {16, characterString("v=spf1 -all") + characterString("x")},
+         "t.ostrel.test.\t\t1H IN TXT\t\"v=spf1 -all\" \"x\"\n"},
+        {"TXT whose string runs past the record", {16, QByteArray("\x09short", 6)}, ""},
+        {"TXT without data", {16, QByteArray()}, ""},
+        {"NS", {2, wireName("ns1.ostrel.test")}, "t.ostrel.test.\t\t1H IN NS\tns1.ostrel.test.\n"},
+        {"NS name with bytes after it", {2, wireName("ns1.ostrel.test") + 'x'}, ""},
+        {"CNAME", {5, wireName("other.ostrel.test")}, "t.ostrel.test.\t\t1H IN CNAME\tother.ostrel.test.\n"},
+        {"PTR", {12, wireName("host.ostrel.test")}, "t.ostrel.test.\t\t1H IN PTR\thost.ostrel.test.\n"},
+        {"PTR without data", {12, QByteArray()}, ""},
+        {"SOA on one line", {6, soaNames + soaNumbers},
+         "t.ostrel.test.\t\t1H IN SOA\tns1.ostrel.test. root.ostrel.test. 7 3600 600 86400 60\n"},
+        {"SOA one number short", {6, soaNames + soaNumbers.chopped(4)}, ""},
+        {"SRV", {33, u16(10) + u16(20) + u16(5060) + wireName("sip.ostrel.test")},
+         "t.ostrel.test.\t\t1H IN SRV\t10 20 5060 sip.ostrel.test.\n"},
+        {"SRV without a target", {33, u16(10) + u16(20) + u16(5060)}, ""},
+        {"CAA", {257, caa}, "t.ostrel.test.\t\t1H IN CAA\t0 issue \"ca.ostrel.test\"\n"},
+        {"CAA with quotes in its value", {257, QByteArray("\x80\x05iodef", 7) + "a\"b"},
+         "t.ostrel.test.\t\t1H IN CAA\t128 iodef \"a\\\"b\"\n"},
+        {"CAA whose tag runs past the record", {257, QByteArray("\0\x09issue", 7)}, ""},
+        {"CAA without a tag", {257, QByteArray("\0\0", 2)}, ""},
+    };
+    for (const TypeCase &c : cases)
+        EXPECT_EQ(linesOfReplyAtThePageEnd(reply({c.record}), everyType()).toStdString(), c.line) << c.what;
+}
+
+// Records of types not asked are left out, whatever they are.
+TEST(DnsAnswer, OnlyTheAskedTypesArePrinted)
+{
+    const QByteArray message = reply({{1, kA}, {16, characterString("text")}, {15, kMX}});
+    EXPECT_EQ(linesOfReplyAtThePageEnd(message, {16}).toStdString(), "t.ostrel.test.\t\t1H IN TXT\t\"text\"\n");
+    EXPECT_EQ(linesOfReplyAtThePageEnd(message, {28}).toStdString(), "");
 }
 
 // The fuzzing input that found the TSIG over-read, from the committed corpus.

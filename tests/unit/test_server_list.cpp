@@ -208,7 +208,7 @@ TEST_F(TempHomeTest, CommandLineHelpAndVersion)
         {{"history", "--help"}, 0, "usage: ostrel-cli history [--json]\n"},
         {{"servers", "-h"}, 0, "usage: ostrel-cli servers list [--search TEXT] [--json]\n"},
         {{"ping", "127.0.0.1", "--help"}, 0, "usage: ostrel-cli ping HOST [--count N] [--interval S] [--size B] [--timeout S] [--save] [--json]\n"},
-        {{"whois", "--help"}, 0, "usage: ostrel-cli whois QUERY [--server S] [--save] [--json]\n"},
+        {{"whois", "--help"}, 0, "usage: ostrel-cli whois QUERY [--server S | --rdap] [--save] [--json]\n"},
         {{"nonsense", "--help"}, 2, ""},
     };
     for (const Case &c : cases) {

@@ -91,6 +91,15 @@ ToolSessionPage {
         }
     }
 
+    Button {
+        objectName: "askOverRdapButton"
+        visible: whoisPage.whois.offersRdap
+        text: Strings.text("WhoisView_Ask_Over_RDAP_Key")
+        font.pixelSize: 15
+        Accessible.name: text
+        onClicked: whoisPage.whois.askOverRdap()
+    }
+
     Connections {
         target: whoisPage.whois
         function onEditingEndRequested() {
