@@ -23,6 +23,7 @@ Rectangle {
         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
         text: Strings.text("Toolbar_Button_Remove_Key")
         onClicked: toolbar.removeClicked()
+        KeyTip { name: parent.text; keys: "Del"; hovered: parent.hovered }
     }
     Button {
         objectName: "listSelectToggle"

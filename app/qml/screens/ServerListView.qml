@@ -30,6 +30,8 @@ TickedListPage {
                     page.servers.beginSearch()
             }
             onTextEdited: page.servers.changeSearch(text)
+            KeyTip { name: search.placeholderText; keys: "Ctrl+F"; hovered: search.hovered }
+            Shortcut { sequence: StandardKey.Find; enabled: page.visible; onActivated: search.forceActiveFocus() }
             onAccepted: page.servers.submitSearch()
             Connections {
                 target: page.servers
