@@ -19,11 +19,12 @@ Rectangle {
         color: Theme.separator
     }
     Button {
+        id: removeButton
         objectName: "listRemoveButton"
         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
         text: Strings.text("Toolbar_Button_Remove_Key")
         onClicked: toolbar.removeClicked()
-        KeyTip { name: parent.text; keys: "Del"; hovered: parent.hovered }
+        KeyTip { name: removeButton.text; keys: "Del"; hovered: removeButton.hovered }
     }
     Button {
         objectName: "listSelectToggle"

@@ -20,7 +20,8 @@ FocusScope {
 
     // The keyboard's row; the empty-list row opens nothing.
     function openCurrent() {
-        if (list.currentItem && !list.currentItem.empty)
+        const row = list.currentItem as TickListRow
+        if (row && !row.empty)
             page.session.open(list.currentIndex)
     }
 

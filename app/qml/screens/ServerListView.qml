@@ -31,7 +31,7 @@ TickedListPage {
             }
             onTextEdited: page.servers.changeSearch(text)
             KeyTip { name: search.placeholderText; keys: "Ctrl+F"; hovered: search.hovered }
-            Shortcut { sequence: StandardKey.Find; enabled: page.visible; onActivated: search.forceActiveFocus() }
+            Shortcut { sequence: "Ctrl+F"; enabled: page.visible; onActivated: search.forceActiveFocus() }
             onAccepted: page.servers.submitSearch()
             Connections {
                 target: page.servers
