@@ -18,10 +18,13 @@ FocusScope {
     signal rightClicked()
     readonly property alias list: list
 
-    // The keyboard's row; the empty-list row opens nothing.
-    function openCurrent() {
+    // The keyboard's row; none on the empty-list row, which opens nothing.
+    readonly property TickListRow keyboardRow: {
         const row = list.currentItem as TickListRow
-        if (row && !row.empty)
+        return row && !row.empty ? row : null
+    }
+    function openCurrent() {
+        if (page.keyboardRow)
             page.session.open(list.currentIndex)
     }
 
@@ -67,7 +70,7 @@ FocusScope {
             objectName: "listFocusRing"
             z: 2
             color: "transparent"
-            visible: list.activeFocus // qmllint disable unqualified
+            visible: list.activeFocus && page.keyboardRow !== null // qmllint disable unqualified
             border { color: Theme.accent; width: 2 }
         }
         delegate: TickListRow {

@@ -90,7 +90,8 @@ TEST_P(ListKeysGui, ArrowsDeleteEnterAndFind)
     for (const auto &move : moves) {
         press(move.key);
         EXPECT_EQ(list->property("currentIndex").toInt(), move.row);
-        EXPECT_EQ(ring->y(), itemIn("recentTaskPage", QByteArray("listRow" + QByteArray::number(move.row)).constData())->y());
+        QQuickItem *row = itemIn("recentTaskPage", QByteArray("listRow" + QByteArray::number(move.row)).constData());
+        EXPECT_TRUE(waitFor([&] { return ring->y() == row->y(); })) << "the ring stays off row " << move.row;
     }
 
     // Delete asks the toolbar's question for one task; cancelled, both stay; confirmed,
