@@ -2,9 +2,12 @@
 // real pings on loopback, the recent task list moves its keyboard row with the arrows
 // under a focus ring, Delete asks the removal question and removes the row only once it
 // is confirmed, and Enter opens the row; Ctrl+F puts the keyboard in the server search.
+// Start, Delete and the search tell their keys in their tooltips.
 #include "core/CDatabaseWrapper.h"
 #include "support/IcmpAccess.h"
 #include "support/ShellTest.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,15 @@ protected:
         ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostField") && transcript().isEmpty(); }));
         ASSERT_TRUE(settled(phone() ? "phoneStack" : "detailStack"));
         typeInto("hostField", host);
+        const struct
+        {
+            QQuickItem *control;
+            const char *tip;
+        } tips[] = {{startStop(), "Start (Enter)"},
+                    {itemIn("toolPage", "helpButton"), "Help (F1)"},
+                    {itemIn("toolPage", "transcriptArea"), "Zoom (Ctrl +/\u2212)"}};
+        for (const auto &tip : tips)
+            EXPECT_TRUE(showsTip(tip.control, QString::fromUtf8(tip.tip))) << tip.tip;
         tap(startStop());
         ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
         tap(startStop());
@@ -48,6 +60,23 @@ protected:
         tap(item(row));
         ASSERT_TRUE(waitFor([&] { return visibleOnScreen(page); }));
         ASSERT_TRUE(settled(menuStack()));
+    }
+    // Rests the pointer on a control until a tooltip with that text is drawn.
+    bool showsTip(QQuickItem *control, const QString &tip)
+    {
+        if (!control)
+            return false;
+        QTest::mouseMove(window, control->mapToScene(QPointF(control->width() / 2, control->height() / 2)).toPoint());
+        return waitFor([&] { return hasText(window->contentItem(), tip); });
+    }
+    static bool hasText(QQuickItem *root, const QString &text)
+    {
+        if (!root->isVisible())
+            return false;
+        if (root->property("text").toString() == text)
+            return true;
+        const auto children = root->childItems();
+        return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return hasText(child, text); });
     }
     QString rowTitle(int row) const
     {
@@ -70,12 +99,14 @@ TEST_P(ListKeysGui, ArrowsDeleteEnterAndFind)
     EXPECT_FALSE(search->hasActiveFocus());
     press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(search->hasActiveFocus());
+    EXPECT_TRUE(showsTip(search, "Search (Ctrl+F)"));
     tap(itemIn("serverListPage", "navLeftButton"));
     ASSERT_TRUE(settled(menuStack()));
 
     ASSERT_NO_FATAL_FAILURE(openFromMenu("toolMenuRow8", "recentTaskPage"));
     ASSERT_TRUE(waitFor([&] { return rowTitle(1) == "127.0.0.1"; }));
     EXPECT_EQ(rowTitle(0), "127.0.0.2");
+    EXPECT_TRUE(showsTip(itemIn("recentTaskPage", "listRemoveButton"), "Delete (Del)"));
     QQuickItem *list = itemIn("recentTaskPage", "tickedList");
     list->forceActiveFocus();
     QQuickItem *ring = findItem(list, QLatin1String("listFocusRing"), false);
