@@ -1,5 +1,5 @@
-// The lists through the keyboard on the real scene offscreen, in both layouts: after two
-// real pings on loopback, the recent task list moves its keyboard row with the arrows
+// The lists through the keyboard on the real scene offscreen, in both layouts: the menu
+// opens a row with Space; after two real pings on loopback, the recent task list moves its keyboard row with the arrows
 // under a focus ring, Delete asks the removal question and removes the row only once it
 // is confirmed, and Enter opens the row; Ctrl+F puts the keyboard in the server search.
 // Start, Delete and the search tell their keys in their tooltips.
@@ -91,8 +91,15 @@ TEST_P(ListKeysGui, ArrowsDeleteEnterAndFind)
     ASSERT_NO_FATAL_FAILURE(pingFromMenu("127.0.0.1"));
     ASSERT_NO_FATAL_FAILURE(pingFromMenu("127.0.0.2"));
 
-    // Ctrl+F from anywhere on the server list puts the keyboard in its search field.
-    ASSERT_NO_FATAL_FAILURE(openFromMenu("toolMenuRow7", "serverListPage"));
+    // The menu's arrows and Space open Servers; there Ctrl+F puts the keyboard in the
+    // search field from anywhere on the list.
+    QQuickItem *menu = item("toolMenuList");
+    menu->forceActiveFocus();
+    for (int row = 0; row < 7; ++row)
+        press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("serverListPage"); }));
+    ASSERT_TRUE(settled(menuStack()));
     QQuickItem *search = item("serverSearchField");
     ASSERT_TRUE(search);
     itemIn("serverListPage", "tickedList")->forceActiveFocus();
