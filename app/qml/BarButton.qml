@@ -10,6 +10,8 @@ Item {
     property string icon
     // What a screen reader says for a glyph-only button.
     property string name
+    // The keyboard shortcut its tooltip shows; no tooltip when empty.
+    property string keys
     signal clicked()
 
     visible: text !== "" || icon !== ""
@@ -53,6 +55,8 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
+        hoverEnabled: true
         onClicked: button.clicked()
     }
+    KeyTip { name: button.Accessible.name; keys: button.keys; hovered: area.containsMouse }
 }

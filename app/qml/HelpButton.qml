@@ -21,7 +21,8 @@ Rectangle {
         font.pixelSize: 15
         font.bold: true
     }
-    MouseArea { id: area; anchors { fill: parent; margins: -6 } onClicked: ToolHelp.show(button.tool) }
+    MouseArea { id: area; anchors { fill: parent; margins: -6 } hoverEnabled: true; onClicked: ToolHelp.show(button.tool) }
+    KeyTip { name: button.Accessible.name; keys: "F1"; hovered: area.containsMouse }
     Shortcut {
         sequence: "F1"
         enabled: button.visible

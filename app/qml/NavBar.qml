@@ -12,6 +12,7 @@ Rectangle {
     property string rightText
     property string rightIcon
     property string rightName
+    property alias rightKeys: rightButton.keys
     readonly property alias leftButton: leftButton
     readonly property alias rightButton: rightButton
     // Where Tab goes from each button, when not in the window's order.

@@ -19,10 +19,14 @@ Rectangle {
         color: Theme.separator
     }
     Button {
+        id: removeButton
         objectName: "listRemoveButton"
         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
         text: Strings.text("Toolbar_Button_Remove_Key")
         onClicked: toolbar.removeClicked()
+        // The tooltip needs the pointer's rest even where the platform shows no hover.
+        hoverEnabled: true
+        KeyTip { name: removeButton.text; keys: "Del"; hovered: removeButton.hovered }
     }
     Button {
         objectName: "listSelectToggle"

@@ -2,8 +2,9 @@ import QtQuick
 import Ostrel
 
 // A list screen with ticks (TickedListModel): title bar with Back, the rows, the toolbar
-// with Delete and the select toggle, and the progress overlay while a step runs. Delete
-// on the keyboard asks to remove the ticked rows. A page puts its own items (a search
+// with Delete and the select toggle, and the progress overlay while a step runs. The
+// arrows move the keyboard's row, Enter or Space opens it; Delete asks to remove the
+// ticked rows, or with none ticked the keyboard's row. A page puts its own items (a search
 // field) above the rows through header, and may give the title bar a right button.
 FocusScope {
     id: page
@@ -17,8 +18,23 @@ FocusScope {
     signal rightClicked()
     readonly property alias list: list
 
+    // The keyboard's row; none on the empty-list row, which opens nothing.
+    readonly property TickListRow keyboardRow: {
+        const row = list.currentItem as TickListRow
+        return row && !row.empty ? row : null
+    }
+    function openCurrent() {
+        if (page.keyboardRow)
+            page.session.open(list.currentIndex)
+    }
+
     focus: true
-    Keys.onDeletePressed: page.session.removeTicked()
+    Keys.onDeletePressed: {
+        if (page.session.unselects || !list.activeFocus)
+            page.session.removeTicked()
+        else
+            page.session.swipeRemove(list.currentIndex)
+    }
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
@@ -43,7 +59,20 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: headerArea.bottom; bottom: toolbar.top }
         clip: true
         focus: true
+        activeFocusOnTab: true
         model: page.session
+        Keys.onReturnPressed: page.openCurrent()
+        Keys.onEnterPressed: page.openCurrent()
+        Keys.onSpacePressed: page.openCurrent()
+        highlightFollowsCurrentItem: true
+        highlightMoveDuration: 0
+        highlight: Rectangle {
+            objectName: "listFocusRing"
+            z: 2
+            color: "transparent"
+            visible: list.activeFocus && page.keyboardRow !== null // qmllint disable unqualified
+            border { color: Theme.accent; width: 2 }
+        }
         delegate: TickListRow {
             width: ListView.view.width
             baseHeight: page.session.rowHeight // qmllint disable unqualified

@@ -36,7 +36,7 @@ Item {
         clip: true
         model: MenuModel
         boundsBehavior: Flickable.StopAtBounds
-        // The keyboard moves through the rows with the arrows and opens one with Enter.
+        // The keyboard moves through the rows with the arrows and opens one with Enter or Space.
         activeFocusOnTab: true
         Accessible.role: Accessible.List
         Accessible.name: "Ostrel Pro"
@@ -44,6 +44,7 @@ Item {
         onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
         Keys.onReturnPressed: MenuModel.choose(currentIndex)
         Keys.onEnterPressed: MenuModel.choose(currentIndex)
+        Keys.onSpacePressed: MenuModel.choose(currentIndex)
         highlightFollowsCurrentItem: true
         highlight: Rectangle {
             z: 2

@@ -39,6 +39,8 @@ Item {
         else
             startItem().forceActiveFocus()
     }
+    // Enter in a field starts a run, Escape stops it.
+    readonly property string startStopKeys: page.session.running ? "Esc" : "Enter"
     function startItem() { return AppShell.tablet ? startStop : bar.rightButton }
     // After Start: Export when there is a log to export, then the transcript.
     function afterStart() { return exportButton.visible ? exportButton : transcriptArea }
@@ -60,6 +62,7 @@ Item {
         onLeftClicked: AppShell.goBack()
         onRightClicked: AppShell.tablet ? page.session.close() : page.session.startStop()
         rightName: AppShell.tablet ? "" : page.session.startStopTitle
+        rightKeys: AppShell.tablet ? "" : page.startStopKeys
         leftTabTarget: AppShell.tablet ? null : hostField
         rightTabTarget: AppShell.tablet ? null : page.afterStart()
     }
@@ -123,7 +126,8 @@ Item {
                     font.bold: true
                 }
                 FocusRing { target: startStop }
-                MouseArea { id: startArea; anchors.fill: parent; onClicked: page.session.startStop() }
+                MouseArea { id: startArea; anchors.fill: parent; hoverEnabled: true; onClicked: page.session.startStop() }
+                KeyTip { name: page.session.startStopTitle; keys: page.startStopKeys; hovered: startArea.containsMouse }
             }
         }
         HostSuggestions { session: page.session; field: hostField; width: hostField.width }

@@ -29,6 +29,9 @@ FocusScope {
     Shortcut { sequence: "Ctrl+-"; enabled: area.visible; onActivated: Settings.zoomTranscript(-1) }
     Shortcut { sequence: "Ctrl+0"; enabled: area.visible; onActivated: Settings.zoomTranscript(0) }
 
+    HoverHandler { id: hover }
+    KeyTip { name: Strings.text("Transcript_Zoom_Key"); keys: "Ctrl +/\u2212"; hovered: hover.hovered }
+
     Keys.onPressed: event => {
         if (event.matches(StandardKey.SelectAll)) {
             area.selectAll()

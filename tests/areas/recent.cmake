@@ -10,3 +10,6 @@ add_dependencies(unit_history_cli ostrel-cli)
 # The recent task list through the real scene offscreen, phone and tablet.
 ostrel_add_test(gui_recent_screen gui gui/test_recent_screen.cpp)
 target_link_libraries(gui_recent_screen PRIVATE ostrel_gui)
+# The recent task and server lists through the keyboard, after real runs on loopback.
+ostrel_add_test(gui_list_keys gui gui/test_list_keys.cpp)
+target_link_libraries(gui_list_keys PRIVATE ostrel_gui)

@@ -30,6 +30,10 @@ TickedListPage {
                     page.servers.beginSearch()
             }
             onTextEdited: page.servers.changeSearch(text)
+            // The tooltip needs the pointer's rest even where the platform shows no hover.
+            hoverEnabled: true
+            KeyTip { name: search.placeholderText; keys: "Ctrl+F"; hovered: search.hovered }
+            Shortcut { sequence: "Ctrl+F"; enabled: page.visible; onActivated: search.forceActiveFocus() }
             onAccepted: page.servers.submitSearch()
             Connections {
                 target: page.servers
