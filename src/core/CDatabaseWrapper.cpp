@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -180,6 +181,16 @@ void bindTaskValues(SQLite::Statement &statement, const CTaskItem &item)
     bindText(statement, 13, item.toolOptions.storageText());
 }
 
+// The place of a column added by a later build, -1 in a table made before it.
+int laterColumn(SQLite::Statement &query, const char *name)
+{
+    for (int column = 0; column < query.getColumnCount(); ++column) {
+        if (std::strcmp(query.getColumnName(column), name) == 0)
+            return column;
+    }
+    return -1;
+}
+
 // The place of each column of a task row, looked up by name once per query.
 struct TaskColumns
 {
@@ -192,7 +203,7 @@ struct TaskColumns
           responseType(query.getColumnIndex("task_response_type")),
           response(query.getColumnIndex("task_response_string")),
           responseMD5(query.getColumnIndex("task_param1")), logName(query.getColumnIndex("task_param2")),
-          uuid(query.getColumnIndex("task_param3")), options(query.getColumnIndex("task_param4"))
+          uuid(query.getColumnIndex("task_param3")), options(laterColumn(query, "task_param4"))
     {
     }
     int id, url, port, type, status, date, interval, timeout, responseType, response, responseMD5,
@@ -216,7 +227,8 @@ void readTaskRow(SQLite::Statement &query, const TaskColumns &column, CTaskItem 
     item.smResponseStr = readText(query.getColumn(column.response));
     item.smResponseStrMD5 = readText(query.getColumn(column.responseMD5));
     item.strLogFileName = readText(query.getColumn(column.logName));
-    item.toolOptions = CToolOptions::fromStorageText(readText(query.getColumn(column.options)));
+    item.toolOptions = column.options < 0 ? CToolOptions()
+                                          : CToolOptions::fromStorageText(readText(query.getColumn(column.options)));
 }
 
 // Decodes the rows of task_tab one after another into one record, handed to visit after
