@@ -191,7 +191,7 @@ QList<CCustomRouter> CCustomRouter::getRoutes()
 {
     QList<CCustomRouter> routes;
     const rtmsg everyFamily {};
-    const CNetlinkRequest request(RTM_GETROUTE, NLM_F_DUMP, QByteArray(reinterpret_cast<const char *>(&everyFamily), sizeof everyFamily));
+    const CNetlinkRequest request(RTM_GETROUTE, NLM_F_DUMP, everyFamily);
     CNetlinkSocket(NETLINK_ROUTE).exchange(request, [&routes](const nlmsghdr &message) {
         if (message.nlmsg_type != RTM_NEWROUTE || message.nlmsg_len < NLMSG_LENGTH(sizeof(rtmsg)))
             return;

@@ -11,9 +11,8 @@
 CNeighbourTable CNeighbourTable::read()
 {
     CNeighbourTable table;
-    ndmsg everyFamily {};
-    const CNetlinkRequest request(RTM_GETNEIGH, NLM_F_DUMP,
-                                  QByteArray(reinterpret_cast<const char *>(&everyFamily), sizeof everyFamily));
+    const ndmsg everyFamily {};
+    const CNetlinkRequest request(RTM_GETNEIGH, NLM_F_DUMP, everyFamily);
     // An entry still being resolved, or one that failed, has no usable address.
     constexpr int kUnusable = NUD_INCOMPLETE | NUD_FAILED;
     CNetlinkSocket(NETLINK_ROUTE).exchange(request, [&table](const nlmsghdr &message) {

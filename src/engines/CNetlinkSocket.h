@@ -13,7 +13,12 @@ struct nlmsghdr;
 class CNetlinkRequest
 {
 public:
-    CNetlinkRequest(uint16_t type, uint16_t flags, const QByteArray &fixedHeader);
+    // The family's fixed header given as its struct (rtmsg, ndmsg, genlmsghdr).
+    template <typename FixedHeader>
+    CNetlinkRequest(uint16_t type, uint16_t flags, const FixedHeader &fixedHeader)
+        : CNetlinkRequest(type, flags, QByteArray(reinterpret_cast<const char *>(&fixedHeader), sizeof fixedHeader))
+    {
+    }
 
     void addAttribute(uint16_t type, const void *data, int length);
     uint16_t type() const { return m_type; }
@@ -21,6 +26,8 @@ public:
     const QByteArray &body() const { return m_body; }
 
 private:
+    CNetlinkRequest(uint16_t type, uint16_t flags, const QByteArray &fixedHeader);
+
     uint16_t m_type;
     uint16_t m_flags;
     QByteArray m_body;

@@ -32,12 +32,6 @@ bool isIPv4Address(const QString &text)
     return ::inet_pton(AF_INET, text.toLatin1().constData(), &address) == 1;
 }
 
-template <typename Header>
-QByteArray bytesOf(const Header &header)
-{
-    return QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
-}
-
 // The nl80211 family's number, asked of the generic netlink controller; -1 when the
 // kernel has no nl80211.
 int nl80211Family(CNetlinkSocket &socket)
@@ -45,7 +39,7 @@ int nl80211Family(CNetlinkSocket &socket)
     genlmsghdr header {};
     header.cmd = CTRL_CMD_GETFAMILY;
     header.version = 1;
-    CNetlinkRequest request(GENL_ID_CTRL, 0, bytesOf(header));
+    CNetlinkRequest request(GENL_ID_CTRL, 0, header);
     request.addAttribute(CTRL_ATTR_FAMILY_NAME, NL80211_GENL_NAME, int(sizeof NL80211_GENL_NAME));
     int family = -1;
     socket.exchange(request, [&family](const nlmsghdr &message) {
@@ -70,7 +64,7 @@ bool nl80211Request(uint8_t command, uint16_t flags, uint32_t interfaceIndex,
         return false;
     genlmsghdr header {};
     header.cmd = command;
-    CNetlinkRequest request(uint16_t(family), flags, bytesOf(header));
+    CNetlinkRequest request(uint16_t(family), flags, header);
     request.addAttribute(NL80211_ATTR_IFINDEX, &interfaceIndex, int(sizeof interfaceIndex));
     return socket.exchange(request, [&](const nlmsghdr &message) {
         if (message.nlmsg_type == family)
