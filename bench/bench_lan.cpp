@@ -17,7 +17,7 @@ DeviceNodePtr report(int host, const QDateTime &seen)
     node->ipAddress = QStringLiteral("192.168.1.%1").arg(host);
     node->macAddress = QStringLiteral("00:1A:2B:00:00:%1").arg(host, 2, 16, QLatin1Char('0')).toUpper();
     node->vendor = QStringLiteral("Ayecom Technology Co., Ltd.");
-    node->netbiosName = QStringLiteral("host%1").arg(host);
+    node->names.dnsName = QStringLiteral("host%1").arg(host);
     node->lastReloadTime = seen;
     return node;
 }

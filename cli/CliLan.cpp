@@ -28,7 +28,14 @@ CToolEvent deviceEvent(const CNetDeviceNode &device)
         .add("other_addresses", device.multiIPAddressArr.value_or(QStringList()))
         .add("ipv6_addresses", device.ipv6Addresses)
         .add("mac", device.macAddress)
-        .add("name", device.netbiosName)
+        .add("name", device.names.dnsName)
+        .add("mdns_name", device.names.mdnsName)
+        .add("mdns_services", device.names.mdnsServices)
+        .add("netbios_name", device.names.netbiosName)
+        .add("netbios_workgroup", device.names.netbiosWorkgroup)
+        .add("upnp_name", device.names.upnpFriendlyName)
+        .add("upnp_maker", device.names.upnpManufacturer)
+        .add("upnp_model", device.names.upnpModel)
         .add("vendor", device.vendor)
         .add("display_name", device.displayName)
         .add("note", device.displayNote)
@@ -125,7 +132,7 @@ private:
         // A device's names come from the network: one line each, whatever they hold.
         m_console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  %3  %4")
                                                               .arg(device.ipAddress, -15)
-                                                              .arg(device.macAddress, device.vendor, device.netbiosName)
+                                                              .arg(device.macAddress, device.vendor, device.names.bestName())
                                                               .trimmed()) + u'\n');
     }
 

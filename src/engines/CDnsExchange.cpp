@@ -111,24 +111,6 @@ bool readExactly(int fd, char *into, qsizetype size, const QDeadlineTimer &deadl
     return true;
 }
 
-// The reply to query from one server over UDP; empty when none came in time. Datagrams
-// that do not answer the query are dropped.
-QByteArray overUdp(const CDnsExchange::Server &server, const QByteArray &query, const QDeadlineTimer &deadline)
-{
-    const Socket socket(connectedSocket(server, SOCK_DGRAM, deadline));
-    if (socket.fd() < 0 || ::send(socket.fd(), query.constData(), size_t(query.size()), 0) != query.size())
-        return {};
-    QByteArray reply(65535, Qt::Uninitialized);
-    while (readableBefore(socket.fd(), deadline)) {
-        const ssize_t got = ::recv(socket.fd(), reply.data(), size_t(reply.size()), 0);
-        if (got < 0 && errno != EINTR && errno != EAGAIN)
-            return {};   // e.g. the port is closed (ICMP unreachable)
-        if (got >= 0 && CDnsExchange::answers(reply.left(got), query))
-            return reply.left(got);
-    }
-    return {};
-}
-
 QByteArray overTcp(const CDnsExchange::Server &server, const QByteArray &query, const QDeadlineTimer &deadline)
 {
     const Socket socket(connectedSocket(server, SOCK_STREAM, deadline));
@@ -215,6 +197,23 @@ QByteArray CDnsExchange::queryMessage(quint16 id, const QByteArray &name, quint1
         + bigEndian16(type) + bigEndian16(ns_c_in);
 }
 
+QByteArray CDnsExchange::exchangeOverUdp(const Server &server, const QByteArray &query, const QDeadlineTimer &deadline,
+                                         const std::function<bool(const QByteArray &)> &accepts)
+{
+    const Socket socket(connectedSocket(server, SOCK_DGRAM, deadline));
+    if (socket.fd() < 0 || ::send(socket.fd(), query.constData(), size_t(query.size()), 0) != query.size())
+        return {};
+    QByteArray reply(65535, Qt::Uninitialized);
+    while (readableBefore(socket.fd(), deadline)) {
+        const ssize_t got = ::recv(socket.fd(), reply.data(), size_t(reply.size()), 0);
+        if (got < 0 && errno != EINTR && errno != EAGAIN)
+            return {};   // e.g. the port is closed (ICMP unreachable)
+        if (got >= 0 && accepts(reply.left(got)))
+            return reply.left(got);
+    }
+    return {};
+}
+
 bool CDnsExchange::answers(const QByteArray &reply, const QByteArray &query)
 {
     // The question follows the header in both; a server repeats it, perhaps in other
@@ -243,7 +242,10 @@ CDnsExchange::Result CDnsExchange::ask(const QList<Server> &servers, const QByte
     for (const Server &server : servers) {
         for (int attempt = 0; attempt < patience.attempts; ++attempt) {
             const QDeadlineTimer deadline(patience.timeoutMs);
-            QByteArray reply = tcp ? overTcp(server, query, deadline) : overUdp(server, query, deadline);
+            QByteArray reply = tcp ? overTcp(server, query, deadline)
+                                   : exchangeOverUdp(server, query, deadline, [&query](const QByteArray &answer) {
+                                         return answers(answer, query);
+                                     });
             if (!reply.isEmpty() && !tcp && truncated(reply))
                 reply = overTcp(server, query, QDeadlineTimer(patience.timeoutMs));
             if (reply.isEmpty())

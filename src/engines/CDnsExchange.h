@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // One DNS question and its reply, over UDP or TCP, blocking the calling thread: the query
@@ -49,6 +51,11 @@ public:
     static QByteArray queryMessage(quint16 id, const QByteArray &name, quint16 type);
     // Whether reply answers query: its identifier, the QR bit and the same question.
     static bool answers(const QByteArray &reply, const QByteArray &query);
+    // One datagram to the server and the first reply that accepts takes, before the
+    // deadline; empty when none came or the port is closed. Datagrams accepts refuses are
+    // dropped. Blocks; DNS-like protocols over UDP (multicast DNS, NetBIOS) use it too.
+    static QByteArray exchangeOverUdp(const Server &server, const QByteArray &query, const QDeadlineTimer &deadline,
+                                      const std::function<bool(const QByteArray &reply)> &accepts);
     // "NXDOMAIN", "SERVFAIL", "REFUSED", … for an rcode.
     static QString rcodeName(int rcode);
 

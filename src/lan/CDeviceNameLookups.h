@@ -2,47 +2,50 @@
 
 #include <QHash>
 #include <QObject>
-#include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 
-// Reverse name lookups of device addresses, run off the UI thread so that a slow or silent
-// name server never stalls it. At most kMaxRunning lookups run at once, each on a thread
-// of its own started from the UI thread (so it shares that thread's network namespace);
-// the others wait their turn. Every lookup has its own time-out counted from its request:
-// when it passes, the lookup's answer is "no name", and a lookup still waiting then is
-// never started. Answers reach the caller on the UI thread through the event queue.
+// Lookups about devices (their names, by one source each), run off the UI thread so that
+// a slow or silent peer never stalls it. At most kMaxRunning lookups run at once, each on
+// a thread of its own started from the UI thread (so it shares that thread's network
+// namespace); the others wait their turn. Every lookup has the time-out given here,
+// counted from its request: when it passes, the lookup's answer is the empty result, and
+// a lookup still waiting then is never started. Answers reach the caller on the UI
+// thread through the event queue.
 class CDeviceNameLookups : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kMaxRunning = 8;
-    static constexpr int kTimeoutMs = 2000;
 
-    // The short name of a device (its reverse name up to the first "."); null when it has
-    // none. Blocks; any thread.
-    using Resolve = std::function<QString(const QString &address)>;
-    static QString reverseName(const QString &address);
+    explicit CDeviceNameLookups(int timeoutMs, QObject *parent = nullptr);
 
-    explicit CDeviceNameLookups(Resolve resolve = &CDeviceNameLookups::reverseName, QObject *parent = nullptr);
-
-    // Looks the address up; done gets the name (null for none) exactly once, later, on
-    // this object's thread.
-    void lookUp(const QString &address, std::function<void(const QString &name)> done);
+    // Runs work (blocking; on a thread of its own); done gets its result, or Result()
+    // after the time-out, exactly once, later, on this object's thread.
+    template <typename Result>
+    void lookUp(std::function<Result()> work, std::function<void(const Result &)> done)
+    {
+        // Written by the lookup's thread before its answer is queued; read only then.
+        auto result = std::make_shared<Result>();
+        start([work = std::move(work), result] { *result = work(); },
+              [done = std::move(done), result](bool answered) { done(answered ? *result : Result()); });
+    }
     // True when no answer is due.
     bool isIdle() const { return m_due.isEmpty(); }
 
 private:
     struct Request
     {
-        QString address;
-        std::function<void(const QString &)> done;
+        std::function<void()> work;
+        std::function<void(bool answered)> finish;
     };
+    void start(std::function<void()> work, std::function<void(bool answered)> finish);
     void startWaiting();
-    void answered(quint64 id, const QString &name);
+    void answered(quint64 id);
     void timedOut(quint64 id);
 
-    Resolve m_resolve;
+    const int m_timeoutMs;
     QHash<quint64, Request> m_due;   // by request number: answers still owed
     std::deque<quint64> m_waiting;   // requests not started yet, oldest first
     quint64 m_nextId = 0;

@@ -213,8 +213,8 @@ void CLanScanWrapper::ipToMac()
         if (macAddress.isEmpty())
             continue;
         const QStringList ipv6Addresses = neighbours.ipv6AddressesOf(macAddress);
-        m_names.lookUp(address, [this, address, macAddress, ipv6Addresses](const QString &name) {
-            const DeviceNodePtr node = makeDeviceNode(address, macAddress, name, QDateTime::currentDateTimeUtc());
+        m_identification.identify(address, [this, address, macAddress, ipv6Addresses](const CDeviceNames &names) {
+            const DeviceNodePtr node = makeDeviceNode(address, macAddress, names, QDateTime::currentDateTimeUtc());
             node->ipv6Addresses = ipv6Addresses;
             foundNodeIP(node);
             endWhenDone();
@@ -226,7 +226,7 @@ void CLanScanWrapper::ipToMac()
 void CLanScanWrapper::endWhenDone()
 {
     if (m_scanning && timerIterationNumber + baseAddressEnd >= kHighestHost && m_answered.isEmpty()
-        && m_names.isIdle())
+        && m_identification.isIdle())
         scanEndedWithCode(0);
 }
 
@@ -238,17 +238,17 @@ void CLanScanWrapper::foundNodeIP(const DeviceNodePtr &node)
 }
 
 DeviceNodePtr CLanScanWrapper::makeDeviceNode(const QString &address, const QString &macAddress,
-                                              const QString &name, const QDateTime &now) const
+                                              const CDeviceNames &names, const QDateTime &now) const
 {
     auto node = std::make_shared<CNetDeviceNode>();
     node->ipAddress = address;
     node->macAddress = macAddress.toUpper();
-    node->netbiosName = name;
+    node->names = names;
     node->lastReloadTime = now;
     node->vendor = getVendor(node->macAddress);
     node->reactive();
     // A hidden hardware address with an empty (not absent) name is shown as unknown.
-    if (node->macAddress == CNetDeviceNode::kPlaceholderMACAddress && !name.isNull() && name.isEmpty())
+    if (node->macAddress == CNetDeviceNode::kPlaceholderMACAddress && !names.dnsName.isNull() && names.dnsName.isEmpty())
         node->vendor = kUnknownVendor;
     return node;
 }
@@ -256,7 +256,9 @@ DeviceNodePtr CLanScanWrapper::makeDeviceNode(const QString &address, const QStr
 DeviceNodePtr CLanScanWrapper::makeLocalDeviceNode(const QString &address, const QString &macAddress,
                                                    const QDateTime &now) const
 {
-    DeviceNodePtr node = makeDeviceNode(address, macAddress, QSysInfo::machineHostName().section(u'.', 0, 0), now);
+    CDeviceNames names;
+    names.dnsName = QSysInfo::machineHostName().section(u'.', 0, 0);
+    DeviceNodePtr node = makeDeviceNode(address, macAddress, names, now);
     node->isLocalDevice = true;
     return node;
 }

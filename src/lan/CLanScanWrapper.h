@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDeviceNameLookups.h"
+#include "CDeviceIdentification.h"
 #include "CLanScanDelegate.h"
 #include "CNetworkNode.h"
 #include "CVendorTable.h"
@@ -17,7 +17,7 @@ struct CCurrentNetworkAnswer;
 // record of the current network up to date and sweeps the host numbers of its address
 // block with one echo probe per sweep step (0.1 s unless set otherwise), reporting the
 // scanning machine itself first and then each device that answers and whose hardware
-// address the neighbour table knows, once its name is looked up (off the UI thread).
+// address the neighbour table knows, once its names are looked up (off the UI thread).
 // Each sweep step reads the neighbour table once for all replies since the last step,
 // which also gives a device's IPv6 addresses (one echo to the link's IPv6 nodes at the
 // start fills the table with them).
@@ -68,10 +68,10 @@ public:
     static QByteArray wakeOnLanPayload(const std::array<uchar, 6> &hardwareAddress);
 
     QString getVendor(const QString &hardwareAddress) const { return macList.vendor(hardwareAddress); }
-    // The record a device report makes: the hardware address in upper case, the name
-    // (null for none), the vendor from the table, "Unknown" for a hidden address with an
-    // empty name; active.
-    DeviceNodePtr makeDeviceNode(const QString &address, const QString &macAddress, const QString &name,
+    // The record a device report makes: the hardware address in upper case, the names,
+    // the vendor from the table, "Unknown" for a hidden address with an empty (not null)
+    // DNS name; active.
+    DeviceNodePtr makeDeviceNode(const QString &address, const QString &macAddress, const CDeviceNames &names,
                                  const QDateTime &now) const;
     // The record of the scanning machine: its address and hardware address on the
     // network, its host name up to the first ".", marked as the local device.
@@ -133,5 +133,5 @@ private:
     std::optional<int> m_probeIntervalMs;
     float m_progress = 0;
     QStringList m_answered;   // replies waiting for the next neighbour-table read
-    CDeviceNameLookups m_names;
+    CDeviceIdentification m_identification;
 };

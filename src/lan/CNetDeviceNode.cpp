@@ -18,7 +18,7 @@ QCborMap CNetDeviceNode::encodeWithCoder() const
                        ? QCborValue(QCborArray::fromStringList(*multiIPAddressArr)) : QCborValue(nullptr));
     archive.insert(QLatin1String("kMACAddress"), text(macAddress));
     archive.insert(QLatin1String("kVendor"), text(vendor));
-    archive.insert(QLatin1String("kNetbiosName"), text(netbiosName));
+    names.encodeInto(archive);
     archive.insert(QLatin1String("kIsFileServer"), isFileServer);
     archive.insert(QLatin1String("kIsActive"), active);
     archive.insert(QLatin1String("kIsLocalDevice"), isLocalDevice);
@@ -38,7 +38,7 @@ std::shared_ptr<CNetDeviceNode> CNetDeviceNode::initWithCoder(const QCborMap &ar
     node->ipv6Addresses = readTextList(archive, "kIPv6Addresses").value_or(QStringList());
     node->macAddress = readText(archive, "kMACAddress");
     node->vendor = readText(archive, "kVendor");
-    node->netbiosName = readText(archive, "kNetbiosName");
+    node->names = CDeviceNames::decodeFrom(archive);
     node->isFileServer = readBool(archive, "kIsFileServer");
     node->active = readBool(archive, "kIsActive");
     node->isLocalDevice = readBool(archive, "kIsLocalDevice");
@@ -47,11 +47,6 @@ std::shared_ptr<CNetDeviceNode> CNetDeviceNode::initWithCoder(const QCborMap &ar
     node->displayName = readText(archive, "kDisplayName");
     node->displayNote = readText(archive, "kDisplayNote");
     return node;
-}
-
-const char *CNetDeviceNode::nameLabelKey() const
-{
-    return isLocalDevice ? "LanScan_Detail_View_Option_Host_Name_Key" : "LanScan_Detail_View_Option_Netbios_Key";
 }
 
 QString CNetDeviceNode::description() const
@@ -64,8 +59,8 @@ QString CNetDeviceNode::description() const
         text += labelled("LanScan_Detail_View_Option_IPv6Address_Key", address);
     text += labelled("LanScan_Detail_View_Option_MACAddress_Key", shownMACAddress());
     text += labelled("LanScan_Detail_View_Option_Vendor_Key", vendor);
-    if (!netbiosName.isEmpty())
-        text += labelled(nameLabelKey(), netbiosName);
+    for (const CDeviceNames::Shown &name : shownNames())
+        text += labelled(name.labelKey, name.value);
     if (isFileServer)
         text += labelled("LanScan_Detail_View_Option_FileServer_Key", LocalizedStrings::text(QStringLiteral("Alert_Button_Yes_Key")));
     text += LocalizedStrings::text(active ? QStringLiteral("LanScan_Detail_View_Option_Node_UP_Key")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CDeviceNames.h"
+
 #include <QCborMap>
 #include <QDateTime>
 #include <QString>
@@ -24,7 +26,7 @@ public:
     QStringList ipv6Addresses;                     // its IPv6 neighbours: the same hardware address
     QString macAddress;
     QString vendor;
-    QString netbiosName;
+    CDeviceNames names;
     QDateTime firstReloadTime;
     QDateTime lastReloadTime;
     QString displayName;
@@ -34,9 +36,10 @@ public:
     bool isActive() const { return active; }
     // The hardware address as shown and exported: the empty text for the placeholder.
     QString shownMACAddress() const { return macAddress == kPlaceholderMACAddress ? QString() : macAddress; }
-    // The strings-table key of what netbiosName holds: the host name of the local device,
-    // else the name the reverse lookup gave.
-    const char *nameLabelKey() const;
+    // The name a list shows: the user's own, else the best the device gave; null for none.
+    QString shownName() const { return displayName.isEmpty() ? names.bestName() : displayName; }
+    // The device's names, best first, each labelled with its source.
+    QList<CDeviceNames::Shown> shownNames() const { return names.shownValues(isLocalDevice); }
     void deactive() { active = false; }
     void reactive() { active = true; }
 

@@ -226,7 +226,9 @@ void CNetworkNode::updateNode(CNetDeviceNode &stored, const CNetDeviceNode &newN
         stored.ipAddress = newNode.ipAddress;
         if (!newNode.vendor.isNull())
             stored.vendor = newNode.vendor;
-        stored.netbiosName = newNode.netbiosName;
+        const CDeviceNames earlier = stored.names;
+        stored.names = newNode.names;
+        stored.names.keepEarlier(earlier);
         stored.isFileServer = newNode.isFileServer;
         stored.isLocalDevice = newNode.isLocalDevice;
         // A sighting without IPv6 neighbours keeps those seen before.

@@ -51,7 +51,6 @@ constexpr ValueRow kDeviceRows[] = {
     {"IPv6", "LanScan_Detail_View_Option_IPv6Address_Key"},
     {"MAC", "LanScan_Detail_View_Option_MACAddress_Key"},
     {"Vendor", "LanScan_Detail_View_Option_Vendor_Key"},
-    {"Netbios", "LanScan_Detail_View_Option_Netbios_Key"},
     {"FileServer", "LanScan_Detail_View_Option_FileServer_Key"},
     {"FirstSeen", "LanScan_Detail_View_Option_First_Seen_Key"},
     {"LastUpdate", "LanScan_Detail_View_Option_Last_Update_Key"},
@@ -64,6 +63,9 @@ constexpr ValueRow kDeviceRows[] = {
 // "Tool" and the task type.
 constexpr int32_t kDeviceTools[] = {TaskTypePing, TaskTypeTraceRoute, TaskTypePortScan};
 const QString kToolRowPrefix = QStringLiteral("Tool");
+
+// The rows of a device's names are named "Name:" and the place of the name in its list.
+const QString kNameRowPrefix = QStringLiteral("Name:");
 
 // The task type of a tool row; 0 for any other row.
 int32_t toolOfRow(const QString &identifier)
@@ -140,8 +142,8 @@ void CLanScanDetailViewController::reloadDataSource()
     for (qsizetype i = 0; i < device.ipv6Addresses.size(); ++i)
         rows << "IPv6";
     rows << "MAC" << "Vendor";
-    if (!device.netbiosName.isEmpty())
-        rows << "Netbios";
+    for (qsizetype i = 0; i < device.shownNames().size(); ++i)
+        rows << kNameRowPrefix + QString::number(i);
     if (device.isFileServer)
         rows << "FileServer";
     rows << "NodeIsUp" << "FirstSeen";
@@ -159,9 +161,8 @@ QString CLanScanDetailViewController::title() const
     // The user's own name first, as in the lists.
     if (networkInfo)
         return networkNode->displayName.isEmpty() ? networkNode->ssid : networkNode->displayName;
-    if (!deviceNode->displayName.isEmpty())
-        return deviceNode->displayName;
-    return deviceNode->netbiosName.isEmpty() ? deviceNode->ipAddress : deviceNode->netbiosName;
+    const QString name = deviceNode->shownName();
+    return name.isEmpty() ? deviceNode->ipAddress : name;
 }
 
 int CLanScanDetailViewController::rowCount() const
@@ -213,13 +214,17 @@ CLanScanDetailViewController::DetailRow CLanScanDetailViewController::rowFor(con
             shown.value = CLanScanViewController::ageText(deviceNode->lastReloadTime, QDateTime::currentDateTimeUtc());
         return shown;
     }
+    if (identifier.startsWith(kNameRowPrefix)) {
+        const CDeviceNames::Shown name = deviceNode->shownNames().value(identifier.mid(kNameRowPrefix.size()).toInt());
+        shown.label = name.labelKey ? text(name.labelKey) : QString();
+        shown.value = name.value;
+        return shown;
+    }
     if (const char *key = labelKeyOf(identifier))
         shown.label = text(key);
     // Labels that say what the record's value is.
     if (identifier == u"BSSID")
         shown.label = text(networkNode->hardwareAddressLabelKey());
-    else if (identifier == u"Netbios")
-        shown.label = text(deviceNode->nameLabelKey());
     if (networkInfo) {
         const CNetworkNode &network = *networkNode;
         if (identifier == u"NetWork")
@@ -246,8 +251,6 @@ CLanScanDetailViewController::DetailRow CLanScanDetailViewController::rowFor(con
         shown.value = device.shownMACAddress();
     else if (identifier == u"Vendor")
         shown.value = device.vendor;
-    else if (identifier == u"Netbios")
-        shown.value = device.netbiosName;
     else if (identifier == u"FileServer")
         shown.value = text("Alert_Button_Yes_Key");
     else if (identifier == u"FirstSeen")

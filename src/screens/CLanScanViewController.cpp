@@ -269,7 +269,7 @@ CLanScanViewController::DeviceRow CLanScanViewController::deviceRow(int row) con
     DeviceRow shown;
     shown.address = node.ipAddress;
     shown.hardwareAddress = node.shownMACAddress();
-    shown.name = node.displayName.isEmpty() ? node.netbiosName : node.displayName;
+    shown.name = node.shownName();
     shown.vendor = node.vendor;
     shown.active = node.isActive();
     shown.highlighted = node.highlight;

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTimer>
@@ -60,8 +63,8 @@ TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
     // Beside its IPv4 address, a device's IPv6 neighbour of the same hardware address.
     EXPECT_EQ(saved->nodeByIPAddress("198.18.7.243")->ipv6Addresses, QStringList({"fe80::21a:2bff:fe00:43"}));
     EXPECT_TRUE(first.out.contains("IPv6 Address: fe80::21a:2bff:fe00:43\nMAC Address: 00:1A:2B:00:00:43\n"));
-    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.244")->netbiosName, "printer");
-    EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.243")->netbiosName.isNull());
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.244")->names.dnsName, "printer");
+    EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.243")->names.dnsName.isNull());
 
     // The user names a device; then one host falls silent and another changes its card.
     const DeviceNodePtr printer = saved->nodeByIPAddress("198.18.7.244");
@@ -92,6 +95,47 @@ TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
     const CliResult networks = cliInClient({"networks"});
     EXPECT_TRUE(networks.out.startsWith("eth0  " + kGatewayMac + "  last scan ")) << networks.out.toStdString();
     EXPECT_TRUE(networks.out.endsWith("devices 3/4\n"));
+}
+
+// A device answering multicast DNS and NetBIOS questions is listed under the names it
+// gives, each labelled with its source; a device answering neither keeps its reverse name.
+TEST_F(LanNetns, DevicesAreNamedByWhatTheyAnswer)
+{
+    QProcess responder;
+    responder.start(QStringLiteral("ip"), {"netns", "exec", ns("a"), "python3", OSTREL_LAN_NAME_RESPONDER, "--mdns-name",
+                                           "studio", "--services", "_ipp._tcp,_ssh._tcp,_x-unknown._udp",
+                                           "--netbios-name", "STUDIO-PC", "--workgroup", "HOMENET"});
+    ASSERT_TRUE(responder.waitForReadyRead(10000)) << responder.readAllStandardError().toStdString();
+    ASSERT_EQ(responder.readLine().trimmed(), "ready");
+
+    const CliResult scan = cliInClient({"lanscan", "--json"});
+    responder.kill();
+    responder.waitForFinished();
+    ASSERT_EQ(scan.status, 0) << scan.err.toStdString();
+    QHash<QString, QJsonObject> devices;
+    for (const QString &line : scan.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (event.value("type") == "device")
+            devices.insert(event.value("address").toString(), event);
+    }
+    const QJsonObject studio = devices.value("198.18.7.243");
+    EXPECT_EQ(studio.value("mdns_name"), "studio") << scan.out.toStdString();
+    EXPECT_EQ(studio.value("mdns_services"), QJsonArray({"_ipp._tcp", "_ssh._tcp", "_x-unknown._udp"}));
+    EXPECT_EQ(studio.value("netbios_name"), "STUDIO-PC");
+    EXPECT_EQ(studio.value("netbios_workgroup"), "HOMENET");
+    const QJsonObject printer = devices.value("198.18.7.244");
+    EXPECT_EQ(printer.value("name"), "printer");
+    EXPECT_EQ(printer.value("mdns_name"), "");
+    EXPECT_EQ(printer.value("netbios_name"), "");
+
+    // The device's text, as "Copy text" gives it, from the saved network.
+    const NetworkNodePtr saved = CNetworkNode::loadSavedFile(kGatewayMac);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.243")->shownName(), "studio");
+    EXPECT_TRUE(saved->description().contains("Name (mDNS): studio\nServices (mDNS): printer, SSH, _x-unknown._udp\n"
+                                              "Name (NetBIOS): STUDIO-PC\nWorkgroup (NetBIOS): HOMENET\n"))
+        << saved->description().toStdString();
+    EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.244")->description().contains("DNS name: printer\n"));
 }
 
 // The guard lets through only namespaces made with `ip netns add`, never the machine's own
@@ -238,12 +282,12 @@ TEST_F(LanNetns, SilentNameServerNeverStallsTheEventLoop)
     engine->scanNetworkWithDelegate(&recorder);
     ASSERT_TRUE(waitFor([&] { return recorder.finished; }, 20000));
     // One lookup on the UI thread would hold it for the resolver's whole wait (seconds).
-    EXPECT_LT(longestGap, CDeviceNameLookups::kTimeoutMs / 2);
+    EXPECT_LT(longestGap, CDeviceIdentification::kDnsTimeoutMs / 2);
     EXPECT_TRUE(std::any_of(silentServers.begin(), silentServers.end(),
                             [](const auto &server) { return server->hasPendingDatagrams(); }))
         << "the lookups reached the silent name server";
     EXPECT_EQ(addressesOf(*network), QStringList({"198.18.7.241", "198.18.7.242", "198.18.7.243", "198.18.7.244"}));
-    EXPECT_TRUE(network->nodeByIPAddress("198.18.7.244")->netbiosName.isNull());
+    EXPECT_TRUE(network->nodeByIPAddress("198.18.7.244")->names.dnsName.isNull());
     EXPECT_EQ(network->reloadNodeCount, 4u);
 }
 

@@ -13,7 +13,7 @@ inline DeviceNodePtr deviceNode(const QString &address, const QString &mac = QSt
     auto node = std::make_shared<CNetDeviceNode>();
     node->ipAddress = address;
     node->macAddress = mac;
-    node->netbiosName = name;
+    node->names.dnsName = name;
     node->vendor = vendor;
     node->lastReloadTime = seen;
     return node;

@@ -58,11 +58,13 @@ TEST(LanReport, DeviceRecordFromAReport)
         {"AA:BB:CC:DD:EE:FF", "", "AA:BB:CC:DD:EE:FF", ""},
     };
     for (const Case &c : cases) {
-        const DeviceNodePtr node = engine->makeDeviceNode("10.0.0.7", c.mac, c.name, now);
+        CDeviceNames names;
+        names.dnsName = c.name;
+        const DeviceNodePtr node = engine->makeDeviceNode("10.0.0.7", c.mac, names, now);
         EXPECT_EQ(node->ipAddress, "10.0.0.7");
         EXPECT_EQ(node->macAddress, c.wantMac);
         EXPECT_EQ(node->vendor, c.wantVendor) << c.mac.toStdString() << " " << c.name.toStdString();
-        EXPECT_EQ(node->netbiosName.isNull(), c.name.isNull());
+        EXPECT_EQ(node->names.dnsName.isNull(), c.name.isNull());
         EXPECT_EQ(node->lastReloadTime, now);
         EXPECT_TRUE(node->isActive());
     }

@@ -78,7 +78,7 @@ TEST(LanMerge, RescanUpdatesInPlaceAndKeepsWhatTheUserGave)
     const QDateTime later = first.addDays(1);
     auto network = networkWith({"192.168.1.3", "192.168.1.20", "192.168.1.100"});
     const DeviceNodePtr stored = network->nodeByIPAddress("192.168.1.20");
-    stored->netbiosName = "old";
+    stored->names.dnsName = "old";
     stored->vendor = "Old Vendor";
     stored->displayName = "my name";
     stored->displayNote = "my note";
@@ -101,8 +101,8 @@ TEST(LanMerge, RescanUpdatesInPlaceAndKeepsWhatTheUserGave)
         network->deActiveAllNodes();
         EXPECT_EQ(network->replaceOrAddNode(deviceNode("192.168.1.20", c.mac, c.name, c.vendor, later)), stored);
         EXPECT_EQ(stored->macAddress, "00:11:22:33:44:55");
-        EXPECT_EQ(stored->netbiosName, c.wantName);
-        EXPECT_EQ(stored->netbiosName.isNull(), c.wantName.isNull());
+        EXPECT_EQ(stored->names.dnsName, c.wantName);
+        EXPECT_EQ(stored->names.dnsName.isNull(), c.wantName.isNull());
         EXPECT_EQ(stored->vendor, c.wantVendor);
         EXPECT_EQ(stored->displayName, "my name");
         EXPECT_EQ(stored->displayNote, "my note");
@@ -122,7 +122,7 @@ TEST(LanMerge, SecondReportInOneScanOnlyAddsTheAddressOnce)
         network->replaceOrAddNode(deviceNode("192.168.1.20", "AA:AA:AA:AA:AA:AA", "other", "Other", later));
     ASSERT_TRUE(stored->multiIPAddressArr.has_value());
     EXPECT_EQ(*stored->multiIPAddressArr, QStringList({"192.168.1.20"}));
-    EXPECT_TRUE(stored->netbiosName.isNull());
+    EXPECT_TRUE(stored->names.dnsName.isNull());
     EXPECT_EQ(stored->vendor, "");
     EXPECT_EQ(stored->lastReloadTime, later);
     EXPECT_NE(stored->firstReloadTime, later);
@@ -178,7 +178,7 @@ TEST(LanDescription, DeviceText)
     node->isFileServer = true;
     node->reactive();
     EXPECT_EQ(node->description(), "IP Address: 192.168.1.20\n\t\t192.168.1.21\nMAC Address: 00:1A:2B:3C:4D:5E\n"
-                                   "Vendor: Maker\nDNS Name: printer\nFile Server: Yes\nOnline\n"
+                                   "Vendor: Maker\nDNS name: printer\nFile Server: Yes\nOnline\n"
                                    "First Seen: " + display(node->firstReloadTime) + "\nLast Updated: "
                                    + display(node->lastReloadTime) + "\n");
     // The placeholder address shows empty; no name, no file server, offline.
@@ -229,7 +229,7 @@ protected:
         network->selected = true;
         const DeviceNodePtr device = network->nodeArr.first();
         device->multiIPAddressArr = QStringList({"192.168.1.4"});
-        device->netbiosName = "host";
+        device->names.dnsName = "host";
         device->vendor = "Maker";
         device->isFileServer = true;
         device->isLocalDevice = true;

@@ -85,7 +85,7 @@ TEST_F(LanScreens, SavedRecordShowsWithoutAScan)
     saved->reloadNodeCount = 2;
     saved->reloadTime = QDateTime::currentDateTimeUtc().addSecs(-150);
     saved->nodeArr[2]->macAddress = CNetDeviceNode::kPlaceholderMACAddress;
-    saved->nodeArr[2]->netbiosName = "nas";
+    saved->nodeArr[2]->names.dnsName = "nas";
     saved->nodeArr[2]->displayName = "";
     saved->nodeArr[1]->deactive();
 
@@ -160,7 +160,7 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     // and the file-server mark: the rows that go with them, the Offline age, and its title.
     nas.multiIPAddressArr = QStringList({"10.0.0.19"});
     nas.ipv6Addresses = QStringList({"fe80::9"});
-    nas.netbiosName = "nas";
+    nas.names.dnsName = "nas";
     nas.isFileServer = true;
     nas.lastReloadTime = first.addSecs(3600);
     nas.deactive();
@@ -171,7 +171,7 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     device.viewDidLoad();
     EXPECT_EQ(device.title(), "nas");
     EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "IPv6 Address=fe80::9", "MAC Address=",
-                                    "Vendor=", "DNS Name=nas", "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
+                                    "Vendor=", "DNS name=nas", "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
                                     "Last Updated=" + shownDate(nas.lastReloadTime)})
                   + kActions);
     const int online = ui.rowLabelled("Offline");
@@ -248,7 +248,7 @@ TEST_F(LanScreens, NameAndNoteAreSavedTrimmedAndTheShareFileHoldsTheDescription)
 {
     NetworkNodePtr network = networkWith({"10.0.0.1"});
     network->bSSID = "02:00:5e:10:00:01";
-    network->nodeArr[0]->netbiosName = "gw";
+    network->nodeArr[0]->names.dnsName = "gw";
     CLanScanDetailViewController detail(network, network->nodeArr[0]);
     RecordingLanScanDetailUI ui(detail);
     detail.setUI(&ui);
