@@ -156,11 +156,14 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
         EXPECT_EQ(ui.rows, c.rows);
     }
 
-    // Seen again more than a second later, now inactive, with a second address, an IPv6 neighbour, a name
-    // and the file-server mark: the rows that go with them, the Offline age, and its title.
+    // Seen again more than a second later, now inactive, with a second address, an IPv6 neighbour, names
+    // and the file-server mark: the rows that go with them (the best name first, each name labelled
+    // with its source), the Offline age, and its title (the best name).
     nas.multiIPAddressArr = QStringList({"10.0.0.19"});
     nas.ipv6Addresses = QStringList({"fe80::9"});
     nas.names.dnsName = "nas";
+    nas.names.mdnsName = "nas-box";
+    nas.names.netbiosName = "NAS";
     nas.isFileServer = true;
     nas.lastReloadTime = first.addSecs(3600);
     nas.deactive();
@@ -169,9 +172,10 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     RecordingLanScanDetailUI ui(device);
     device.setUI(&ui);
     device.viewDidLoad();
-    EXPECT_EQ(device.title(), "nas");
+    EXPECT_EQ(device.title(), "nas-box");
     EXPECT_EQ(ui.rows, QStringList({"IP Address=10.0.0.9", "=10.0.0.19", "IPv6 Address=fe80::9", "MAC Address=",
-                                    "Vendor=", "DNS name=nas", "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
+                                    "Vendor=", "Name (mDNS)=nas-box", "Name (NetBIOS)=NAS", "DNS name=nas",
+                                    "File Server=Yes", "Offline=1 hour ago", "First Seen=" + when,
                                     "Last Updated=" + shownDate(nas.lastReloadTime)})
                   + kActions);
     const int online = ui.rowLabelled("Offline");
@@ -185,6 +189,8 @@ TEST_F(LanScreens, DetailRowsFollowTheRecords)
     // action rows copy nothing.
     device.copyRowAtIndex(ui.rowLabelled("MAC Address"));
     EXPECT_EQ(ui.pasteboard, QString(""));
+    device.copyRowAtIndex(ui.rowLabelled("Name (NetBIOS)"));
+    EXPECT_EQ(ui.pasteboard, "NAS");
     device.copyRowAtIndex(1);
     EXPECT_EQ(ui.pasteboard, "10.0.0.19");
     device.copyRowAtIndex(ui.rowLabelled("Remove from List"));
