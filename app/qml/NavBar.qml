@@ -51,6 +51,7 @@ Rectangle {
                                                 rightButton.visible ? rightButton.width : 0) + 8)
         horizontalAlignment: Text.AlignHCenter
         text: bar.title
+        textFormat: Text.PlainText
         color: Theme.text
         font.pixelSize: 18
         font.bold: true

@@ -22,4 +22,5 @@ target_compile_definitions(net_lan_screens PRIVATE OSTREL_CLI="$<TARGET_FILE:ost
 ostrel_add_test(gui_lan_screen gui gui/test_lan_screen.cpp net/LanNetns.h)
 target_link_libraries(gui_lan_screen PRIVATE ostrel_gui)
 target_compile_definitions(gui_lan_screen PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
-    OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh")
+    OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh"
+    OSTREL_LAN_NAME_RESPONDER="${CMAKE_SOURCE_DIR}/tests/support/lan_name_responder.py")

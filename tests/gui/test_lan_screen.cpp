@@ -10,6 +10,8 @@
 #include "support/ShellTest.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <thread>
@@ -187,6 +189,46 @@ TEST_F(LanScreenGui, DeviceDetailRunsToolsOnTheDeviceAndAddsItToTheServers)
     tap(itemIn("serverEditPanel", "navRightButton"));
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("serverEditPanel"); }));
     EXPECT_TRUE(CDataSyncWrapper::getAllServers().contains("198.18.7.243"));
+}
+
+// A device's own names reach the screen as it gave them: the gateway's row and its
+// detail's title (the user named no other device) show its NetBIOS name, markup and all (never read as markup), and the detail labels
+// the name and the workgroup with their source.
+TEST_F(LanScreenGui, DeviceNamesShowAsGivenWithTheirSource)
+{
+    const QString markup = QStringLiteral("<b>STUDIO</b>");
+    QProcess responder;
+    responder.start(QStringLiteral("ip"), {"netns", "exec", ns("gw"), "python3", OSTREL_LAN_NAME_RESPONDER,
+                                           "--netbios-name", markup, "--workgroup", "HOMENET"});
+    ASSERT_TRUE(responder.waitForReadyRead(10000)) << responder.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openScanScreen());
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
+    responder.kill();
+    responder.waitForFinished();
+    // Text read as markup is narrower than the text itself (the tags are not drawn).
+    const auto showsPlain = [&](QQuickItem *text) {
+        if (!text || text->property("text").toString() != markup)
+            return false;
+        const QFontMetricsF metrics(text->property("font").value<QFont>());
+        return text->property("contentWidth").toReal() >= metrics.horizontalAdvance(markup) - 1;
+    };
+    QQuickItem *nameText = nullptr;
+    for (QQuickItem *child : item("lanDevice_198.18.7.241")->childItems()) {
+        if (child->property("text").toString() == markup)
+            nameText = child;
+    }
+    EXPECT_TRUE(showsPlain(nameText));
+
+    tap(item("lanDevice_198.18.7.241"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && settled("phoneStack"); }));
+    EXPECT_TRUE(showsPlain(item("navTitle")));
+    ASSERT_TRUE(detailRow("Name (NetBIOS)"));
+    ASSERT_TRUE(detailRow("Workgroup (NetBIOS)"));
+    auto *detail = qobject_cast<QmlLanScanDetail *>(shell->currentScreenView());
+    for (int row = 0; row < detail->rowCount(); ++row) {
+        if (detail->index(row).data(QmlLanScanDetail::LabelRole).toString() == u"Name (NetBIOS)")
+            EXPECT_TRUE(showsPlain(item(QStringLiteral("lanDetailValue%1").arg(row).toLatin1().constData())));
+    }
 }
 
 // Two wired networks on one interface: each row says the user's name first, else the

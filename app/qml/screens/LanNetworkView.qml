@@ -65,6 +65,7 @@ Item {
                         objectName: "lanNetworkName" + network.index
                         width: parent.width
                         text: network.name
+                        textFormat: Text.PlainText
                         color: Theme.text
                         font.pixelSize: 16
                         elide: Text.ElideMiddle
@@ -74,6 +75,7 @@ Item {
                         width: parent.width
                         visible: text.length > 0
                         text: network.detail
+                        textFormat: Text.PlainText
                         color: Theme.secondaryText
                         font.pixelSize: 12
                         wrapMode: Text.Wrap

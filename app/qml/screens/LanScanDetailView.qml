@@ -138,6 +138,7 @@ Item {
                 elide: Text.ElideMiddle
                 visible: !row.action
                 text: row.value
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 font.pixelSize: 15
             }

@@ -51,6 +51,7 @@ Item {
                 objectName: "lanNetworkName"
                 width: parent.width
                 text: page.session.networkName
+                textFormat: Text.PlainText
                 color: Theme.text
                 font.pixelSize: 18
                 font.bold: true
@@ -154,6 +155,7 @@ Item {
                 id: nameLabel
                 anchors { left: iconGlyph.right; leftMargin: 10; top: parent.top; topMargin: 30 }
                 text: device.name
+                textFormat: Text.PlainText
                 color: device.labelColor
                 font.pixelSize: 14
             }
