@@ -130,9 +130,10 @@ private:
         if (m_json)
             m_json->event(deviceEvent(device));
         // A device's names come from the network: one line each, whatever they hold.
+        const QString name = device.names.bestName();
         m_console.appendTranscriptText(TerminalText::line(QStringLiteral("%1  %2  %3  %4")
                                                               .arg(device.ipAddress, -15)
-                                                              .arg(device.macAddress, device.vendor, device.names.bestName())
+                                                              .arg(device.macAddress, device.vendor, name)
                                                               .trimmed()) + u'\n');
     }
 

@@ -248,7 +248,8 @@ DeviceNodePtr CLanScanWrapper::makeDeviceNode(const QString &address, const QStr
     node->vendor = getVendor(node->macAddress);
     node->reactive();
     // A hidden hardware address with an empty (not absent) name is shown as unknown.
-    if (node->macAddress == CNetDeviceNode::kPlaceholderMACAddress && !names.dnsName.isNull() && names.dnsName.isEmpty())
+    const bool emptyName = !names.dnsName.isNull() && names.dnsName.isEmpty();
+    if (node->macAddress == CNetDeviceNode::kPlaceholderMACAddress && emptyName)
         node->vendor = kUnknownVendor;
     return node;
 }

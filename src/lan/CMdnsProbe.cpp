@@ -49,9 +49,9 @@ QByteArray ask(const QString &address, const QByteArray &query)
 {
     if (query.isEmpty())
         return {};
+    const auto answersQuery = [&query](const QByteArray &reply) { return CDnsExchange::answers(reply, query); };
     return CDnsExchange::exchangeOverUdp({QHostAddress(address), CMdnsProbe::kPort}, query,
-                                         QDeadlineTimer(CMdnsProbe::kTimeoutMs),
-                                         [&query](const QByteArray &reply) { return CDnsExchange::answers(reply, query); });
+                                         QDeadlineTimer(CMdnsProbe::kTimeoutMs), answersQuery);
 }
 
 quint16 randomId()

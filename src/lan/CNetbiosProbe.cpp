@@ -127,7 +127,8 @@ std::optional<CNetbiosProbe::Names> CNetbiosProbe::namesInReply(const QByteArray
     reader.skip(4);   // time to live
     const quint16 dataLength = reader.number16();
     const qsizetype dataStart = reader.at();
-    if (!reader.ok() || type != kTypeNodeStatus || recordClass != kClassInternet || dataLength > reply.size() - dataStart)
+    if (!reader.ok() || type != kTypeNodeStatus || recordClass != kClassInternet
+        || dataLength > reply.size() - dataStart)
         return std::nullopt;
     const int count = dataLength > 0 ? quint8(reply[dataStart]) : 0;
     if (1 + qsizetype(count) * kEntrySize > dataLength)
