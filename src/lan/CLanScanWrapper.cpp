@@ -147,7 +147,10 @@ void CLanScanWrapper::reportLocalDevice()
     QString hardwareAddress = CNetworkHelper::getLocalMacAddressWithInterface(m_currentNetworkNode->networkInterface);
     if (hardwareAddress.isEmpty())
         hardwareAddress = m_currentNetworkNode->networkMACAddress;
-    foundNodeIP(makeLocalDeviceNode(localAddress, hardwareAddress, QDateTime::currentDateTimeUtc()));
+    const DeviceNodePtr node = makeLocalDeviceNode(localAddress, hardwareAddress, QDateTime::currentDateTimeUtc());
+    // Nor its own IPv6 addresses: those come from the interface.
+    node->ipv6Addresses = CNetworkHelper::localIPv6Addresses(m_currentNetworkNode->networkInterface);
+    foundNodeIP(node);
 }
 
 void CLanScanWrapper::localIPAddress()
