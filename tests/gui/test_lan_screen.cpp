@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(settled(shell->isTabletLayout() ? "menuStack" : "phoneStack"));
     }
     // Each of the two network rows shows its lines whole, inside the row and clear of its
-    // Delete button.
+    // Delete button, with no part broken across lines.
     void expectNetworkLinesWhole() const
     {
         for (const QByteArray row : {"0", "1"}) {
@@ -91,6 +91,9 @@ protected:
                 return part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
             };
             EXPECT_FALSE(lines->property("truncated").toBool());
+            // No part broken across lines (a date is read at a glance).
+            const qsizetype parts = lines->property("text").toString().split(u'\u00b7').size();
+            EXPECT_LE(lines->property("lineCount").toInt(), parts);
             EXPECT_GE(lines->height(), lines->property("contentHeight").toReal());
             EXPECT_LE(lines->property("contentWidth").toReal(), lines->width());
             EXPECT_TRUE(inScene(whole).contains(inScene(lines)));
@@ -250,6 +253,10 @@ TEST_F(LanScreenGui, NetworkListTellsNetworksOfOneInterfaceApart)
     EXPECT_EQ(text("lanNetworkName1"), "Lab");
     EXPECT_TRUE(text("lanNetworkDetail1").startsWith("eth0 \u00b7 Gateway 198.18.7.241 \u00b7 Last scan "))
         << text("lanNetworkDetail1").toStdString();
+    expectNetworkLinesWhole();
+    // A smaller phone: the date no longer fits beside the button.
+    ASSERT_TRUE(resizeTo(360, 640, false));
+    ASSERT_TRUE(waitFor([&] { return item("lanNetworkRow0")->width() == 360; }));
     expectNetworkLinesWhole();
 }
 

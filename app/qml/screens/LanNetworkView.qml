@@ -50,9 +50,14 @@ Item {
             }
             contentItem: Item { // qmllint disable deferred-property-id
                 id: rowContent
-                // A narrow row (the tablet's menu column) stands the button beside the name
-                // and gives the lines under them the whole width, the button's too.
-                readonly property bool narrow: width < 360
+                // The parts of the lines under the name, each kept whole on a line: the
+                // lines break between parts, inside one (a date) only when it is wider
+                // than a line.
+                readonly property var parts: network.detail.split(" \u00b7 ").map(part => part.replace(/ /g, "\u00a0"))
+                // A row too narrow for the widest part beside the button (the tablet's menu
+                // column) stands the button beside the name and gives the lines under
+                // them the whole width, the button's too.
+                readonly property bool narrow: removeButton.x - 12 - textX < widestPart.implicitWidth
                 readonly property real textX: icon.x + icon.width + 12
                 readonly property real topLine: narrow ? Math.max(nameText.height, removeButton.height)
                                                        : nameText.height
@@ -85,13 +90,16 @@ Item {
                     y: rowContent.blockTop + rowContent.topLine + 2
                     width: (rowContent.narrow ? rowContent.width - 10 : removeButton.x - 12) - x
                     visible: text.length > 0
-                    // Lines break between the parts, a part (a date) only when it is
-                    // wider than a line.
-                    text: network.detail.split(" \u00b7 ").map(part => part.replace(/ /g, "\u00a0"))
-                                        .join(" \u00b7 ")
+                    text: rowContent.parts.join(" \u00b7 ")
                     color: Theme.secondaryText
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
+                }
+                Text {
+                    id: widestPart
+                    visible: false
+                    text: rowContent.parts.join(" \u00b7\n")
+                    font: detailText.font
                 }
                 Button {
                     id: removeButton
