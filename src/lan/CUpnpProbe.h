@@ -18,13 +18,14 @@ class QUdpSocket;
 // thread), without blocking it. A probe sends one unicast M-SEARCH for root devices to
 // the device's SSDP port and takes the first answer from the device's address whose
 // LOCATION is a plain HTTP address on that same device; it then fetches that device
-// description (no proxy, no redirect, a size cap) and reads it. Its own network access
-// serves only its fetches; it works in the network namespace of the thread that made the
-// probe object. Anything else (no
+// description (no proxy, no redirect, a size cap) and reads it. Anything else (no
 // answer, a LOCATION on another host, a bad document) gives the empty description.
 // At most kMaxRunning probes run at once, the others wait their turn; each has
 // kTimeoutMs from its start for the whole exchange. With the LAN test guard refusing,
 // nothing is sent.
+// The fetches go through the object's own network access, whose worker thread starts
+// with the first fetch in the network namespace of the object's thread at that moment
+// (a test that moves into a new namespace makes a new probe object).
 class CUpnpProbe : public QObject
 {
     Q_OBJECT
