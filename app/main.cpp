@@ -147,7 +147,7 @@ bool openSavedLanDetail(QmlAppShell &shell)
     if (saved.isEmpty())
         return false;
     auto scan = std::make_shared<CLanScanViewController>(saved.constFirst());
-    shell.pushViewController(scan);
+    shell.showToolScreen(scan);   // where the app opens it: the tablet's detail area
     if (scan->deviceCount() > 0)
         scan->didSelectRowAtIndex(0);
     else

@@ -31,8 +31,8 @@ QList<QSslCertificate> testCertificates()
 
 } // namespace
 
-CHttpFetch::CHttpFetch(Answered answered, Failed failed)
-    : m_answered(std::move(answered)), m_failed(std::move(failed))
+CHttpFetch::CHttpFetch(Answered answered, Failed failed, QNetworkAccessManager *access)
+    : m_answered(std::move(answered)), m_failed(std::move(failed)), m_access(access ? access : network())
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] { fail(QStringLiteral("The request timed out.")); });
@@ -79,7 +79,9 @@ void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit, qin
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         request.setMaximumRedirectsAllowed(kMaxRedirects);
     }
-    m_reply = network()->get(request);
+    if (!m_followRedirects)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_reply = m_access->get(request);
     if (httpsOnly) {
         connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
             if (target.scheme() == u"https")

@@ -31,7 +31,9 @@ public:
     static constexpr qint64 kReadAhead = 64 * 1024;
     static constexpr int kMaxRedirects = 5;
 
-    CHttpFetch(Answered answered, Failed failed);
+    // Asks through the given network access (it must outlive the fetch), or the shared
+    // one of the main thread.
+    CHttpFetch(Answered answered, Failed failed, QNetworkAccessManager *access = nullptr);
     ~CHttpFetch() override;
 
     // Cancels any request in flight, then starts one. With httpsOnly a URL or a redirect
@@ -42,6 +44,8 @@ public:
     QUrl answerUrl() const { return m_answerUrl; }
     // Accept header of the requests; empty for none.
     void setAccept(const QByteArray &mediaTypes) { m_accept = mediaTypes; }
+    // With false, a redirect is not followed: it is the answer, with its 3xx status.
+    void setFollowRedirects(bool follow) { m_followRedirects = follow; }
     // Drops the request in flight and its body; nothing is reported for it.
     void cancel();
     bool isRunning() const { return m_reply != nullptr; }
@@ -60,6 +64,7 @@ private:
 
     Answered m_answered;
     Failed m_failed;
+    QNetworkAccessManager *m_access;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
     qint64 m_bodyLimit = 0;
@@ -67,5 +72,6 @@ private:
     int m_status = 0;
     QUrl m_answerUrl;
     QByteArray m_accept;
+    bool m_followRedirects = true;
     QTimer m_deadline;
 };

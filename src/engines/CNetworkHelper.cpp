@@ -109,16 +109,23 @@ QString numericText(const sockaddr *address)
     return QString::fromLatin1(buffer);
 }
 
+// The interface's entries of that family, in the order enumerated.
+QList<const ifaddrs *> entriesOf(const InterfaceList &list, const QString &interfaceName, int family)
+{
+    const QByteArray name = interfaceName.toUtf8();
+    QList<const ifaddrs *> entries;
+    for (const ifaddrs *entry = list.first(); entry; entry = entry->ifa_next) {
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == family && name == entry->ifa_name)
+            entries.append(entry);
+    }
+    return entries;
+}
+
 // The interface's entry of that family enumerated last, or null.
 const ifaddrs *lastEntry(const InterfaceList &list, const QString &interfaceName, int family)
 {
-    const QByteArray name = interfaceName.toUtf8();
-    const ifaddrs *last = nullptr;
-    for (const ifaddrs *entry = list.first(); entry; entry = entry->ifa_next) {
-        if (entry->ifa_addr && entry->ifa_addr->sa_family == family && name == entry->ifa_name)
-            last = entry;
-    }
-    return last;
+    const QList<const ifaddrs *> entries = entriesOf(list, interfaceName, family);
+    return entries.isEmpty() ? nullptr : entries.last();
 }
 
 } // namespace
@@ -130,6 +137,15 @@ QString CNetworkHelper::localIPAddressWithVersionNumber(int version, const QStri
     InterfaceList list;
     const ifaddrs *entry = lastEntry(list, interfaceName, version == 4 ? AF_INET : AF_INET6);
     return entry ? numericText(entry->ifa_addr) : QString();
+}
+
+QStringList CNetworkHelper::localIPv6Addresses(const QString &interfaceName)
+{
+    InterfaceList list;
+    QStringList addresses;
+    for (const ifaddrs *entry : entriesOf(list, interfaceName, AF_INET6))
+        addresses.append(numericText(entry->ifa_addr));
+    return addresses;
 }
 
 std::optional<std::pair<QString, QString>> CNetworkHelper::localIPv4AddressAndNetmask(const QString &interfaceName)

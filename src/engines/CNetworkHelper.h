@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <limits>
 #include <optional>
@@ -29,6 +30,9 @@ public:
     // named interfaceName; when it has several, the one enumerated last. Null when it
     // has none, the interface does not exist, or version is neither 4 nor 6.
     static QString localIPAddressWithVersionNumber(int version, const QString &interfaceName);
+    // Numeric texts of every IPv6 address of the interface, in the order enumerated;
+    // empty when it has none or does not exist.
+    static QStringList localIPv6Addresses(const QString &interfaceName);
     // The IPv4 address and netmask (numeric texts) of the interface, the pair enumerated
     // last; nothing when it has none.
     static std::optional<std::pair<QString, QString>> localIPv4AddressAndNetmask(const QString &interfaceName);

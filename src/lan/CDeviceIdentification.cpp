@@ -58,6 +58,11 @@ QString CDeviceIdentification::reverseName(const QString &address)
     return name;
 }
 
+void CDeviceIdentification::beginScan()
+{
+    m_upnp = std::make_unique<CUpnpProbe>();
+}
+
 void CDeviceIdentification::identify(const QString &address, std::function<void(const CDeviceNames &names)> done)
 {
     auto answers = std::make_shared<Answers>();
@@ -73,4 +78,13 @@ void CDeviceIdentification::identify(const QString &address, std::function<void(
                                   names.netbiosName = netbios.name;
                                   names.netbiosWorkgroup = netbios.workgroup;
                               });
+    if (!m_upnp)
+        beginScan();
+    ++answers->due;
+    m_upnp->probe(address, [answers](const CUpnpDescription &upnp) {
+        answers->names.upnpFriendlyName = upnp.friendlyName;
+        answers->names.upnpManufacturer = upnp.manufacturer;
+        answers->names.upnpModel = upnp.modelName;
+        answers->arrived();
+    });
 }

@@ -124,6 +124,7 @@ void CLanScanWrapper::scanNetworkNodeMACAddress()
 {
     timerIterationNumber = 0;
     m_answered.clear();
+    m_identification.beginScan();
     localIPAddress();
     const std::optional<SweepBlock> block = isIpAddressValid(localAddress) ? sweepBlock(localAddress, netMask)
                                                                            : std::nullopt;
@@ -147,7 +148,10 @@ void CLanScanWrapper::reportLocalDevice()
     QString hardwareAddress = CNetworkHelper::getLocalMacAddressWithInterface(m_currentNetworkNode->networkInterface);
     if (hardwareAddress.isEmpty())
         hardwareAddress = m_currentNetworkNode->networkMACAddress;
-    foundNodeIP(makeLocalDeviceNode(localAddress, hardwareAddress, QDateTime::currentDateTimeUtc()));
+    const DeviceNodePtr node = makeLocalDeviceNode(localAddress, hardwareAddress, QDateTime::currentDateTimeUtc());
+    // Nor its own IPv6 addresses: those come from the interface.
+    node->ipv6Addresses = CNetworkHelper::localIPv6Addresses(m_currentNetworkNode->networkInterface);
+    foundNodeIP(node);
 }
 
 void CLanScanWrapper::localIPAddress()

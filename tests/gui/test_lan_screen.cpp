@@ -56,6 +56,52 @@ protected:
         tap(item("share_copy"));
         return QGuiApplication::clipboard()->text();
     }
+    // Two networks on the client's one interface: scanned, then scanned again behind a
+    // gateway with another hardware address.
+    void scanTwoNetworksOfOneInterface()
+    {
+        ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
+        const NetworkNodePtr first = CNetworkNode::loadSavedFile(kGatewayMac);
+        ASSERT_TRUE(first);
+        first->displayName = "Lab";
+        ASSERT_TRUE(first->coverSaveToFile());
+        ASSERT_EQ(ip({"-n", ns("gw"), "link", "set", "br0", "address", "02:4f:53:00:00:02"}), 0);
+        ASSERT_EQ(ip({"-n", ns("c"), "neigh", "flush", "all"}), 0);
+        ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
+    }
+    // The menu's LAN row, with networks scanned before, opens their list.
+    void openNetworkList()
+    {
+        ASSERT_TRUE(waitFor([&] {
+            return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
+        }));
+        tap(item("toolMenuRow6"));
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanNetworkRow1"); }));
+        ASSERT_TRUE(settled(shell->isTabletLayout() ? "menuStack" : "phoneStack"));
+    }
+    // Each of the two network rows shows its lines whole, inside the row and clear of its
+    // Delete button, with no part broken across lines.
+    void expectNetworkLinesWhole() const
+    {
+        for (const QByteArray row : {"0", "1"}) {
+            SCOPED_TRACE(row.toStdString());
+            QQuickItem *lines = item(("lanNetworkDetail" + row).constData());
+            QQuickItem *button = item(("lanNetworkRemove" + row).constData());
+            QQuickItem *whole = item(("lanNetworkRow" + row).constData());
+            ASSERT_TRUE(lines && button && whole);
+            const auto inScene = [](QQuickItem *part) {
+                return part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+            };
+            EXPECT_FALSE(lines->property("truncated").toBool());
+            // No part broken across lines (a date is read at a glance).
+            const qsizetype parts = lines->property("text").toString().split(u'\u00b7').size();
+            EXPECT_LE(lines->property("lineCount").toInt(), parts);
+            EXPECT_GE(lines->height(), lines->property("contentHeight").toReal());
+            EXPECT_LE(lines->property("contentWidth").toReal(), lines->width());
+            EXPECT_TRUE(inScene(whole).contains(inScene(lines)));
+            EXPECT_FALSE(inScene(lines).intersects(inScene(button)));
+        }
+    }
     // The detail row showing that label.
     QQuickItem *detailRow(const QString &label) const
     {
@@ -236,28 +282,24 @@ TEST_F(LanScreenGui, DeviceNamesShowAsGivenWithTheirSource)
 // user named it, the gateway, the last scan).
 TEST_F(LanScreenGui, NetworkListTellsNetworksOfOneInterfaceApart)
 {
-    ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
-    const NetworkNodePtr first = CNetworkNode::loadSavedFile(kGatewayMac);
-    ASSERT_TRUE(first);
-    first->displayName = "Lab";
-    ASSERT_TRUE(first->coverSaveToFile());
-    ASSERT_EQ(ip({"-n", ns("gw"), "link", "set", "br0", "address", "02:4f:53:00:00:02"}), 0);
-    ASSERT_EQ(ip({"-n", ns("c"), "neigh", "flush", "all"}), 0);
-    ASSERT_EQ(cliInClient({"lanscan", "--pace", "2"}).status, 0);
-
+    ASSERT_NO_FATAL_FAILURE(scanTwoNetworksOfOneInterface());
     start(QmlAppShell::Layout::Phone);
-    ASSERT_TRUE(waitFor([&] {
-        return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork();
-    }));
-    tap(item("toolMenuRow6"));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanNetworkRow1") && settled("phoneStack"); }));
-    const auto text = [&](const char *name) { return item(name)->property("text").toString(); };
+    ASSERT_NO_FATAL_FAILURE(openNetworkList());
+    // Shown with its parts kept whole on their lines: spaces within a part do not break.
+    const auto text = [&](const char *name) {
+        return item(name)->property("text").toString().replace(QChar(0xa0), u' ');
+    };
     EXPECT_EQ(text("lanNetworkName0"), "eth0");   // the current network first
     EXPECT_TRUE(text("lanNetworkDetail0").startsWith("Gateway 198.18.7.241 \u00b7 Last scan "))
         << text("lanNetworkDetail0").toStdString();
     EXPECT_EQ(text("lanNetworkName1"), "Lab");
     EXPECT_TRUE(text("lanNetworkDetail1").startsWith("eth0 \u00b7 Gateway 198.18.7.241 \u00b7 Last scan "))
         << text("lanNetworkDetail1").toStdString();
+    expectNetworkLinesWhole();
+    // A smaller phone: the date no longer fits beside the button.
+    ASSERT_TRUE(resizeTo(360, 640, false));
+    ASSERT_TRUE(waitFor([&] { return item("lanNetworkRow0")->width() == 360; }));
+    expectNetworkLinesWhole();
 }
 
 // In a window too short for all the devices, the list glides to the row it is asked for
@@ -321,7 +363,7 @@ bool isIn(const QQuickItem *item, const QQuickItem *stack)
 }
 
 // On the tablet the scan reads in the wide detail area, not in the menu's column; the
-// network's and a device's details open above it there, Close goes back to the scan, and
+// network's and a device's details open above it there, Back goes back to the scan, and
 // the scan's own Close empties the area. A layout switch keeps the scan and its detail.
 TEST_F(LanScreenGui, OnTheTabletTheScanAndItsDetailsUseTheDetailArea)
 {
@@ -345,8 +387,8 @@ TEST_F(LanScreenGui, OnTheTabletTheScanAndItsDetailsUseTheDetailArea)
     const QString copied = copySharedText();
     EXPECT_TRUE(copied.contains("\nName: Lab\nNote: upstairs\nNetwork: 198.18.7.0/24\n")) << copied.toStdString();
 
-    // Close goes back to the scan, which shows the new name.
-    tap(itemIn("lanDetailPage", "navRightButton"));
+    // Back goes back to the scan, which shows the new name.
+    tap(itemIn("lanDetailPage", "navLeftButton"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage") && !visibleOnScreen("lanDetailPage"); }));
     EXPECT_EQ(item("lanNetworkName")->property("text").toString(), "Lab");
 
@@ -358,7 +400,7 @@ TEST_F(LanScreenGui, OnTheTabletTheScanAndItsDetailsUseTheDetailArea)
     EXPECT_EQ(item("phoneStack")->property("depth").toInt(), 3) << "the menu, the scan and the detail";
     ASSERT_TRUE(resizeTo(1180, 820, true));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && isIn(item("lanDetailPage"), item("detailStack")); }));
-    tap(itemIn("lanDetailPage", "navRightButton"));
+    tap(itemIn("lanDetailPage", "navLeftButton"));
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage") && isIn(item("lanScanPage"), item("detailStack")); }));
 
     // The scan's Close leaves the detail area empty, the menu in its column.
@@ -366,6 +408,48 @@ TEST_F(LanScreenGui, OnTheTabletTheScanAndItsDetailsUseTheDetailArea)
     ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanScanPage"); }));
     EXPECT_EQ(item("detailStack")->property("depth").toInt(), 0);
     EXPECT_TRUE(visibleOnScreen("toolMenuRow6"));
+}
+
+// On the tablet the scanning machine's detail lists its own IPv6 address on the link, and
+// the detail's bar button, which goes back to the scan, says so.
+TEST_F(LanScreenGui, OnTheTabletTheLocalDeviceDetailListsItsIPv6AndGoesBackToTheScan)
+{
+    ASSERT_NO_FATAL_FAILURE(openScanScreen(QmlAppShell::Layout::Auto));
+    ASSERT_TRUE(resizeTo(1180, 820, true));
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("lanProgressBar"); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDevice_198.18.7.242"); }));
+    tap(item("lanDevice_198.18.7.242"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanDetailPage") && !visibleOnScreen("lanScanPage"); }));
+    auto *detail = qobject_cast<QmlLanScanDetail *>(shell->currentScreenView());
+    ASSERT_TRUE(detail);
+    QStringList ipv6;
+    for (int row = 0; row < detail->rowCount(); ++row) {
+        if (detail->index(row).data(QmlLanScanDetail::LabelRole).toString() == "IPv6 Address")
+            ipv6 << detail->index(row).data(QmlLanScanDetail::ValueRole).toString();
+    }
+    EXPECT_EQ(ipv6, QStringList({"fe80::4f:53ff:fe00:42"}));
+    EXPECT_TRUE(detailRow("IPv6 Address") && detailRow("IPv6 Address")->isVisible());
+
+    // One button, on the leading side as on the phone, named for where it leads.
+    EXPECT_EQ(itemIn("lanDetailPage", "navRightButton"), nullptr);
+    QQuickItem *back = itemIn("lanDetailPage", "navLeftButton");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->property("text").toString(), "Back");
+    EXPECT_EQ(back->property("name").toString(), "Back to LAN Scan");
+    tap(back);
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("lanScanPage") && !visibleOnScreen("lanDetailPage"); }));
+}
+
+// In the tablet's narrow menu column each network row shows its lines whole (the last
+// scan's date included), beside or under the Delete button but never behind it.
+TEST_F(LanScreenGui, OnTheTabletNetworkRowsShowTheirLinesWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(scanTwoNetworksOfOneInterface());
+    start(QmlAppShell::Layout::Tablet);
+    ASSERT_TRUE(resizeTo(800, 800, true));
+    ASSERT_NO_FATAL_FAILURE(openNetworkList());
+    EXPECT_LT(item("lanNetworkRow0")->width(), 360) << "the menu's column";
+    expectNetworkLinesWhole();
 }
 
 } // namespace

@@ -63,6 +63,8 @@ TEST_F(LanNetns, SweepFindsTheDevicesAndARescanMerges)
     // Beside its IPv4 address, a device's IPv6 neighbour of the same hardware address.
     EXPECT_EQ(saved->nodeByIPAddress("198.18.7.243")->ipv6Addresses, QStringList({"fe80::21a:2bff:fe00:43"}));
     EXPECT_TRUE(first.out.contains("IPv6 Address: fe80::21a:2bff:fe00:43\nMAC Address: 00:1A:2B:00:00:43\n"));
+    // The scanning machine's own, which no neighbour table holds, from its interface.
+    EXPECT_EQ(saved->nodeByIPAddress("198.18.7.242")->ipv6Addresses, QStringList({"fe80::4f:53ff:fe00:42"}));
     EXPECT_EQ(saved->nodeByIPAddress("198.18.7.244")->names.dnsName, "printer");
     EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.243")->names.dnsName.isNull());
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Ostrel
 
 // The networks scanned before: the current one first; a row opens its scan, its Remove
@@ -35,8 +34,8 @@ Item {
             required property bool selected
             objectName: "lanNetworkRow" + index
             width: ListView.view.width
-            // Room for a second line under the name: what tells networks apart.
-            height: 64
+            // Room for the lines under the name (what tells networks apart), however many.
+            height: Math.max(64, rowContent.blockHeight + 16)
             padding: 0
             Accessible.name: network.name
             Accessible.selected: network.selected
@@ -49,43 +48,68 @@ Item {
                     color: Theme.separator
                 }
             }
-            contentItem: RowLayout {
-                spacing: 12
+            contentItem: Item { // qmllint disable deferred-property-id
+                id: rowContent
+                // The parts of the lines under the name, each kept whole on a line: the
+                // lines break between parts, inside one (a date) only when it is wider
+                // than a line.
+                readonly property var parts: network.detail.split(" \u00b7 ").map(part => part.replace(/ /g, "\u00a0"))
+                // A row too narrow for the widest part beside the button (the tablet's menu
+                // column) stands the button beside the name and gives the lines under
+                // them the whole width, the button's too.
+                readonly property bool narrow: removeButton.x - 12 - textX < widestPart.implicitWidth
+                readonly property real textX: icon.x + icon.width + 12
+                readonly property real topLine: narrow ? Math.max(nameText.height, removeButton.height)
+                                                       : nameText.height
+                readonly property real blockHeight: topLine + (detailText.visible ? 2 + detailText.height : 0)
+                readonly property real blockTop: (height - blockHeight) / 2
                 Image {
-                    Layout.leftMargin: 14
-                    Layout.preferredWidth: 30
-                    Layout.preferredHeight: 30
+                    id: icon
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 30
+                    height: 30
                     source: "qrc:/images/f_lan_scan.svg"
                     sourceSize { width: 60; height: 60 }
                 }
-                Column {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Text {
-                        objectName: "lanNetworkName" + network.index
-                        width: parent.width
-                        text: network.name
-                        textFormat: Text.PlainText
-                        color: Theme.text
-                        font.pixelSize: 16
-                        elide: Text.ElideMiddle
-                    }
-                    Text {
-                        objectName: "lanNetworkDetail" + network.index
-                        width: parent.width
-                        visible: text.length > 0
-                        text: network.detail
-                        textFormat: Text.PlainText
-                        color: Theme.secondaryText
-                        font.pixelSize: 12
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                    }
+                Text {
+                    id: nameText
+                    objectName: "lanNetworkName" + network.index
+                    x: rowContent.textX
+                    y: rowContent.blockTop + (rowContent.topLine - height) / 2
+                    width: removeButton.x - 12 - x
+                    text: network.name
+                    textFormat: Text.PlainText
+                    color: Theme.text
+                    font.pixelSize: 16
+                    elide: Text.ElideMiddle
+                }
+                Text {
+                    id: detailText
+                    objectName: "lanNetworkDetail" + network.index
+                    x: rowContent.textX
+                    y: rowContent.blockTop + rowContent.topLine + 2
+                    width: (rowContent.narrow ? rowContent.width - 10 : removeButton.x - 12) - x
+                    visible: text.length > 0
+                    text: rowContent.parts.join(" \u00b7 ")
+                    textFormat: Text.PlainText
+                    color: Theme.secondaryText
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    id: widestPart
+                    visible: false
+                    text: rowContent.parts.join(" \u00b7\n")
+                    textFormat: Text.PlainText
+                    font: detailText.font
                 }
                 Button {
+                    id: removeButton
                     objectName: "lanNetworkRemove" + network.index
-                    Layout.rightMargin: 10
+                    x: rowContent.width - 10 - width
+                    y: rowContent.narrow ? rowContent.blockTop + (rowContent.topLine - height) / 2
+                                         : (rowContent.height - height) / 2
                     text: Strings.text("Toolbar_Button_Remove_Key")
                     onClicked: page.session.remove(network.index) // qmllint disable unqualified
                 }

@@ -25,11 +25,11 @@ Item {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: page.session.title
-        // Phone: back on the left. Tablet: Close on the right.
-        leftText: AppShell.tablet ? "" : Strings.text("Shell_Back_Key")
-        rightText: AppShell.tablet ? Strings.text("NavBar_Close_Key") : ""
-        onLeftClicked: AppShell.goBack()
-        onRightClicked: page.session.close()
+        // Back to the scan, in both layouts: on the tablet the detail lies over the scan
+        // in the detail area, and its close (which saves and tells the scan) leads there.
+        leftText: Strings.text("Shell_Back_Key")
+        leftName: Strings.text("Shell_Back_To_Key").arg(Strings.text("LanScanView_Title_Key"))
+        onLeftClicked: AppShell.tablet ? page.session.close() : AppShell.goBack()
     }
 
     Rectangle {
