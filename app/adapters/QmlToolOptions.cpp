@@ -25,6 +25,22 @@ std::span<const ToolOptionField> QmlToolOptions::fields() const
     return controller ? controller->optionFields() : std::span<const ToolOptionField>();
 }
 
+std::vector<const ToolOptionField *> QmlToolOptions::offeredFields(const QString &host) const
+{
+    std::vector<const ToolOptionField *> offered;
+    for (const ToolOptionField &field : fields()) {
+        if (field.isOfferedFor(host))
+            offered.push_back(&field);
+    }
+    return offered;
+}
+
+const ToolOptionField *QmlToolOptions::fieldAt(int row) const
+{
+    const auto offered = offeredFields(m_host);
+    return row >= 0 && row < int(offered.size()) ? offered[size_t(row)] : nullptr;
+}
+
 QString QmlToolOptions::currentValue(const ToolOptionField &field) const
 {
     const auto controller = m_controller.lock();
@@ -33,15 +49,15 @@ QString QmlToolOptions::currentValue(const ToolOptionField &field) const
 
 int QmlToolOptions::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(fields().size());
+    return parent.isValid() ? 0 : int(offeredFields(m_host).size());
 }
 
 QVariant QmlToolOptions::data(const QModelIndex &index, int role) const
 {
-    const auto all = fields();
-    if (!index.isValid() || index.row() >= int(all.size()))
+    const ToolOptionField *offered = index.isValid() ? fieldAt(index.row()) : nullptr;
+    if (!offered)
         return {};
-    const ToolOptionField &field = all[size_t(index.row())];
+    const ToolOptionField &field = *offered;
     const bool isChoice = field.kind == ToolOptionField::Choice;
     switch (role) {
     case KeyRole:
@@ -89,11 +105,11 @@ QHash<int, QByteArray> QmlToolOptions::roleNames() const
 
 bool QmlToolOptions::choose(int row, const QString &value)
 {
-    const auto all = fields();
+    const ToolOptionField *field = fieldAt(row);
     const auto controller = m_controller.lock();
-    if (!controller || row < 0 || row >= int(all.size()))
+    if (!controller || !field)
         return false;
-    setRefusal(controller->chooseOption(QLatin1String(all[size_t(row)].key), value));
+    setRefusal(controller->chooseOption(QLatin1String(field->key), value));
     return m_refusal.isEmpty();
 }
 
@@ -104,16 +120,15 @@ bool QmlToolOptions::tick(int row, bool on)
 
 bool QmlToolOptions::pick(int row, int choiceIndex)
 {
-    const auto all = fields();
-    if (row < 0 || row >= int(all.size()))
-        return false;
-    return choose(row, all[size_t(row)].choices().value(choiceIndex - 1));
+    const ToolOptionField *field = fieldAt(row);
+    return field && choose(row, field->choices().value(choiceIndex - 1));
 }
 
 QString QmlToolOptions::summary() const
 {
     QStringList parts;
-    for (const ToolOptionField &field : fields()) {
+    for (const ToolOptionField *offered : offeredFields(m_host)) {
+        const ToolOptionField &field = *offered;
         const QString value = currentValue(field);
         if (value.isEmpty())
             continue;
@@ -130,6 +145,18 @@ void QmlToolOptions::refresh()
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
     emit summaryChanged();
+}
+
+void QmlToolOptions::setHost(const QString &host)
+{
+    const bool reshaped = offeredFields(host) != offeredFields(m_host);
+    if (reshaped)
+        beginResetModel();
+    m_host = host;
+    if (reshaped) {
+        endResetModel();
+        emit summaryChanged();
+    }
 }
 
 void QmlToolOptions::setRefusal(const QString &refusal)

@@ -5,11 +5,13 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <vector>
 
 class CToolViewController;
 
-// A tool screen's Options panel as rows, one per option field of the tool's descriptor:
-// its label, whether it is a number, a text, a choice or a flag, the value the next run
+// A tool screen's Options panel as rows, one per option field of the tool's descriptor
+// that means anything for the host typed (the rows follow the host as it changes): its
+// label, whether it is a number, a text, a choice or a flag, the value the next run
 // takes (empty for the default), the default shown in its place, and the choices with
 // their labels.
 class QmlToolOptions : public QAbstractListModel
@@ -42,6 +44,8 @@ public:
     QString summary() const;
     // The controller's options changed (a reopened task brings its own).
     void refresh();
+    // The host field's text changed.
+    void setHost(const QString &host);
 
 signals:
     void refusalChanged();
@@ -49,9 +53,13 @@ signals:
 
 private:
     std::span<const ToolOptionField> fields() const;
+    // The fields offered for that host, in the descriptor's order: the rows.
+    std::vector<const ToolOptionField *> offeredFields(const QString &host) const;
+    const ToolOptionField *fieldAt(int row) const;
     QString currentValue(const ToolOptionField &field) const;
     void setRefusal(const QString &refusal);
 
     std::weak_ptr<CToolViewController> m_controller;
     QString m_refusal;
+    QString m_host;
 };

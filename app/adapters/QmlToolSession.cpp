@@ -109,6 +109,7 @@ void QmlToolSession::setHostText(const QString &text)
     if (m_hostText == text)
         return;
     m_hostText = text;
+    m_options.setHost(text);
     emit hostTextChanged();
     emit hostSuggestionsChanged();
 }

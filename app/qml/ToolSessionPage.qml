@@ -94,6 +94,13 @@ Item {
                 onCleared: page.session.hostText = ""
                 onAccepted: page.startFromKeyboard()
                 onActiveFocusChanged: if (activeFocus) page.hostEditingStarted()
+                // The suggestions under the field take their keys first (Escape included).
+                Keys.onShortcutOverride: (event) => event.accepted = suggestions.usesKey(event.key)
+                Keys.onPressed: (event) => {
+                    event.accepted = suggestions.usesKey(event.key)
+                    if (event.accepted)
+                        suggestions.pressKey(event.key)
+                }
                 Accessible.name: page.session.hostLabel
                 Accessible.description: page.session.hostPlaceholder
             }
@@ -130,7 +137,7 @@ Item {
                 KeyTip { name: page.session.startStopTitle; keys: page.startStopKeys; hovered: startArea.containsMouse }
             }
         }
-        HostSuggestions { session: page.session; field: hostField; width: hostField.width }
+        HostSuggestions { id: suggestions; session: page.session; field: hostField; width: hostField.width }
 
         // The add-to-server box and its label; Space ticks it.
         Row {

@@ -25,6 +25,13 @@ constexpr int kReadPieceSize = 1500;
 
 const char kResolveFailedText[] = "Failed to resolve Whois server.";
 
+// What Windows-1252 puts at 0x80-0x9F; its five unused places keep their control code.
+constexpr char16_t kWindows1252At80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 // Closes a descriptor when it goes out of scope.
 struct FileDescriptor
 {
@@ -348,7 +355,14 @@ QString CWhoisWrapper::textOfAnswer(const QByteArray &answer)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(answer);
-    if (decoder.hasError())
-        return QString::fromLatin1(answer);
+    if (!decoder.hasError())
+        return text;
+    // Latin-1 has control codes at 0x80-0x9F that no answer means; there such servers
+    // send Windows-1252's euro sign, typographic quotes and dashes.
+    text = QString::fromLatin1(answer);
+    for (QChar &character : text) {
+        if (character.unicode() >= 0x80 && character.unicode() <= 0x9F)
+            character = QChar(kWindows1252At80[character.unicode() - 0x80]);
+    }
     return text;
 }

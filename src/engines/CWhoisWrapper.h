@@ -63,7 +63,8 @@ public:
     // that line without its first six characters, trimmed. Nothing when no line has it.
     static std::optional<QString> referredServerInAnswer(const QString &answer);
     // The answer bytes as text: UTF-8 when they are valid UTF-8, else Latin-1, which many
-    // registries still send and which every byte sequence is.
+    // registries still send and which every byte sequence is, read as its superset
+    // Windows-1252 (0x80-0x9F: "€", "“", "–" and the like rather than control codes).
     static QString textOfAnswer(const QByteArray &answer);
 
     // Whether the result now being delivered stands for a failed query (the server could

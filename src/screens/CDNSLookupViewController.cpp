@@ -40,7 +40,9 @@ CDnsLookupOptions CDNSLookupViewController::lookupOptionsOf(const CToolOptions &
 void CDNSLookupViewController::startEngine(const QString &trimmedHost)
 {
     dnsWrapper = std::make_unique<CDNSWrapper>(static_cast<CDNSWrapperDelegate *>(this));
-    dnsWrapper->resolveHostName(trimmedHost, lookupOptionsOf(runOptions()));
+    // A reverse lookup chosen for an address is no part of a run on a name.
+    const CToolOptions offered = ToolOptionField::offeredOptions(optionFields(), runOptions(), trimmedHost);
+    dnsWrapper->resolveHostName(trimmedHost, lookupOptionsOf(offered));
 }
 
 void CDNSLookupViewController::stopEngine()

@@ -134,7 +134,8 @@ const ToolOptionField kDnsOptions[] = {
      "with a port in brackets); default: the system's name servers", 0, 0, "", -1, checkDnsServer},
     {"tcp", F::Flag, "", "Options_DNS_TCP_Key", "ask over TCP (default: UDP, and TCP for an answer cut short)"},
     {"x", F::Flag, "", "Options_DNS_Reverse_Key",
-     "NAME is an IP address: look up its name (the PTR record of its reverse name)"},
+     "NAME is an IP address: look up its name (the PTR record of its reverse name)", 0, 0, "", -1, nullptr,
+     CDNSLookupViewController::offersReverseLookup},
 };
 
 const ToolOptionField kWhoisOptions[] = {

@@ -79,6 +79,17 @@ QString ToolOptionField::checkAll(std::span<const ToolOptionField> fields, const
     return {};
 }
 
+CToolOptions ToolOptionField::offeredOptions(std::span<const ToolOptionField> fields, const CToolOptions &options,
+                                             const QString &host)
+{
+    CToolOptions offered = options;
+    for (const ToolOptionField &field : fields) {
+        if (!field.isOfferedFor(host))
+            offered.set(QLatin1String(field.key), QString());
+    }
+    return offered;
+}
+
 CToolOptions ToolOptionField::normalised(std::span<const ToolOptionField> fields, const CToolOptions &options)
 {
     CToolOptions kept = options;

@@ -31,11 +31,15 @@ struct ToolOptionField
     double privilegedMinimum = -1;
     // A text's rule: empty when it takes the text, else why not ("is not …").
     QString (*checkText)(const QString &text) = nullptr;
+    // Whether the option means anything for the host typed (none: for every host). One
+    // that does not is neither offered nor taken by the run, but stays chosen.
+    bool (*offeredFor)(const QString &host) = nullptr;
 
     QString flag() const { return (key[1] ? QStringLiteral("--") : QStringLiteral("-")) + QLatin1String(key); }
     QStringList choices() const;
     // The smallest value this user may give.
     double lowestAllowed() const;
+    bool isOfferedFor(const QString &host) const { return !offeredFor || offeredFor(host); }
     // Empty when `text` is a value the option takes; else says why not, naming the flag.
     QString check(const QString &text) const;
 
@@ -45,4 +49,7 @@ struct ToolOptionField
     // remembered value this build or this user may not use), and none set to its default,
     // which is stored as not set.
     static CToolOptions normalised(std::span<const ToolOptionField> fields, const CToolOptions &options);
+    // The options of those given that mean anything for the host.
+    static CToolOptions offeredOptions(std::span<const ToolOptionField> fields, const CToolOptions &options,
+                                       const QString &host);
 };

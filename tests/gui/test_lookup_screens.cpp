@@ -9,6 +9,8 @@
 #include "support/WhoisServer.h"
 
 #include <QGuiApplication>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <unistd.h>
 
 namespace {
@@ -154,13 +156,12 @@ TEST_F(LookupScreensGuiTest, WhoisShowsLatin1AnswersAndSaysWhenNothingCame)
 }
 
 // The DNS screen's Options: record types typed, TCP ticked; the run asks with them and
-// its task keeps them. The reverse lookup is offered there too.
+// its task keeps them.
 TEST_F(LookupScreensGuiTest, DnsOptionsAreTakenAndStored)
 {
     start(QmlAppShell::Layout::Phone);
     openRow("toolMenuRow2");
     ASSERT_NO_FATAL_FAILURE(showOptions());
-    EXPECT_TRUE(visibleOnScreen("optionFlag_x"));
     typeOption("optionField_type", "txt,soa");
     tap(item("optionFlag_tcp"));
     EXPECT_EQ(item("optionsRefusal")->property("text").toString(), "");
@@ -170,6 +171,72 @@ TEST_F(LookupScreensGuiTest, DnsOptionsAreTakenAndStored)
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]->toolOptions.value("type"), "txt,soa");
     EXPECT_EQ(tasks[0]->toolOptions.value("tcp"), "1");
+}
+
+// The reverse lookup is offered while the host is an address, and only then: its box
+// comes and goes as the host is typed, a run on a name asks for the name's own records
+// even with the box ticked for an address before, and that task, reopened, shows no
+// reverse lookup among its options.
+TEST_F(LookupScreensGuiTest, ReverseLookupIsOfferedForAnAddressOnly)
+{
+    // Stands in for the name server: records what it is asked and refuses it.
+    QUdpSocket server;
+    ASSERT_TRUE(server.bind(QHostAddress("127.0.0.1"), 0));
+    start(QmlAppShell::Layout::Phone);
+    openRow("toolMenuRow2");
+    ASSERT_NO_FATAL_FAILURE(showOptions());
+    const auto summary = [&] {
+        return item("optionsDisclosure")->property("options").value<QObject *>()->property("summary").toString();
+    };
+    EXPECT_FALSE(visibleOnScreen("optionFlag_x"));
+    typeInto("hostField", "192.0.2.1");
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("optionFlag_x"); }));
+    tap(item("optionFlag_x"));
+    typeOption("optionField_server", QStringLiteral("127.0.0.1:%1").arg(server.localPort()));
+    EXPECT_TRUE(summary().endsWith("Reverse lookup (PTR)")) << summary().toStdString();
+
+    tap(item("hostField"));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    typeInto("hostField", "host.example");
+    ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("optionFlag_x"); }));
+    EXPECT_FALSE(summary().contains("Reverse")) << summary().toStdString();
+    tap(item("navRightButton"));
+    // Each question: the name as labels, then its type: A (1), never PTR (12).
+    const QByteArray name("\x04host\x07""example\x00", 14);
+    QByteArrayList types;
+    ASSERT_TRUE(waitFor([&] {
+        while (server.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = server.receiveDatagram();
+            const QByteArray query = datagram.data();
+            const qsizetype at = query.indexOf(name);
+            types += at < 0 ? query.toHex() : query.mid(at + name.size(), 2).toHex();
+            QByteArray refused = query;
+            refused[2] = char(refused[2] | 0x80);   // a response
+            refused[3] = char((refused[3] & 0xf0) | 5);   // REFUSED
+            server.writeDatagram(datagram.makeReply(refused));
+        }
+        return !types.isEmpty() && !visibleOnScreen("runningIndicator");
+    }, 30000));
+    EXPECT_TRUE(types.contains("0001")) << types.join(' ').toStdString();
+    EXPECT_FALSE(types.contains("000c")) << types.join(' ').toStdString();
+    const auto tasks = *CDatabaseWrapper::taskItemList();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->toolOptions.value("x"), "1");   // still chosen, for the next address
+
+    tap(item("navLeftButton"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toolMenuRow8"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    tap(item("toolMenuRow8"));
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("listRow0"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    tap(item("listRow0"));
+    ASSERT_TRUE(waitFor([&] { return transcript().contains("Host: host.example"); }));
+    ASSERT_TRUE(settled("phoneStack"));
+    ASSERT_NO_FATAL_FAILURE(showOptions());
+    EXPECT_FALSE(visibleOnScreen("optionFlag_x"));
+    EXPECT_TRUE(summary().startsWith("DNS server (IP[:port]) 127.0.0.1:")) << summary().toStdString();
+    EXPECT_FALSE(summary().contains("Reverse")) << summary().toStdString();
 }
 
 // A record type the lookup does not know is refused with the reason, and not taken.

@@ -7,6 +7,7 @@
 #include "support/IcmpAccess.h"
 #include "support/ShellTest.h"
 
+#include <QAccessible>
 #include <QDateTime>
 
 namespace {
@@ -57,6 +58,18 @@ protected:
         if (visibleOnScreen("alertLayer"))
             tap(item("alertButton0"));
         closeScreen();
+    }
+    // Pings each host once in turn (adding `saved` to the servers), each run stored a
+    // second after the one before at least, so that the history's order is theirs.
+    void pingInTurn(const QStringList &hosts, const QString &saved = QString())
+    {
+        for (const QString &host : hosts) {
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            if (host != hosts.first()) {
+                ASSERT_TRUE(waitFor([now] { return QDateTime::currentSecsSinceEpoch() > now; }, 3000));
+            }
+            ASSERT_NO_FATAL_FAILURE(pingOnce(host, host == saved));
+        }
     }
     void closeScreen()
     {
@@ -140,17 +153,7 @@ TEST_F(ToolOptionsGui, RefusedValueSaysWhyAndIsNotTaken)
 TEST_F(ToolOptionsGui, HostFieldOffersEarlierHostsMostRecentFirst)
 {
     start(QmlAppShell::Layout::Tablet);
-    // Each run is stored a second after the one before at least, so that the order is
-    // the recency's.
-    const auto nextSecond = [this] {
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        return waitFor([now] { return QDateTime::currentSecsSinceEpoch() > now; }, 3000);
-    };
-    ASSERT_NO_FATAL_FAILURE(pingOnce("127.0.0.2"));
-    ASSERT_TRUE(nextSecond());
-    ASSERT_NO_FATAL_FAILURE(pingOnce("::1", true));   // saved too
-    ASSERT_TRUE(nextSecond());
-    ASSERT_NO_FATAL_FAILURE(pingOnce("127.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(pingInTurn({"127.0.0.2", "::1", "127.0.0.1"}, "::1"));
 
     ASSERT_NO_FATAL_FAILURE(openPing());
     EXPECT_FALSE(visibleOnScreen("hostSuggestions"));   // nothing typed yet
@@ -167,6 +170,60 @@ TEST_F(ToolOptionsGui, HostFieldOffersEarlierHostsMostRecentFirst)
     typeInto("hostField", ":");
     ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostSuggestion0"); }));
     EXPECT_EQ(item("hostSuggestion0")->property("modelData").toString(), "::1");
+}
+
+// The suggestions from the keyboard: Down and Up move through them without leaving the
+// field, Enter takes the one reached (and starts no run), Escape closes them and leaves
+// the screen as it was; each row carries its host as its accessible name.
+TEST_F(ToolOptionsGui, HostSuggestionsWorkFromTheKeyboard)
+{
+    start(QmlAppShell::Layout::Tablet);
+    ASSERT_NO_FATAL_FAILURE(pingInTurn({"127.0.0.2", "127.0.0.1"}));
+
+    ASSERT_NO_FATAL_FAILURE(openPing());
+    typeInto("hostField", "127");
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostSuggestion1"); }));
+    const auto reached = [&] {
+        QString rows;
+        for (const char *row : {"hostSuggestion0", "hostSuggestion1"})
+            rows += item(row)->property("reached").toBool() ? '*' : '-';
+        return rows;
+    };
+    EXPECT_EQ(reached(), "--");
+    const struct
+    {
+        Qt::Key key;
+        const char *rows;
+    } moves[] = {{Qt::Key_Down, "*-"}, {Qt::Key_Down, "-*"}, {Qt::Key_Down, "-*"}, {Qt::Key_Up, "*-"},
+                 {Qt::Key_Up, "--"},   {Qt::Key_Down, "*-"}, {Qt::Key_Down, "-*"}};
+    for (const auto &move : moves) {
+        press(move.key);
+        EXPECT_EQ(reached(), move.rows);
+    }
+    EXPECT_TRUE(item("hostField")->hasActiveFocus());
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(item("hostSuggestion1"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(QAccessible::Name), "127.0.0.2");
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_TRUE(row->state().selected);
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(item("hostField")->property("text").toString(), "127.0.0.2");
+    EXPECT_FALSE(visibleOnScreen("hostSuggestions"));
+    EXPECT_TRUE(transcript().isEmpty());   // taking a host starts no run
+
+    clearField("hostField");
+    typeInto("hostField", "127");
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostSuggestions"); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(visibleOnScreen("hostSuggestions"));
+    EXPECT_TRUE(item("hostField")->hasActiveFocus());
+    EXPECT_EQ(item("hostField")->property("text").toString(), "127");
+    // Typing on brings them back, none reached.
+    typeInto("hostField", ".0");
+    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("hostSuggestion1"); }));
+    EXPECT_EQ(reached(), "--");
 }
 
 } // namespace

@@ -95,6 +95,41 @@ TEST(RdapBootstrap, ShippedFilesAreValid)
     }
 }
 
+// The shipped copy is IANA's whole registry, not a sample: names under gTLDs and ccTLDs,
+// addresses and AS numbers of each regional registry go straight to their own service.
+TEST(RdapBootstrap, ShippedFilesNameEachRegistrysService)
+{
+    const struct
+    {
+        const char *query;
+        const char *base;
+    } cases[] = {
+        {"example.com", "https://rdap.verisign.com/com/v1/"},
+        {"example.org", "https://rdap.publicinterestregistry.org/rdap/"},
+        {"example.dev", "https://www.registry.google/rdap/"},
+        {"example.fr", "https://rdap.nic.fr/"},
+        {"example.co.uk", "https://rdap.nominet.uk/uk/"},
+        {"example.xn--p1acf", "https://api.rdap.nic.xn--p1acf/"},
+        {"41.0.0.1", "https://rdap.afrinic.net/rdap/"},
+        {"1.1.1.1", "https://rdap.apnic.net/"},
+        {"8.8.8.8", "https://rdap.arin.net/registry/"},
+        {"193.0.6.139", "https://rdap.db.ripe.net/"},
+        {"200.1.1.1", "https://rdap.lacnic.net/rdap/"},
+        {"2a00:1450::1", "https://rdap.db.ripe.net/"},
+        {"2800:3f0::1", "https://rdap.lacnic.net/rdap/"},
+        {"AS3333", "https://rdap.db.ripe.net/"},
+        {"AS15169", "https://rdap.arin.net/registry/"},
+        {"AS37100", "https://rdap.afrinic.net/rdap/"},
+    };
+    for (const auto &c : cases) {
+        const auto query = CRdapBootstrap::queryFor(QString::fromLatin1(c.query));
+        ASSERT_TRUE(query) << c.query;
+        QFile file(":/rdap/" + CRdapBootstrap::fileName(query->kind));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(CRdapBootstrap::baseUrls(file.readAll(), *query), QStringList{QString::fromLatin1(c.base)}) << c.query;
+    }
+}
+
 const QByteArray kRegistryDomain = R"({
   "objectClassName": "domain", "ldhName": "EXAMPLE.TEST", "handle": "D1-TEST",
   "status": ["client transfer prohibited", "active"],

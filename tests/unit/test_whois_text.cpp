@@ -40,13 +40,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReferralCase { "domain: TEST\nwhois: whois.d.test\n", std::nullopt },
         ReferralCase { "", std::nullopt }));
 
-TEST(WhoisAnswerText, Utf8WhenValidAndLatin1Otherwise)
+TEST(WhoisAnswerText, Utf8WhenValidAndWindows1252Otherwise)
 {
-    EXPECT_EQ(CWhoisWrapper::textOfAnswer(QByteArray("domain: caf\xc3\xa9\n")), QString::fromUtf8("domain: café\n"));
-    EXPECT_TRUE(CWhoisWrapper::textOfAnswer(QByteArray()).isEmpty());
-    EXPECT_EQ(CWhoisWrapper::textOfAnswer(QByteArray("domain: caf\xe9\n")), QString::fromUtf8("domain: café\n"));
-    // A sequence cut short at the end is not UTF-8 either.
-    EXPECT_EQ(CWhoisWrapper::textOfAnswer(QByteArray("caf\xc3")), QString::fromUtf8("cafÃ"));
+    const struct
+    {
+        QByteArray answer;
+        QString text;
+    } cases[] = {
+        {"domain: caf\xc3\xa9\n", QString::fromUtf8("domain: café\n")},
+        {"", ""},
+        {"domain: caf\xe9\n", QString::fromUtf8("domain: café\n")},
+        // A sequence cut short at the end is not UTF-8 either.
+        {"caf\xc3", QString::fromUtf8("cafÃ")},
+        // 0x80-0x9F are Windows-1252's signs, not control codes; its unused places stay.
+        {"\x93""Caf\xe9\x94 \x96 \x80""5 \x85", QString::fromUtf8("“Café” – €5 …")},
+        {"a\x81z\x9d", QString::fromUtf8("a\u0081z\u009d")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CWhoisWrapper::textOfAnswer(c.answer), c.text) << c.answer.toHex().toStdString();
 }
 
 TEST(WhoisAnswerText, ResultCodesHaveTheirTexts)
