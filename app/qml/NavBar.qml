@@ -18,6 +18,7 @@ Rectangle {
     // Where Tab goes from each button, when not in the window's order.
     property Item leftTabTarget: null
     property Item rightTabTarget: null
+    property Item rightBacktabTarget: null
     signal leftClicked()
     signal rightClicked()
 
@@ -61,6 +62,7 @@ Rectangle {
         id: rightButton
         objectName: "navRightButton"
         KeyNavigation.tab: bar.rightTabTarget
+        KeyNavigation.backtab: bar.rightBacktabTarget
         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.rightText
         icon: bar.rightIcon

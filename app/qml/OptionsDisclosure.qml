@@ -6,14 +6,31 @@ import Ostrel
 // are set; unfolded, one row per option of the tool's descriptor. A number or a text is
 // taken when its field is left or Enter is pressed, an empty field meaning the default; a
 // flag when it is ticked; a refused value stays in its field with the reason below.
+// Tab goes from the line through the unfolded fields to nextTabItem, Shift+Tab back.
 Column {
     id: disclosure
     objectName: "optionsDisclosure"
     required property ToolSession session
     property bool expanded: false
     readonly property ToolOptions options: session.options
+    property Item nextTabItem: null
+    readonly property Item firstTabItem: header
+    // Where Shift+Tab from nextTabItem goes: the last field while they take the keyboard.
+    readonly property Item lastTabItem: fieldsReachable ? inputAt(optionRows.count - 1) : header
+    // Like the host, the options of a run are fixed while it goes on.
+    readonly property bool fieldsReachable: expanded && session.hostEnabled && optionRows.count > 0
     visible: optionRows.count > 0
     spacing: 6
+
+    function toggle() { expanded = !expanded }
+    // The control of a row; the linter knows the rows only as Items.
+    function inputAt(index) { return optionRows.itemAt(index).input } // qmllint disable
+    // Tab (forward) or Shift+Tab from the field of a row.
+    function tabFrom(index, forward) {
+        const next = index + (forward ? 1 : -1)
+        const target = next < 0 ? header : next >= optionRows.count ? nextTabItem : inputAt(next)
+        target.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
 
     Rectangle {
         id: header
@@ -23,13 +40,17 @@ Column {
         radius: 8
         color: headerArea.pressed ? "#E2E2E6" : "transparent"
         activeFocusOnTab: disclosure.visible
-        Keys.onSpacePressed: disclosure.expanded = !disclosure.expanded
-        Keys.onReturnPressed: disclosure.expanded = !disclosure.expanded
+        KeyNavigation.tab: disclosure.fieldsReachable ? disclosure.inputAt(0) : disclosure.nextTabItem
+        Keys.onSpacePressed: disclosure.toggle()
+        Keys.onReturnPressed: disclosure.toggle()
+        Keys.onEnterPressed: disclosure.toggle()
         Accessible.role: Accessible.Button
-        Accessible.name: Strings.text("Options_Title_Key")
+        // Read as "Options, collapsed"; the summary tells which are set.
+        Accessible.name: Strings.text("Options_Title_Key") + ", "
+                         + Strings.text(disclosure.expanded ? "Options_Expanded_Key" : "Options_Collapsed_Key")
         Accessible.description: disclosure.options.summary
         Accessible.focusable: true
-        Accessible.onPressAction: disclosure.expanded = !disclosure.expanded
+        Accessible.onPressAction: disclosure.toggle()
         FocusRing { target: header }
         Text {
             id: headerTitle
@@ -46,7 +67,7 @@ Column {
             font.pixelSize: 13
             elide: Text.ElideRight
         }
-        MouseArea { id: headerArea; anchors.fill: parent; onClicked: disclosure.expanded = !disclosure.expanded }
+        MouseArea { id: headerArea; anchors.fill: parent; onClicked: disclosure.toggle() }
     }
 
     Repeater {
@@ -67,8 +88,9 @@ Column {
             required property bool isFlag
             required property bool isNumber
             objectName: "option_" + optionRow.key
+            // The row's one control (the linter takes the choice of three control types for a QObject).
+            readonly property Item input: optionRow.isFlag ? flag : optionRow.isChoice ? choice : field // qmllint disable
             visible: disclosure.expanded // qmllint disable unqualified
-            // Like the host, the options of a run are fixed while it goes on.
             enabled: disclosure.session.hostEnabled // qmllint disable unqualified
             width: disclosure.width // qmllint disable unqualified
             height: visible ? 40 : 0
@@ -83,7 +105,10 @@ Column {
                 elide: Text.ElideRight
             }
             TextField {
+                id: field
                 objectName: "optionField_" + optionRow.key
+                Keys.onTabPressed: disclosure.tabFrom(optionRow.index, true) // qmllint disable unqualified
+                Keys.onBacktabPressed: disclosure.tabFrom(optionRow.index, false) // qmllint disable unqualified
                 visible: !optionRow.isChoice && !optionRow.isFlag
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38
@@ -95,7 +120,10 @@ Column {
                 onEditingFinished: if (text !== optionRow.value) disclosure.options.choose(optionRow.index, text) // qmllint disable unqualified
             }
             CheckBox {
+                id: flag
                 objectName: "optionFlag_" + optionRow.key
+                Keys.onTabPressed: disclosure.tabFrom(optionRow.index, true) // qmllint disable unqualified
+                Keys.onBacktabPressed: disclosure.tabFrom(optionRow.index, false) // qmllint disable unqualified
                 visible: optionRow.isFlag
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 checked: optionRow.value === "1"
@@ -103,7 +131,10 @@ Column {
                 onToggled: disclosure.options.tick(optionRow.index, checked) // qmllint disable unqualified
             }
             ComboBox {
+                id: choice
                 objectName: "optionChoice_" + optionRow.key
+                Keys.onTabPressed: disclosure.tabFrom(optionRow.index, true) // qmllint disable unqualified
+                Keys.onBacktabPressed: disclosure.tabFrom(optionRow.index, false) // qmllint disable unqualified
                 visible: optionRow.isChoice
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38

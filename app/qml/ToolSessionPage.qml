@@ -42,6 +42,8 @@ Item {
     // Enter in a field starts a run, Escape stops it.
     readonly property string startStopKeys: page.session.running ? "Esc" : "Enter"
     function startItem() { return AppShell.tablet ? startStop : bar.rightButton }
+    // Shift+Tab from Start: the options, else the add-to-server box (which hands it on when hidden).
+    function beforeStart() { return optionsDisclosure.visible ? optionsDisclosure.lastTabItem : addToServerBox }
     // After Start: Export when there is a log to export, then the transcript.
     function afterStart() { return exportButton.visible ? exportButton : transcriptArea }
     function beforeTranscript() { return exportButton.visible ? exportButton : startItem() }
@@ -65,6 +67,7 @@ Item {
         rightKeys: AppShell.tablet ? "" : page.startStopKeys
         leftTabTarget: AppShell.tablet ? null : hostField
         rightTabTarget: AppShell.tablet ? null : page.afterStart()
+        rightBacktabTarget: AppShell.tablet ? null : page.beforeStart()
     }
 
     Column {
@@ -111,6 +114,7 @@ Item {
                 border.color: page.session.startStopRunning ? "transparent" : Theme.separator
                 activeFocusOnTab: visible
                 KeyNavigation.tab: page.afterStart()
+                KeyNavigation.backtab: page.beforeStart()
                 Accessible.role: Accessible.Button
                 Accessible.name: page.session.startStopTitle
                 Accessible.focusable: true
@@ -141,7 +145,7 @@ Item {
             opacity: enabled ? 1.0 : 0.5
             spacing: 10
             activeFocusOnTab: visible
-            KeyNavigation.tab: page.startItem()
+            KeyNavigation.tab: optionsDisclosure.visible ? optionsDisclosure.firstTabItem : page.startItem()
             Keys.onSpacePressed: page.session.toggleAddToServer()
             Accessible.role: Accessible.CheckBox
             Accessible.name: page.session.addToServerLabel
@@ -180,7 +184,7 @@ Item {
             spacing: 10
         }
 
-        OptionsDisclosure { session: page.session; width: parent.width }
+        OptionsDisclosure { id: optionsDisclosure; session: page.session; width: parent.width; nextTabItem: page.startItem() }
 
         Item {
             width: parent.width
