@@ -33,7 +33,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         visible: button.icon !== ""
-        color: area.pressed ? Qt.darker(Theme.accent, 1.2) : Theme.accent
+        color: area.pressed ? Qt.darker(Theme.accentFill, 1.2) : Theme.accentFill
         Image {
             anchors.centerIn: parent
             source: button.icon
@@ -47,7 +47,7 @@ Item {
         visible: button.icon === ""
         text: button.text
         color: area.pressed ? Qt.darker(Theme.accent, 1.4) : Theme.accent
-        font.pixelSize: 17
+        font.pixelSize: Theme.textSize(17)
     }
 
     FocusRing { target: button }

@@ -9,7 +9,7 @@ TextField {
     signal cleared()
 
     height: 44
-    font.pixelSize: 17
+    font.pixelSize: Theme.textSize(17)
     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
     rightPadding: clearButton.visible ? 36 : padding
 
@@ -26,7 +26,7 @@ TextField {
             field.cleared()
         }
         color: Theme.secondaryText
-        font.pixelSize: 16
+        font.pixelSize: Theme.textSize(16)
         MouseArea {
             anchors { fill: parent; margins: -8 }
             onClicked: clearButton.clear()

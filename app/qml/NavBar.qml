@@ -23,7 +23,7 @@ Rectangle {
     signal rightClicked()
 
     height: Theme.barHeight
-    color: AppShell.barColor
+    color: Theme.bar
 
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -53,7 +53,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         text: bar.title
         color: Theme.text
-        font.pixelSize: 18
+        font.pixelSize: Theme.textSize(18)
         font.bold: true
         elide: Text.ElideMiddle
     }

@@ -38,7 +38,7 @@ Column {
         width: parent.width
         height: 36
         radius: 8
-        color: headerArea.pressed ? "#E2E2E6" : "transparent"
+        color: headerArea.pressed ? Theme.pressed : "transparent"
         activeFocusOnTab: disclosure.visible
         KeyNavigation.tab: disclosure.fieldsReachable ? disclosure.inputAt(0) : disclosure.nextTabItem
         Keys.onSpacePressed: disclosure.toggle()
@@ -57,14 +57,14 @@ Column {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: (disclosure.expanded ? "\u25BE " : "\u25B8 ") + Strings.text("Options_Title_Key")
             color: Theme.accent
-            font.pixelSize: 15
+            font.pixelSize: Theme.textSize(15)
             font.bold: true
         }
         Text {
             anchors { left: headerTitle.right; leftMargin: 10; right: parent.right; verticalCenter: parent.verticalCenter }
             text: disclosure.options.summary
             color: Theme.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Theme.textSize(13)
             elide: Text.ElideRight
         }
         MouseArea { id: headerArea; anchors.fill: parent; onClicked: disclosure.toggle() }
@@ -101,7 +101,7 @@ Column {
                 width: parent.width * 0.5
                 text: optionRow.label
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: Theme.textSize(15)
                 elide: Text.ElideRight
             }
             TextField {
@@ -112,7 +112,7 @@ Column {
                 visible: !optionRow.isChoice && !optionRow.isFlag
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38
-                font.pixelSize: 15
+                font.pixelSize: Theme.textSize(15)
                 text: optionRow.value
                 placeholderText: optionRow.placeholder
                 inputMethodHints: optionRow.isNumber ? Qt.ImhFormattedNumbersOnly : Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -138,7 +138,7 @@ Column {
                 visible: optionRow.isChoice
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
                 height: 38
-                font.pixelSize: 15
+                font.pixelSize: Theme.textSize(15)
                 model: optionRow.choiceLabels
                 currentIndex: optionRow.choiceIndex
                 Accessible.name: optionRow.label
@@ -153,7 +153,7 @@ Column {
         width: parent.width
         text: disclosure.options.refusal
         color: "#DC2626"
-        font.pixelSize: 13
+        font.pixelSize: Theme.textSize(13)
         wrapMode: Text.Wrap
     }
 }

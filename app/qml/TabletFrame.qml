@@ -93,7 +93,7 @@ RowLayout {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: Strings.text(tool.modelData.key)
                             color: Theme.toolbarText
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.textSize(11)
                         }
                     }
                     MouseArea { id: area; anchors.fill: parent; onClicked: tool.activate() }
@@ -145,7 +145,7 @@ RowLayout {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Strings.text("Shell_Empty_Detail_Key")
                 color: Theme.secondaryText
-                font.pixelSize: 17
+                font.pixelSize: Theme.textSize(17)
             }
         }
 

@@ -79,7 +79,7 @@ Item {
         Text {
             text: page.session.hostLabel
             color: Theme.text
-            font.pixelSize: 15
+            font.pixelSize: Theme.textSize(15)
             font.bold: true
         }
         Row {
@@ -110,7 +110,7 @@ Item {
                 width: 110; height: 44
                 radius: 8
                 color: page.session.startStopRunning ? (startArea.pressed ? "#B91C1C" : "#DC2626")
-                                                     : (startArea.pressed ? "#E2E2E6" : Theme.card)
+                                                     : (startArea.pressed ? Theme.pressed : Theme.card)
                 border.color: page.session.startStopRunning ? "transparent" : Theme.separator
                 activeFocusOnTab: visible
                 KeyNavigation.tab: page.afterStart()
@@ -126,7 +126,7 @@ Item {
                     anchors.centerIn: parent
                     text: page.session.startStopTitle
                     color: page.session.startStopRunning ? "white" : Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.textSize(17)
                     font.bold: true
                 }
                 FocusRing { target: startStop }
@@ -157,14 +157,14 @@ Item {
             Rectangle {
                 width: 24; height: 24
                 radius: 5
-                color: page.session.addToServerChecked ? Theme.accent : Theme.card
-                border.color: page.session.addToServerChecked ? Theme.accent : Theme.secondaryText
+                color: page.session.addToServerChecked ? Theme.accentFill : Theme.card
+                border.color: page.session.addToServerChecked ? Theme.accentFill : Theme.secondaryText
                 Text {
                     anchors.centerIn: parent
                     visible: page.session.addToServerChecked
                     text: "\u2713"
                     color: "white"
-                    font.pixelSize: 16
+                    font.pixelSize: 16   // drawn inside the box, as large as it
                     font.bold: true
                 }
                 FocusRing { target: addToServerBox }
@@ -173,7 +173,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.session.addToServerLabel
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: Theme.textSize(15)
             }
             TapHandler { onTapped: page.session.toggleAddToServer() }
         }
@@ -194,7 +194,7 @@ Item {
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: page.session.resultLabel
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: Theme.textSize(15)
                 font.bold: true
             }
             // How the last run went, told to a screen reader once the run has ended
@@ -206,7 +206,7 @@ Item {
                 visible: text !== ""
                 text: page.session.outcome
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.textSize(13)
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Notification
                 Accessible.name: text
