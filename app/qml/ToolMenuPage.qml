@@ -129,6 +129,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    objectName: "toolMenuRowTitle"
                     width: row.width - 120
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.title
