@@ -16,8 +16,8 @@ Item {
 
     visible: text !== "" || icon !== ""
     opacity: enabled ? 1 : 0.4
-    width: icon !== "" ? 36 : label.implicitWidth + 16
-    height: 36
+    width: icon !== "" ? height : label.implicitWidth + 16
+    height: Theme.grown(36, 17)
     activeFocusOnTab: visible
 
     Keys.onReturnPressed: button.clicked()
@@ -47,7 +47,7 @@ Item {
         visible: button.icon === ""
         text: button.text
         color: area.pressed ? Qt.darker(Theme.accent, 1.4) : Theme.accent
-        font.pixelSize: Theme.textSize(17)
+        font.pixelSize: Theme.scaled(17)
     }
 
     FocusRing { target: button }

@@ -48,7 +48,7 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                     text: sheet.title
                     color: Theme.secondaryText
-                    font.pixelSize: Theme.textSize(13)
+                    font.pixelSize: Theme.scaled(13)
                     elide: Text.ElideMiddle
                 }
                 // Qt 6.4's linter cannot see this file's ids from inside a delegate; such

@@ -18,7 +18,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "?"
         color: Theme.accent
-        font.pixelSize: Theme.textSize(15)
+        font.pixelSize: Theme.scaled(15)
         font.bold: true
     }
     MouseArea { id: area; anchors { fill: parent; margins: -6 } hoverEnabled: true; onClicked: ToolHelp.show(button.tool) }

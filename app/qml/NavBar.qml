@@ -50,11 +50,16 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width - 2 * (8 + Math.max(leftButton.visible ? leftButton.width : 0,
                                                 rightButton.visible ? rightButton.width : 0) + 8)
+        height: parent.height
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         text: bar.title
         color: Theme.text
-        font.pixelSize: Theme.textSize(18)
+        font.pixelSize: Theme.scaled(18)
         font.bold: true
+        // A large desktop font: a long title gives up its growth before it is shortened.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 18
         elide: Text.ElideMiddle
     }
 

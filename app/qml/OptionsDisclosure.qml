@@ -36,7 +36,7 @@ Column {
         id: header
         objectName: "optionsHeader"
         width: parent.width
-        height: 36
+        height: Theme.grown(36, 15)
         radius: 8
         color: headerArea.pressed ? Theme.pressed : "transparent"
         activeFocusOnTab: disclosure.visible
@@ -57,14 +57,14 @@ Column {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: (disclosure.expanded ? "\u25BE " : "\u25B8 ") + Strings.text("Options_Title_Key")
             color: Theme.accent
-            font.pixelSize: Theme.textSize(15)
+            font.pixelSize: Theme.scaled(15)
             font.bold: true
         }
         Text {
             anchors { left: headerTitle.right; leftMargin: 10; right: parent.right; verticalCenter: parent.verticalCenter }
             text: disclosure.options.summary
             color: Theme.secondaryText
-            font.pixelSize: Theme.textSize(13)
+            font.pixelSize: Theme.scaled(13)
             elide: Text.ElideRight
         }
         MouseArea { id: headerArea; anchors.fill: parent; onClicked: disclosure.toggle() }
@@ -93,7 +93,7 @@ Column {
             visible: disclosure.expanded // qmllint disable unqualified
             enabled: disclosure.session.hostEnabled // qmllint disable unqualified
             width: disclosure.width // qmllint disable unqualified
-            height: visible ? 40 : 0
+            height: visible ? Theme.grown(40, 15) : 0
 
             Text {
                 id: rowLabel
@@ -101,7 +101,7 @@ Column {
                 width: parent.width * 0.5
                 text: optionRow.label
                 color: Theme.text
-                font.pixelSize: Theme.textSize(15)
+                font.pixelSize: Theme.scaled(15)
                 elide: Text.ElideRight
             }
             TextField {
@@ -111,8 +111,8 @@ Column {
                 Keys.onBacktabPressed: disclosure.tabFrom(optionRow.index, false) // qmllint disable unqualified
                 visible: !optionRow.isChoice && !optionRow.isFlag
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
-                height: 38
-                font.pixelSize: Theme.textSize(15)
+                height: Theme.grown(38, 15)
+                font.pixelSize: Theme.scaled(15)
                 text: optionRow.value
                 placeholderText: optionRow.placeholder
                 inputMethodHints: optionRow.isNumber ? Qt.ImhFormattedNumbersOnly : Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -137,8 +137,8 @@ Column {
                 Keys.onBacktabPressed: disclosure.tabFrom(optionRow.index, false) // qmllint disable unqualified
                 visible: optionRow.isChoice
                 anchors { left: rowLabel.right; right: parent.right; verticalCenter: parent.verticalCenter }
-                height: 38
-                font.pixelSize: Theme.textSize(15)
+                height: Theme.grown(38, 15)
+                font.pixelSize: Theme.scaled(15)
                 model: optionRow.choiceLabels
                 currentIndex: optionRow.choiceIndex
                 Accessible.name: optionRow.label
@@ -153,7 +153,7 @@ Column {
         width: parent.width
         text: disclosure.options.refusal
         color: "#DC2626"
-        font.pixelSize: Theme.textSize(13)
+        font.pixelSize: Theme.scaled(13)
         wrapMode: Text.Wrap
     }
 }

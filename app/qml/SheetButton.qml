@@ -28,7 +28,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         color: Theme.accent
-        font.pixelSize: Theme.textSize(19)
+        font.pixelSize: Theme.scaled(19)
     }
     FocusRing { target: button; anchors.margins: 2 }
     MouseArea { id: area; anchors.fill: parent; onClicked: button.clicked() }

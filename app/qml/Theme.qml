@@ -42,11 +42,15 @@ QtObject {
     // Behind text laid over the background picture.
     readonly property real scrimOpacity: 0.9
     readonly property color dim: "#99000000"
-    readonly property int rowHeight: 60
-    readonly property int barHeight: 52
+    // Rows (two lines of text) and bars grow with their text.
+    readonly property int rowHeight: grown(60, 30)
+    readonly property int barHeight: grown(52, 18)
     readonly property int menuWidth: 340
     readonly property string monoFont: "DejaVu Sans Mono"
 
-    // The pixel size of text drawn `drawn` pixels high beside the usual desktop font.
-    function textSize(drawn: int): int { return Math.round(drawn * AppShell.fontScale) }
+    // A text size or a length drawn for the usual desktop font, grown with the desktop's.
+    function scaled(drawn: int): int { return Math.round(drawn * AppShell.fontScale) }
+    // The length of a box drawn `drawn` long around `text` pixels of text: it keeps its
+    // margins and grows as much as the text does.
+    function grown(drawn: int, text: int): int { return drawn + scaled(text) - text }
 }

@@ -30,7 +30,7 @@ SwipeDelegate {
     // A title too long for a narrow row takes two lines, and the row grows for them.
     readonly property bool titleWraps: row.noteBelow && titleMetrics.advanceWidth > row.titleWidth
 
-    TextMetrics { id: titleMetrics; font.pixelSize: Theme.textSize(16); text: row.title }
+    TextMetrics { id: titleMetrics; font.pixelSize: Theme.scaled(16); text: row.title }
     signal opened()
     signal tickClicked()
     signal removeRequested()
@@ -83,7 +83,7 @@ SwipeDelegate {
             anchors.centerIn: parent
             text: row.title
             color: Theme.secondaryText
-            font.pixelSize: Theme.textSize(16)
+            font.pixelSize: Theme.scaled(16)
         }
         Row {
             visible: !row.empty
@@ -129,7 +129,7 @@ SwipeDelegate {
                     width: parent.width
                     text: row.title
                     color: Theme.text
-                    font.pixelSize: Theme.textSize(16)
+                    font.pixelSize: Theme.scaled(16)
                     wrapMode: row.titleWraps ? Text.WrapAtWordBoundaryOrAnywhere : Text.NoWrap
                     maximumLineCount: 2
                     elide: row.titleWraps ? Text.ElideRight : Text.ElideMiddle
@@ -140,7 +140,7 @@ SwipeDelegate {
                     visible: text !== ""
                     text: row.noteBelow && row.note !== "" ? row.note + " \u00B7 " + row.detail : row.detail
                     color: Theme.secondaryText
-                    font.pixelSize: Theme.textSize(12)
+                    font.pixelSize: Theme.scaled(12)
                     elide: Text.ElideRight
                 }
             }
@@ -151,7 +151,7 @@ SwipeDelegate {
                 horizontalAlignment: Text.AlignRight
                 text: row.note
                 color: Theme.secondaryText
-                font.pixelSize: Theme.textSize(13)
+                font.pixelSize: Theme.scaled(13)
             }
         }
     }
@@ -169,7 +169,7 @@ SwipeDelegate {
             anchors.centerIn: parent
             text: Strings.text("Toolbar_Button_Remove_Key")
             color: "white"
-            font.pixelSize: Theme.textSize(15)
+            font.pixelSize: Theme.scaled(15)
         }
         // The row takes the presses of its swipe items and tells them their clicks.
         SwipeDelegate.onClicked: row.askRemoval() // qmllint disable unqualified

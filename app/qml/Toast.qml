@@ -28,7 +28,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         color: "white"
-        font.pixelSize: Theme.textSize(15)
+        font.pixelSize: Theme.scaled(15)
     }
     Timer { id: hideTimer; interval: 2500; onTriggered: toast.visible = false }
 }

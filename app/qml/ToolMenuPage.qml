@@ -76,13 +76,13 @@ Item {
                     anchors { left: parent.left; leftMargin: 70; verticalCenter: parent.verticalCenter }
                     text: Strings.text("Shell_Settings_Key")
                     color: Theme.text
-                    font.pixelSize: Theme.textSize(17)
+                    font.pixelSize: Theme.scaled(17)
                 }
                 Text {
                     anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                     text: "\u203A"
                     color: Theme.secondaryText
-                    font.pixelSize: Theme.textSize(26)
+                    font.pixelSize: Theme.scaled(26)
                 }
                 MouseArea { id: settingsArea; anchors.fill: parent; onClicked: page.settingsRequested() } // qmllint disable unqualified
             }
@@ -134,7 +134,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.title
                     color: Theme.text
-                    font.pixelSize: Theme.textSize(17)
+                    font.pixelSize: Theme.scaled(17)
                     elide: Text.ElideMiddle
                 }
             }
@@ -143,7 +143,7 @@ Item {
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 text: "\u203A"
                 color: Theme.secondaryText
-                font.pixelSize: Theme.textSize(26)
+                font.pixelSize: Theme.scaled(26)
                 opacity: row.available ? 1.0 : 0.3
             }
 

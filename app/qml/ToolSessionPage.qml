@@ -79,7 +79,7 @@ Item {
         Text {
             text: page.session.hostLabel
             color: Theme.text
-            font.pixelSize: Theme.textSize(15)
+            font.pixelSize: Theme.scaled(15)
             font.bold: true
         }
         Row {
@@ -107,7 +107,7 @@ Item {
                 visible: AppShell.tablet
                 enabled: page.session.startStopEnabled
                 opacity: enabled ? 1.0 : 0.5
-                width: 110; height: 44
+                width: Theme.scaled(110); height: Theme.grown(44, 17)
                 radius: 8
                 color: page.session.startStopRunning ? (startArea.pressed ? "#B91C1C" : "#DC2626")
                                                      : (startArea.pressed ? Theme.pressed : Theme.card)
@@ -126,7 +126,7 @@ Item {
                     anchors.centerIn: parent
                     text: page.session.startStopTitle
                     color: page.session.startStopRunning ? "white" : Theme.text
-                    font.pixelSize: Theme.textSize(17)
+                    font.pixelSize: Theme.scaled(17)
                     font.bold: true
                 }
                 FocusRing { target: startStop }
@@ -173,7 +173,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.session.addToServerLabel
                 color: Theme.text
-                font.pixelSize: Theme.textSize(15)
+                font.pixelSize: Theme.scaled(15)
             }
             TapHandler { onTapped: page.session.toggleAddToServer() }
         }
@@ -188,13 +188,13 @@ Item {
 
         Item {
             width: parent.width
-            height: 32
+            height: Theme.grown(32, 15)
             Text {
                 id: resultTitle
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: page.session.resultLabel
                 color: Theme.text
-                font.pixelSize: Theme.textSize(15)
+                font.pixelSize: Theme.scaled(15)
                 font.bold: true
             }
             // How the last run went, told to a screen reader once the run has ended
@@ -206,7 +206,7 @@ Item {
                 visible: text !== ""
                 text: page.session.outcome
                 color: Theme.secondaryText
-                font.pixelSize: Theme.textSize(13)
+                font.pixelSize: Theme.scaled(13)
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Notification
                 Accessible.name: text

@@ -37,7 +37,7 @@ ToolSessionPage {
             id: caption
             anchors.centerIn: parent
             color: plain.selected ? "white" : Theme.text
-            font.pixelSize: Theme.textSize(15)
+            font.pixelSize: Theme.scaled(15)
         }
         MouseArea { id: plainArea; anchors.fill: parent; onClicked: plain.clicked() }
     }
@@ -51,12 +51,12 @@ ToolSessionPage {
         signal edited(string text)
         width: parent.width
         spacing: 6
-        Text { id: fieldLabel; color: Theme.text; font.pixelSize: Theme.textSize(15); font.bold: true }
+        Text { id: fieldLabel; color: Theme.text; font.pixelSize: Theme.scaled(15); font.bold: true }
         TextField {
             id: input
             width: parent.width
             height: 44
-            font.pixelSize: Theme.textSize(17)
+            font.pixelSize: Theme.scaled(17)
             maximumLength: 5
             inputMethodHints: Qt.ImhDigitsOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }
@@ -141,7 +141,7 @@ ToolSessionPage {
                 Text {
                     text: Strings.text("Setting_Monitor_Server_Response_Label_Key")
                     color: Theme.text
-                    font.pixelSize: Theme.textSize(15)
+                    font.pixelSize: Theme.scaled(15)
                     font.bold: true
                 }
                 Row {
@@ -179,7 +179,7 @@ ToolSessionPage {
                         wrapMode: TextEdit.Wrap
                         text: sheet.form.contentText
                         font.family: Theme.monoFont
-                        font.pixelSize: Theme.textSize(13)
+                        font.pixelSize: Theme.scaled(13)
                         background: Rectangle { color: Theme.card; border.color: Theme.separator; radius: 6 }
                     }
                 }

@@ -21,7 +21,7 @@ ToolSessionPage {
             height: 44
             placeholderText: whoisPage.whois.serverPlaceholder
             text: whoisPage.whois.serverText
-            font.pixelSize: Theme.textSize(17)
+            font.pixelSize: Theme.scaled(17)
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
             onTextEdited: whoisPage.whois.serverText = text
             onAccepted: whoisPage.startFromKeyboard()
@@ -50,7 +50,7 @@ ToolSessionPage {
                 anchors.centerIn: parent
                 text: whoisPage.whois.serverListShown ? "\u25B4" : "\u25BE"
                 color: Theme.text
-                font.pixelSize: Theme.textSize(18)
+                font.pixelSize: Theme.scaled(18)
             }
             MouseArea { id: selectArea; anchors.fill: parent; onClicked: whoisPage.whois.toggleServerList() }
         }
@@ -83,7 +83,7 @@ ToolSessionPage {
                         anchors.centerIn: parent
                         text: row.modelData
                         color: "white"
-                        font.pixelSize: Theme.textSize(16)
+                        font.pixelSize: Theme.scaled(16)
                     }
                     MouseArea { id: rowArea; anchors.fill: parent; onClicked: whoisPage.whois.chooseServer(row.index) } // qmllint disable unqualified
                 }
@@ -95,7 +95,7 @@ ToolSessionPage {
         objectName: "askOverRdapButton"
         visible: whoisPage.whois.offersRdap
         text: Strings.text("WhoisView_Ask_Over_RDAP_Key")
-        font.pixelSize: Theme.textSize(15)
+        font.pixelSize: Theme.scaled(15)
         Accessible.name: text
         onClicked: whoisPage.whois.askOverRdap()
     }
