@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 
 namespace {
 
@@ -35,7 +36,7 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent) : QObject(parent)
         return;
     }
     bus.connect(kService, kPath, kSettings, QStringLiteral("SettingChanged"), this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+                SLOT(settingChanged(QDBusMessage)));
     read(QStringLiteral("ReadOne"));
 }
 
@@ -62,10 +63,11 @@ void DesktopColorScheme::answered(QDBusPendingCallWatcher *call, const QString &
     m_settled = true;
 }
 
-void DesktopColorScheme::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void DesktopColorScheme::settingChanged(const QDBusMessage &signal)
 {
-    if (group == kGroup && key == kKey)
-        take(value.variant());
+    const QList<QVariant> arguments = signal.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == kGroup && arguments[1].toString() == kKey)
+        take(arguments[2]);
 }
 
 void DesktopColorScheme::take(const QVariant &value)

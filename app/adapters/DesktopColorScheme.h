@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 
@@ -25,7 +25,9 @@ signals:
     void changed();
 
 private slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    // SettingChanged(group, key, value), taken whole: a slot with a QDBusVariant parameter
+    // is refused until that type has been registered.
+    void settingChanged(const QDBusMessage &signal);
 
 private:
     void read(const QString &method);
