@@ -214,6 +214,10 @@ int main(int argc, char **argv)
 
     CAppDelegate delegate;
     QmlAppShell shell(layout);
+    // A dark desktop's answer, which comes within milliseconds from a running portal, is
+    // awaited a moment so that the window opens dark rather than turning dark; a portal
+    // still starting up turns it dark a little later.
+    awaitUntil([&] { return shell.appearanceSettled(); }, 300);
     delegate.didFinishLaunching(&shell);
     if (!shell.window())
         return 1;
