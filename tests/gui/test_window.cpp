@@ -280,11 +280,11 @@ TEST_F(WindowTest, TabAndShiftTabGoThroughTheOptionsInOrder)
         const auto walk = [&](const QStringList &forward) {
             for (const QString &name : forward.mid(1)) {
                 press(Qt::Key_Tab);
-                EXPECT_EQ(focusedName(), name);
+                EXPECT_EQ(focusedName().toStdString(), name.toStdString());
             }
             for (qsizetype i = forward.size() - 2; i >= 0; --i) {
                 press(Qt::Key_Backtab, Qt::ShiftModifier);
-                EXPECT_EQ(focusedName(), forward[i]);
+                EXPECT_EQ(focusedName().toStdString(), forward[i].toStdString());
             }
         };
         walk({"hostField", "addToServerBox", "optionsHeader", start});
@@ -302,7 +302,7 @@ TEST_F(WindowTest, TabAndShiftTabGoThroughTheOptionsInOrder)
         press(Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("optionField_count"); }));
         press(Qt::Key_Tab);
-        EXPECT_EQ(focusedName(), start);
+        EXPECT_EQ(focusedName().toStdString(), start.toStdString());
         shell.reset();
     }
 }
