@@ -129,14 +129,21 @@ bool parseLayout(const QString &name, QmlAppShell::Layout *layout)
     return true;
 }
 
+// Runs the event loop until ready() holds, milliseconds at most.
+template <typename Ready>
+void awaitUntil(Ready ready, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!ready() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // The LAN row needs the permission answer and the current network, which arrive a moment
 // after start-up; a screenshot of it waits for them (3 s at most).
 void awaitLanEntry(const CAppDelegate &delegate)
 {
-    QDeadlineTimer deadline(3000);
-    while ((!delegate.isLocationEnabled() || !CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork())
-           && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    awaitUntil([&] { return delegate.isLocationEnabled() && CLanScanWrapper::sharedLanScanAgent()->hasWirelessNetwork(); },
+               3000);
 }
 
 // The first saved network on its scan screen, with the detail of its first device (of the
@@ -157,6 +164,8 @@ bool openSavedLanDetail(QmlAppShell &shell)
 
 int takeScreenshot(QmlAppShell &shell, CAppDelegate &delegate, const QString &screen, const QString &file)
 {
+    // The desktop's light or dark preference comes a moment after start-up too.
+    awaitUntil([&] { return shell.appearanceSettled(); }, 5000);
     if (screen == u"lan")
         awaitLanEntry(delegate);
     if (screen == u"landetail" && !openSavedLanDetail(shell)) {
@@ -205,6 +214,10 @@ int main(int argc, char **argv)
 
     CAppDelegate delegate;
     QmlAppShell shell(layout);
+    // A dark desktop's answer, which comes within milliseconds from a running portal, is
+    // awaited a moment so that the window opens dark rather than turning dark; a portal
+    // still starting up turns it dark a little later.
+    awaitUntil([&] { return shell.appearanceSettled(); }, 300);
     delegate.didFinishLaunching(&shell);
     if (!shell.window())
         return 1;

@@ -1,6 +1,7 @@
 #include "QmlAppShell.h"
 
 #include "AppVersion.h"
+#include "DesktopColorScheme.h"
 #include "Common/BuildNumber.h"
 #include "Common/AppPaths.h"
 #include "Common/Logging.h"
@@ -33,6 +34,7 @@
 #include "screens/ToolCatalog.h"
 
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
@@ -53,12 +55,18 @@ bool chooseTablet(QmlAppShell::Layout layout)
     return screen && screen->availableGeometry().width() >= QmlAppShell::kTabletMinimumWidth;
 }
 
+// The pages' sizes are those of text beside the usual desktop font, 9 pt at 96 dpi.
+constexpr qreal kDrawnFontPixels = 12;
+
 } // namespace
 
 QmlAppShell::QmlAppShell(Layout layout, QObject *parent)
     : QObject(parent), m_tablet(chooseTablet(layout)), m_forced(layout != Layout::Auto), m_alerts(std::make_unique<QmlAlertPresenter>(nullptr)),
-      m_banner(std::make_unique<QmlBanner>(nullptr)), m_themes(std::make_unique<QmlThemePanel>(nullptr))
+      m_banner(std::make_unique<QmlBanner>(nullptr)), m_themes(std::make_unique<QmlThemePanel>(nullptr)),
+      m_colorScheme(std::make_unique<DesktopColorScheme>())
 {
+    connect(m_colorScheme.get(), &DesktopColorScheme::changed, this, &QmlAppShell::darkChanged);
+    qGuiApp->installEventFilter(this);
     CAlertView::setPresenter(m_alerts.get());
     CBanner::setPresenter(m_banner.get());
 }
@@ -97,6 +105,30 @@ void QmlAppShell::buildFrame(CRootViewController *menu)
 QmlAppShell *QmlAppShell::forEngine(const QQmlEngine *engine)
 {
     return qobject_cast<QmlAppShell *>(engine->parent());
+}
+
+bool QmlAppShell::isDark() const
+{
+    return m_colorScheme->prefersDark();
+}
+
+bool QmlAppShell::appearanceSettled() const
+{
+    return m_colorScheme->settled();
+}
+
+// A larger desktop font makes the pages' text larger; a smaller one leaves it as drawn,
+// the smallest that reads well on a touch screen.
+qreal QmlAppShell::fontScale()
+{
+    return std::max(qreal(1), QFontInfo(QGuiApplication::font()).pixelSize() / kDrawnFontPixels);
+}
+
+bool QmlAppShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange)
+        emit fontScaleChanged();
+    return QObject::eventFilter(watched, event);
 }
 
 void QmlAppShell::setNavigationBarColor(int red, int green, int blue)

@@ -19,6 +19,7 @@ class QmlAlertPresenter;
 class QmlBanner;
 class QmlMenuModel;
 class QmlThemePanel;
+class DesktopColorScheme;
 
 // The window and its frame in Qt Quick: loads the views, hands them the adapters, and
 // plays the navigation role. Like a navigation stack it holds the screens it shows and
@@ -39,6 +40,10 @@ class QmlAppShell : public QObject, public CAppShellUI, public CNavigationUI, pu
     Q_PROPERTY(QString build READ build CONSTANT)
     Q_PROPERTY(QString dataFolder READ dataFolder CONSTANT)
     Q_PROPERTY(QString qtVersion READ qtVersion CONSTANT)
+    // The desktop prefers dark windows.
+    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+    // The desktop's text size against the one the pages are drawn for.
+    Q_PROPERTY(qreal fontScale READ fontScale NOTIFY fontScaleChanged)
 public:
     enum class Layout { Auto, Phone, Tablet };
     // Windows at least this wide get the tablet layout (unless a layout is forced). Its
@@ -81,6 +86,10 @@ public:
     bool openURL(const QUrl &url) override;
 
     QColor barColor() const { return m_barColor; }
+    bool isDark() const;
+    // Whether isDark says the desktop's preference yet (it is read without waiting).
+    bool appearanceSettled() const;
+    static qreal fontScale();
     QString version() const;
     QString build() const;
     QString dataFolder() const;
@@ -115,6 +124,8 @@ public:
 
 signals:
     void barColorChanged();
+    void darkChanged();
+    void fontScaleChanged();
     void layoutChanged();
     void screenPushed(const QString &screen, QObject *view, bool animated);
     void screenPopped();
@@ -123,6 +134,10 @@ signals:
     void detailPushed(const QString &screen, QObject *view);
     void detailPopped();
     void pageRequested(const QString &page);
+
+protected:
+    // Follows the application's font.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void windowClosing();
@@ -164,6 +179,7 @@ private:
     std::unique_ptr<QmlAlertPresenter> m_alerts;
     std::unique_ptr<QmlBanner> m_banner;
     std::unique_ptr<QmlThemePanel> m_themes;
+    std::unique_ptr<DesktopColorScheme> m_colorScheme;
     std::vector<ShownScreen> m_stack;
     // The tablet's detail area: the screen at its root, then those opened beside it.
     std::vector<ShownScreen> m_details;

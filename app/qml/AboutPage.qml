@@ -45,7 +45,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Ostrel Pro"
                 color: Theme.text
-                font.pixelSize: 26
+                font.pixelSize: Theme.scaled(26)
                 font.bold: true
             }
             Text {
@@ -53,7 +53,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Strings.text("About_Version_Key").arg(AppShell.version).arg(AppShell.build)
                 color: Theme.secondaryText
-                font.pixelSize: 15
+                font.pixelSize: Theme.scaled(15)
             }
             Text {
                 width: parent.width
@@ -61,7 +61,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: Strings.text("About_Description_Key")
                 color: Theme.text
-                font.pixelSize: 16
+                font.pixelSize: Theme.scaled(16)
                 lineHeight: 1.2
             }
             Text {
@@ -71,7 +71,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: Strings.text("About_License_Key").arg(AppShell.qtVersion)
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.scaled(13)
             }
 
             // Where the history, the logs, the servers and the settings are kept.
@@ -79,7 +79,7 @@ Item {
                 topPadding: 8
                 text: Strings.text("About_Data_Folder_Key")
                 color: Theme.text
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 font.bold: true
             }
             TextEdit {
@@ -90,7 +90,7 @@ Item {
                 selectByMouse: true
                 text: AppShell.dataFolder
                 color: Theme.text
-                font.pixelSize: 14
+                font.pixelSize: Theme.scaled(14)
                 font.family: Theme.monoFont
             }
             Button {
@@ -104,7 +104,7 @@ Item {
                 topPadding: 8
                 text: Strings.text("About_Help_Key")
                 color: Theme.text
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 font.bold: true
             }
             Column {
@@ -117,7 +117,7 @@ Item {
                         objectName: "aboutHelp_" + row.modelData.name
                         width: parent.width
                         height: 44
-                        color: rowArea.pressed ? "#DDE7F7" : Theme.card
+                        color: rowArea.pressed ? Theme.selectedRow : Theme.card
                         Accessible.role: Accessible.Button
                         Accessible.name: Strings.text("Help_Title_Key").arg(row.modelData.title)
                         Accessible.onPressAction: ToolHelp.show(row.modelData.name)
@@ -125,13 +125,13 @@ Item {
                             anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                             text: row.modelData.title
                             color: Theme.text
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.scaled(16)
                         }
                         Text {
                             anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                             text: "\u203a"
                             color: Theme.secondaryText
-                            font.pixelSize: 20
+                            font.pixelSize: Theme.scaled(20)
                         }
                         Rectangle {
                             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }

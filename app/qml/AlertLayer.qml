@@ -56,7 +56,7 @@ Popup {
                 wrapMode: Text.WordWrap
                 text: Alerts.alertTitle
                 color: Theme.text
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 font.bold: true
             }
             Text {
@@ -66,7 +66,7 @@ Popup {
                 wrapMode: Text.WordWrap
                 text: Alerts.alertMessage
                 color: Theme.text
-                font.pixelSize: 14
+                font.pixelSize: Theme.scaled(14)
             }
         }
 
@@ -84,7 +84,7 @@ Popup {
                 text: modelData
                 // A button that deletes something is drawn in red.
                 textColor: index === Alerts.alertDestructiveIndex ? Theme.destructive : Theme.accent
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 font.bold: index === 0
                 onClicked: Alerts.press(index)
             }

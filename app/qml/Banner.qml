@@ -25,7 +25,7 @@ Rectangle {
             width: parent.width
             text: BannerModel.text
             color: "white"
-            font.pixelSize: 15
+            font.pixelSize: Theme.scaled(15)
             font.bold: true
             elide: Text.ElideMiddle
         }
@@ -34,7 +34,7 @@ Rectangle {
             width: parent.width
             text: BannerModel.detail
             color: "#E2E8F0"
-            font.pixelSize: 14
+            font.pixelSize: Theme.scaled(14)
             wrapMode: Text.WordWrap
         }
     }

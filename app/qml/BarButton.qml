@@ -16,8 +16,8 @@ Item {
 
     visible: text !== "" || icon !== ""
     opacity: enabled ? 1 : 0.4
-    width: icon !== "" ? 36 : label.implicitWidth + 16
-    height: 36
+    width: icon !== "" ? height : label.implicitWidth + 16
+    height: Theme.grown(36, 17)
     activeFocusOnTab: visible
 
     Keys.onReturnPressed: button.clicked()
@@ -33,7 +33,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         visible: button.icon !== ""
-        color: area.pressed ? Qt.darker(Theme.accent, 1.2) : Theme.accent
+        color: area.pressed ? Qt.darker(Theme.accentFill, 1.2) : Theme.accentFill
         Image {
             anchors.centerIn: parent
             source: button.icon
@@ -47,7 +47,7 @@ Item {
         visible: button.icon === ""
         text: button.text
         color: area.pressed ? Qt.darker(Theme.accent, 1.4) : Theme.accent
-        font.pixelSize: 17
+        font.pixelSize: Theme.scaled(17)
     }
 
     FocusRing { target: button }

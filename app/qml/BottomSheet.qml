@@ -48,7 +48,7 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                     text: sheet.title
                     color: Theme.secondaryText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.scaled(13)
                     elide: Text.ElideMiddle
                 }
                 // Qt 6.4's linter cannot see this file's ids from inside a delegate; such
@@ -71,7 +71,7 @@ Popup {
             objectName: sheet.cancelName
             width: parent.width
             radius: 14
-            color: pressed ? "#ECECEC" : Theme.card
+            color: pressed ? Theme.pressed : Theme.card
             text: sheet.cancelText
             font.bold: true
             onClicked: sheet.chosen(0)

@@ -8,8 +8,8 @@ TextField {
     // The clear button emptied the field.
     signal cleared()
 
-    height: 44
-    font.pixelSize: 17
+    height: Theme.grown(44, 16)
+    font.pixelSize: Theme.scaled(17)
     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
     rightPadding: clearButton.visible ? 36 : padding
 
@@ -26,7 +26,7 @@ TextField {
             field.cleared()
         }
         color: Theme.secondaryText
-        font.pixelSize: 16
+        font.pixelSize: Theme.scaled(16)
         MouseArea {
             anchors { fill: parent; margins: -8 }
             onClicked: clearButton.clear()

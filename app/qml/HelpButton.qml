@@ -8,7 +8,7 @@ Rectangle {
     objectName: "helpButton"
     width: 26; height: 26
     radius: 13
-    color: area.pressed ? "#DDE7F7" : Theme.card
+    color: area.pressed ? Theme.selectedRow : Theme.card
     border.color: Theme.accent
     Accessible.role: Accessible.Button
     Accessible.name: Strings.text("Help_Button_Key")
@@ -18,7 +18,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "?"
         color: Theme.accent
-        font.pixelSize: 15
+        font.pixelSize: Theme.scaled(15)
         font.bold: true
     }
     MouseArea { id: area; anchors { fill: parent; margins: -6 } hoverEnabled: true; onClicked: ToolHelp.show(button.tool) }

@@ -59,13 +59,13 @@ Popup {
                     wrapMode: Text.WordWrap
                     text: ToolHelp.summary
                     color: Theme.text
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.scaled(16)
                 }
                 Text {
                     topPadding: 10
                     text: Strings.text("Help_Fields_Key")
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.scaled(17)
                     font.bold: true
                 }
                 Text {
@@ -75,13 +75,13 @@ Popup {
                     textFormat: Text.StyledText
                     text: ToolHelp.fields
                     color: Theme.text
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.scaled(15)
                 }
                 Text {
                     topPadding: 10
                     text: Strings.text("Help_Results_Key")
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.scaled(17)
                     font.bold: true
                 }
                 Text {
@@ -90,7 +90,7 @@ Popup {
                     wrapMode: Text.WordWrap
                     text: ToolHelp.results
                     color: Theme.text
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.scaled(15)
                 }
             }
         }

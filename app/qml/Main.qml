@@ -20,7 +20,9 @@ Window {
         buttonText: Theme.text
         placeholderText: Theme.secondaryText
         mid: Theme.controlBorder
-        highlight: Theme.accent
+        highlight: Theme.accentFill
+        button: Theme.button
+        window: Theme.card
         highlightedText: "white"
     }
 

@@ -18,11 +18,12 @@ Rectangle {
     // Where Tab goes from each button, when not in the window's order.
     property Item leftTabTarget: null
     property Item rightTabTarget: null
+    property Item rightBacktabTarget: null
     signal leftClicked()
     signal rightClicked()
 
     height: Theme.barHeight
-    color: AppShell.barColor
+    color: Theme.bar
 
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -49,12 +50,17 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width - 2 * (8 + Math.max(leftButton.visible ? leftButton.width : 0,
                                                 rightButton.visible ? rightButton.width : 0) + 8)
+        height: parent.height
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         text: bar.title
         textFormat: Text.PlainText
         color: Theme.text
-        font.pixelSize: 18
+        font.pixelSize: Theme.scaled(18)
         font.bold: true
+        // A large desktop font: a long title gives up its growth before it is shortened.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 18
         elide: Text.ElideMiddle
     }
 
@@ -62,6 +68,7 @@ Rectangle {
         id: rightButton
         objectName: "navRightButton"
         KeyNavigation.tab: bar.rightTabTarget
+        KeyNavigation.backtab: bar.rightBacktabTarget
         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.rightText
         icon: bar.rightIcon

@@ -84,7 +84,7 @@ Popup {
             height: visible ? implicitHeight : 0
             text: Strings.text("Share_Replace_Key").arg(Share.fileName(dialog.replacing))
             color: Theme.destructive
-            font.pixelSize: 14
+            font.pixelSize: Theme.scaled(14)
             wrapMode: Text.WordWrap
         }
 
@@ -106,7 +106,7 @@ Popup {
                           verticalCenter: parent.verticalCenter }
                 text: decodeURIComponent(String(dialog.folder).replace(/^file:\/\//, ""))
                 color: Theme.secondaryText
-                font.pixelSize: 14
+                font.pixelSize: Theme.scaled(14)
                 elide: Text.ElideLeft
             }
         }
@@ -130,7 +130,7 @@ Popup {
                 objectName: "saveCopyEntry_" + fileName
                 width: ListView.view.width
                 height: 44
-                color: area.pressed ? "#ECECEC" : Theme.card
+                color: area.pressed ? Theme.pressed : Theme.card
                 Accessible.role: Accessible.ListItem
                 Accessible.name: entry.fileName
                 Text {
@@ -138,7 +138,7 @@ Popup {
                               verticalCenter: parent.verticalCenter }
                     text: entry.fileName
                     color: entry.fileIsDir ? Theme.text : Theme.secondaryText
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.scaled(16)
                     elide: Text.ElideMiddle
                 }
                 // A folder opens.
@@ -147,7 +147,7 @@ Popup {
                     visible: entry.fileIsDir
                     text: "\u203A"
                     color: Theme.secondaryText
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.scaled(22)
                 }
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }

@@ -55,54 +55,54 @@ Popup {
             anchors { left: parent.left; right: parent.right; top: bar.bottom; margins: 16 }
             spacing: 8
 
-            Text { text: Strings.text("ServerEdit_Name_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
+            Text { text: Strings.text("ServerEdit_Name_Key"); color: Theme.text; font.pixelSize: Theme.scaled(15); font.bold: true }
             TextField {
                 id: nameField
                 Accessible.name: Strings.text("ServerEdit_Name_Key")
                 objectName: "serverEditName"
                 width: parent.width
                 height: 44
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 text: panel.form ? panel.form.name : ""
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 onTextEdited: panel.form.name = text
                 onAccepted: hostField.forceActiveFocus()
             }
-            Text { text: Strings.text("ServerEdit_Host_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
+            Text { text: Strings.text("ServerEdit_Host_Key"); color: Theme.text; font.pixelSize: Theme.scaled(15); font.bold: true }
             TextField {
                 id: hostField
                 Accessible.name: Strings.text("ServerEdit_Host_Key")
                 objectName: "serverEditHost"
                 width: parent.width
                 height: 44
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 text: panel.form ? panel.form.host : ""
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly
                 onTextEdited: panel.form.host = text
                 onAccepted: portsField.forceActiveFocus()
             }
-            Text { text: Strings.text("ServerEdit_Ports_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
+            Text { text: Strings.text("ServerEdit_Ports_Key"); color: Theme.text; font.pixelSize: Theme.scaled(15); font.bold: true }
             TextField {
                 id: portsField
                 Accessible.name: Strings.text("ServerEdit_Ports_Key")
                 objectName: "serverEditPorts"
                 width: parent.width
                 height: 44
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 placeholderText: Strings.text("PortScanView_Port_Range_Key")
                 text: panel.form ? panel.form.ports : ""
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 onTextEdited: panel.form.ports = text
                 onAccepted: whoisField.forceActiveFocus()
             }
-            Text { text: Strings.text("ServerEdit_Whois_Key"); color: Theme.text; font.pixelSize: 15; font.bold: true }
+            Text { text: Strings.text("ServerEdit_Whois_Key"); color: Theme.text; font.pixelSize: Theme.scaled(15); font.bold: true }
             TextField {
                 id: whoisField
                 Accessible.name: Strings.text("ServerEdit_Whois_Key")
                 objectName: "serverEditWhois"
                 width: parent.width
                 height: 44
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 text: panel.form ? panel.form.whois : ""
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly
                 onTextEdited: panel.form.whois = text
@@ -114,7 +114,7 @@ Popup {
                 visible: text !== ""
                 text: panel.form ? panel.form.error : ""
                 color: "#C62828"
-                font.pixelSize: 14
+                font.pixelSize: Theme.scaled(14)
                 wrapMode: Text.WordWrap
             }
         }

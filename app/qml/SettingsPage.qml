@@ -35,7 +35,7 @@ Item {
             id: cardColumn
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
             spacing: 6
-            Text { width: parent.width; text: card.label; color: Theme.secondaryText; font.pixelSize: 13; wrapMode: Text.WordWrap }
+            Text { width: parent.width; text: card.label; color: Theme.secondaryText; font.pixelSize: Theme.scaled(13); wrapMode: Text.WordWrap }
         }
     }
 
@@ -53,7 +53,7 @@ Item {
             text: setting.modelData.value
             placeholderText: setting.modelData.builtIn
             font.family: Theme.monoFont
-            font.pixelSize: 14
+            font.pixelSize: Theme.scaled(14)
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             Accessible.name: setting.modelData.label
             Accessible.description: problem.text
@@ -70,7 +70,7 @@ Item {
             visible: text !== ""
             text: setting.modelData.problem
             color: "#B91C1C"
-            font.pixelSize: 13
+            font.pixelSize: Theme.scaled(13)
             wrapMode: Text.WordWrap
         }
         Text {
@@ -79,7 +79,7 @@ Item {
             visible: problem.visible
             text: Strings.text("Settings_Cancel_Refused_Key")
             color: Theme.accent
-            font.pixelSize: 13
+            font.pixelSize: Theme.scaled(13)
             activeFocusOnTab: visible
             Accessible.role: Accessible.Button
             Accessible.name: text
@@ -119,7 +119,7 @@ Item {
                     text: AppShell.dataFolder
                     color: Theme.text
                     font.family: Theme.monoFont
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.scaled(14)
                     wrapMode: Text.WrapAnywhere
                 }
             }
@@ -134,7 +134,7 @@ Item {
                 wrapMode: Text.WordWrap
                 text: Strings.text("Settings_Server_List_Hint_Key")
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.scaled(13)
             }
 
             // Addresses only an unusual setup changes, out of the way of the daily ones.
@@ -144,7 +144,7 @@ Item {
                 topPadding: 14
                 text: (page.advancedShown ? "\u25BE " : "\u25B8 ") + Strings.text("Settings_Advanced_Key")
                 color: Theme.accent
-                font.pixelSize: 15
+                font.pixelSize: Theme.scaled(15)
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: Strings.text("Settings_Advanced_Key")

@@ -22,13 +22,13 @@ Rectangle {
     Keys.onEnterPressed: button.clicked()
     // Enter is the focused choice's, before the layer's own Enter shortcut.
     Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-    color: area.pressed ? "#ECECEC" : "transparent"
+    color: area.pressed ? Theme.pressed : "transparent"
     Rectangle { width: parent.width; height: 1; color: Theme.separator }
     Text {
         id: label
         anchors.centerIn: parent
         color: Theme.accent
-        font.pixelSize: 19
+        font.pixelSize: Theme.scaled(19)
     }
     FocusRing { target: button; anchors.margins: 2 }
     MouseArea { id: area; anchors.fill: parent; onClicked: button.clicked() }

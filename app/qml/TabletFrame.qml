@@ -39,7 +39,7 @@ RowLayout {
     Rectangle {
         objectName: "tabletToolbar"
         Layout.fillHeight: true
-        Layout.preferredWidth: 84
+        Layout.preferredWidth: Theme.grown(84, 48)   // as its longest label grows
         // The background picture shows through.
         color: Qt.rgba(Theme.toolbar.r, Theme.toolbar.g, Theme.toolbar.b, Theme.toolbarOpacity)
 
@@ -68,7 +68,7 @@ RowLayout {
                     id: tool
                     required property var modelData
                     objectName: "toolbar_" + tool.modelData.name
-                    width: 68; height: 64
+                    width: Theme.scaled(68); height: Theme.grown(64, 11)
                     radius: 12
                     color: area.pressed ? Theme.toolbarActive : "transparent"
                     activeFocusOnTab: true
@@ -93,7 +93,7 @@ RowLayout {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: Strings.text(tool.modelData.key)
                             color: Theme.toolbarText
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.scaled(11)
                         }
                     }
                     MouseArea { id: area; anchors.fill: parent; onClicked: tool.activate() }
@@ -145,7 +145,7 @@ RowLayout {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Strings.text("Shell_Empty_Detail_Key")
                 color: Theme.secondaryText
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
             }
         }
 

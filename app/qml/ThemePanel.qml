@@ -49,7 +49,7 @@ Popup {
             x: 20; y: 12
             text: Strings.text("Theme_Panel_Title_Key")
             color: "white"
-            font.pixelSize: 17
+            font.pixelSize: Theme.scaled(17)
             font.bold: true
         }
         Text {
@@ -57,7 +57,7 @@ Popup {
             anchors { right: parent.right; rightMargin: 20; top: parent.top; topMargin: 12 }
             text: Strings.text("Alert_Button_Confirm_Key")
             color: "white"
-            font.pixelSize: 17
+            font.pixelSize: Theme.scaled(17)
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.onPressAction: BackgroundThemes.close()

@@ -30,7 +30,7 @@ SwipeDelegate {
     // A title too long for a narrow row takes two lines, and the row grows for them.
     readonly property bool titleWraps: row.noteBelow && titleMetrics.advanceWidth > row.titleWidth
 
-    TextMetrics { id: titleMetrics; font.pixelSize: 16; text: row.title }
+    TextMetrics { id: titleMetrics; font.pixelSize: Theme.scaled(16); text: row.title }
     signal opened()
     signal tickClicked()
     signal removeRequested()
@@ -83,7 +83,7 @@ SwipeDelegate {
             anchors.centerIn: parent
             text: row.title
             color: Theme.secondaryText
-            font.pixelSize: 16
+            font.pixelSize: Theme.scaled(16)
         }
         Row {
             visible: !row.empty
@@ -95,15 +95,15 @@ SwipeDelegate {
                 width: 22
                 height: 22
                 radius: 11
-                color: row.ticked ? Theme.accent : "transparent"
-                border.color: row.ticked ? Theme.accent : Theme.secondaryText
+                color: row.ticked ? Theme.accentFill : "transparent"
+                border.color: row.ticked ? Theme.accentFill : Theme.secondaryText
                 border.width: 2
                 Text {
                     anchors.centerIn: parent
                     visible: row.ticked
                     text: "\u2713"
                     color: "white"
-                    font.pixelSize: 14
+                    font.pixelSize: 14   // drawn inside the circle, as large as it
                     font.bold: true
                 }
                 MouseArea {
@@ -129,7 +129,7 @@ SwipeDelegate {
                     width: parent.width
                     text: row.title
                     color: Theme.text
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.scaled(16)
                     wrapMode: row.titleWraps ? Text.WrapAtWordBoundaryOrAnywhere : Text.NoWrap
                     maximumLineCount: 2
                     elide: row.titleWraps ? Text.ElideRight : Text.ElideMiddle
@@ -140,7 +140,7 @@ SwipeDelegate {
                     visible: text !== ""
                     text: row.noteBelow && row.note !== "" ? row.note + " \u00B7 " + row.detail : row.detail
                     color: Theme.secondaryText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.scaled(12)
                     elide: Text.ElideRight
                 }
             }
@@ -151,7 +151,7 @@ SwipeDelegate {
                 horizontalAlignment: Text.AlignRight
                 text: row.note
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.scaled(13)
             }
         }
     }
@@ -161,7 +161,7 @@ SwipeDelegate {
         width: 90
         height: parent.height
         anchors.right: parent.right
-        color: Theme.destructive
+        color: Theme.destructiveFill
         Accessible.role: Accessible.Button
         Accessible.name: Strings.text("Toolbar_Button_Remove_Key")
         Accessible.onPressAction: row.askRemoval() // qmllint disable unqualified
@@ -169,7 +169,7 @@ SwipeDelegate {
             anchors.centerIn: parent
             text: Strings.text("Toolbar_Button_Remove_Key")
             color: "white"
-            font.pixelSize: 15
+            font.pixelSize: Theme.scaled(15)
         }
         // The row takes the presses of its swipe items and tells them their clicks.
         SwipeDelegate.onClicked: row.askRemoval() // qmllint disable unqualified

@@ -11,7 +11,7 @@ Rectangle {
     signal toggleClicked()
 
     height: Theme.barHeight
-    color: AppShell.barColor
+    color: Theme.bar
 
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top }

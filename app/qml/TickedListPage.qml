@@ -105,7 +105,7 @@ FocusScope {
             anchors.centerIn: parent
             text: page.session.progressText
             color: "white"
-            font.pixelSize: 17
+            font.pixelSize: Theme.scaled(17)
         }
     }
 }

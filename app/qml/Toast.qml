@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrel
 
 // A short notice near the bottom of the window that goes away by itself.
 Rectangle {
@@ -27,7 +28,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         color: "white"
-        font.pixelSize: 15
+        font.pixelSize: Theme.scaled(15)
     }
     Timer { id: hideTimer; interval: 2500; onTriggered: toast.visible = false }
 }

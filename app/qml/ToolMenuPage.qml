@@ -71,18 +71,18 @@ Item {
                 Accessible.focusable: true
                 Accessible.onPressAction: page.settingsRequested() // qmllint disable unqualified
                 FocusRing { target: settingsRow }
-                color: settingsArea.pressed ? "#ECECEC" : Theme.card
+                color: settingsArea.pressed ? Theme.pressed : Theme.card
                 Text {
                     anchors { left: parent.left; leftMargin: 70; verticalCenter: parent.verticalCenter }
                     text: Strings.text("Shell_Settings_Key")
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.scaled(17)
                 }
                 Text {
                     anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                     text: "\u203A"
                     color: Theme.secondaryText
-                    font.pixelSize: 26
+                    font.pixelSize: Theme.scaled(26)
                 }
                 MouseArea { id: settingsArea; anchors.fill: parent; onClicked: page.settingsRequested() } // qmllint disable unqualified
             }
@@ -129,11 +129,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    objectName: "toolMenuRowTitle"
                     width: row.width - 120
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.title
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.scaled(17)
                     elide: Text.ElideMiddle
                 }
             }
@@ -142,7 +143,7 @@ Item {
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 text: "\u203A"
                 color: Theme.secondaryText
-                font.pixelSize: 26
+                font.pixelSize: Theme.scaled(26)
                 opacity: row.available ? 1.0 : 0.3
             }
 

@@ -42,6 +42,8 @@ Item {
     // Enter in a field starts a run, Escape stops it.
     readonly property string startStopKeys: page.session.running ? "Esc" : "Enter"
     function startItem() { return AppShell.tablet ? startStop : bar.rightButton }
+    // Shift+Tab from Start: the options, else the add-to-server box (which hands it on when hidden).
+    function beforeStart() { return optionsDisclosure.visible ? optionsDisclosure.lastTabItem : addToServerBox }
     // After Start: Export when there is a log to export, then the transcript.
     function afterStart() { return exportButton.visible ? exportButton : transcriptArea }
     function beforeTranscript() { return exportButton.visible ? exportButton : startItem() }
@@ -65,6 +67,7 @@ Item {
         rightKeys: AppShell.tablet ? "" : page.startStopKeys
         leftTabTarget: AppShell.tablet ? null : hostField
         rightTabTarget: AppShell.tablet ? null : page.afterStart()
+        rightBacktabTarget: AppShell.tablet ? null : page.beforeStart()
     }
 
     Column {
@@ -76,7 +79,7 @@ Item {
         Text {
             text: page.session.hostLabel
             color: Theme.text
-            font.pixelSize: 15
+            font.pixelSize: Theme.scaled(15)
             font.bold: true
         }
         Row {
@@ -111,13 +114,14 @@ Item {
                 visible: AppShell.tablet
                 enabled: page.session.startStopEnabled
                 opacity: enabled ? 1.0 : 0.5
-                width: 110; height: 44
+                width: Theme.scaled(110); height: Theme.grown(44, 17)
                 radius: 8
                 color: page.session.startStopRunning ? (startArea.pressed ? "#B91C1C" : "#DC2626")
-                                                     : (startArea.pressed ? "#E2E2E6" : Theme.card)
+                                                     : (startArea.pressed ? Theme.pressed : Theme.card)
                 border.color: page.session.startStopRunning ? "transparent" : Theme.separator
                 activeFocusOnTab: visible
                 KeyNavigation.tab: page.afterStart()
+                KeyNavigation.backtab: page.beforeStart()
                 Accessible.role: Accessible.Button
                 Accessible.name: page.session.startStopTitle
                 Accessible.focusable: true
@@ -129,7 +133,7 @@ Item {
                     anchors.centerIn: parent
                     text: page.session.startStopTitle
                     color: page.session.startStopRunning ? "white" : Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.scaled(17)
                     font.bold: true
                 }
                 FocusRing { target: startStop }
@@ -148,7 +152,7 @@ Item {
             opacity: enabled ? 1.0 : 0.5
             spacing: 10
             activeFocusOnTab: visible
-            KeyNavigation.tab: page.startItem()
+            KeyNavigation.tab: optionsDisclosure.visible ? optionsDisclosure.firstTabItem : page.startItem()
             Keys.onSpacePressed: page.session.toggleAddToServer()
             Accessible.role: Accessible.CheckBox
             Accessible.name: page.session.addToServerLabel
@@ -160,14 +164,14 @@ Item {
             Rectangle {
                 width: 24; height: 24
                 radius: 5
-                color: page.session.addToServerChecked ? Theme.accent : Theme.card
-                border.color: page.session.addToServerChecked ? Theme.accent : Theme.secondaryText
+                color: page.session.addToServerChecked ? Theme.accentFill : Theme.card
+                border.color: page.session.addToServerChecked ? Theme.accentFill : Theme.secondaryText
                 Text {
                     anchors.centerIn: parent
                     visible: page.session.addToServerChecked
                     text: "\u2713"
                     color: "white"
-                    font.pixelSize: 16
+                    font.pixelSize: 16   // drawn inside the box, as large as it
                     font.bold: true
                 }
                 FocusRing { target: addToServerBox }
@@ -176,7 +180,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.session.addToServerLabel
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: Theme.scaled(15)
             }
             TapHandler { onTapped: page.session.toggleAddToServer() }
         }
@@ -187,17 +191,17 @@ Item {
             spacing: 10
         }
 
-        OptionsDisclosure { session: page.session; width: parent.width }
+        OptionsDisclosure { id: optionsDisclosure; session: page.session; width: parent.width; nextTabItem: page.startItem() }
 
         Item {
             width: parent.width
-            height: 32
+            height: Theme.grown(32, 15)
             Text {
                 id: resultTitle
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: page.session.resultLabel
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: Theme.scaled(15)
                 font.bold: true
             }
             // How the last run went, told to a screen reader once the run has ended
@@ -209,7 +213,7 @@ Item {
                 visible: text !== ""
                 text: page.session.outcome
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.scaled(13)
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Notification
                 Accessible.name: text

@@ -76,7 +76,7 @@ FocusScope {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             color: Theme.text
-            selectionColor: Theme.accent
+            selectionColor: Theme.accentFill
             selectedTextColor: "white"
             font.family: Theme.monoFont
             font.pointSize: area.textPointSize // qmllint disable unqualified

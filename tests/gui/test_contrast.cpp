@@ -2,7 +2,10 @@
 // low vision: 4.5:1 for text, 3:1 for large text, control outlines and focus rings. A
 // colour laid translucently over the tablet's background picture is judged over the
 // worst picture there could be, so every theme (a user's own pictures too) is covered.
-#include "support/ShellTest.h"
+// Both colour sets are checked: the light one, and the dark one a desktop that prefers dark
+// windows gets (a stand-in desktop portal on the test's own session bus says so).
+#include "support/FakeSettingsPortal.h"
+#include "support/PrivateBusShellTest.h"
 
 #include <QColor>
 #include <QQmlComponent>
@@ -60,7 +63,7 @@ struct Pair
     double minimum;
 };
 
-// Names are the theme's colours; "bar" is the title bar's, "white" is white.
+// Names are the theme's colours; "white" is white.
 const Pair kPairs[] = {
     {"text on the page", "text", "background", nullptr, kText},
     {"text on a row", "text", "card", nullptr, kText},
@@ -80,8 +83,11 @@ const Pair kPairs[] = {
     {"links and actions on a chosen row", "accent", "selectedRow", nullptr, kText},
     {"deleting choices on a row", "destructive", "card", nullptr, kText},
     {"deleting choices on the page", "destructive", "background", nullptr, kText},
-    {"white on the delete action", "white", "destructive", nullptr, kText},
-    {"white on a chosen button", "white", "accent", nullptr, kText},
+    {"white on the delete action", "white", "destructiveFill", nullptr, kText},
+    {"white on a chosen button", "white", "accentFill", nullptr, kText},
+    {"text on a pressed row", "text", "pressed", nullptr, kText},
+    {"secondary text on a pressed row", "secondaryText", "pressed", nullptr, kText},
+    {"drop-down text on its face", "text", "button", nullptr, kText},
     {"progress text on the dimmed screen", "white", "black", "dimOpacity", kText},
     {"focus ring on the page", "accent", "background", nullptr, kLarge},
     {"focus ring on a row", "accent", "card", nullptr, kLarge},
@@ -89,23 +95,52 @@ const Pair kPairs[] = {
     {"tablet: focus ring on the toolbar", "focusOnDark", "toolbar", "toolbarOpacity", kLarge},
     {"field and box outline on a row", "controlBorder", "card", nullptr, kLarge},
     {"field and box outline on the page", "controlBorder", "background", nullptr, kLarge},
-    {"ticked box on a row", "accent", "card", nullptr, kLarge},
+    {"ticked box on a row", "accentFill", "card", nullptr, kLarge},
+    {"ticked box on the page", "accentFill", "background", nullptr, kLarge},
+    {"title-bar disc on the bar", "accentFill", "bar", nullptr, kLarge},
 };
 
-class ContrastTest : public ShellTest
+class ContrastTest : public PrivateBusShellTest
 {
 protected:
-    void SetUp() override
+    // The app on a desktop that prefers dark windows or not, once it has its colours.
+    void startOn(bool dark)
     {
-        ShellTest::SetUp();
+        colours.reset();
+        shell.reset();
+        portal.reset();
+        if (dark) {
+            portal = std::make_unique<FakeSettingsPortal>(PrivateSessionBus::address(), 1u);
+            ASSERT_TRUE(portal->registered);
+        }
         start(QmlAppShell::Layout::Tablet);
+        ASSERT_TRUE(waitFor([&] { return shell->appearanceSettled(); }));
         QQmlComponent component(qmlEngine(window));
-        component.setData("import QtQuick\nimport Ostrel\n"
-                          "QtObject { readonly property QtObject theme: Theme; "
-                          "readonly property color bar: AppShell.barColor }",
-                          QUrl());
+        component.setData("import QtQuick\nimport Ostrel\nQtObject { readonly property QtObject theme: Theme }", QUrl());
         colours.reset(component.create());
         ASSERT_TRUE(colours) << component.errorString().toStdString();
+        ASSERT_EQ(colours->property("theme").value<QObject *>()->property("dark").toBool(), dark);
+    }
+    void checkEveryPair() const
+    {
+        for (const Pair &pair : kPairs) {
+            SCOPED_TRACE(pair.what);
+            const auto front = colour(QString::fromLatin1(pair.front));
+            const auto back = colour(QString::fromLatin1(pair.back));
+            const auto opacity = pair.backOpacity ? number(pair.backOpacity) : std::optional(1.0);
+            ASSERT_TRUE(front && back && opacity) << "the theme lacks a colour of the pair";
+            const double contrast = *opacity < 1.0 ? worstOverPicture(*front, *back, *opacity)
+                                                   : ratio(luminance(*front), luminance(*back));
+            std::printf("%-48s %-15s on %-16s %5.2f:1 (needs %.1f)\n", pair.what, pair.front, pair.back, contrast,
+                        pair.minimum);
+            EXPECT_GE(contrast, pair.minimum);
+        }
+    }
+    void TearDown() override
+    {
+        colours.reset();
+        ShellTest::TearDown();
+        portal.reset();
     }
 
     // The colour of a name, and whether the theme has it.
@@ -113,8 +148,6 @@ protected:
     {
         if (name == u"white" || name == u"black")
             return QColor(name);
-        if (name == u"bar")
-            return colours->property("bar").value<QColor>();
         const QVariant value = colours->property("theme").value<QObject *>()->property(name.toLatin1());
         return value.isValid() ? std::optional(value.value<QColor>()) : std::nullopt;
     }
@@ -128,6 +161,7 @@ protected:
         return value.isValid() ? std::optional(value.toDouble()) : std::nullopt;
     }
 
+    std::unique_ptr<FakeSettingsPortal> portal;
     std::unique_ptr<QObject> colours;
 };
 
@@ -135,22 +169,17 @@ protected:
 
 TEST_F(ContrastTest, EveryDrawnPairMeetsItsMinimum)
 {
-    for (const Pair &pair : kPairs) {
-        SCOPED_TRACE(pair.what);
-        const auto front = colour(QString::fromLatin1(pair.front));
-        const auto back = colour(QString::fromLatin1(pair.back));
-        const auto opacity = pair.backOpacity ? number(pair.backOpacity) : std::optional(1.0);
-        ASSERT_TRUE(front && back && opacity) << "the theme lacks a colour of the pair";
-        const double contrast = *opacity < 1.0 ? worstOverPicture(*front, *back, *opacity)
-                                               : ratio(luminance(*front), luminance(*back));
-        std::printf("%-48s %-14s on %-16s %5.2f:1 (needs %.1f)\n", pair.what, pair.front, pair.back, contrast,
-                    pair.minimum);
-        EXPECT_GE(contrast, pair.minimum);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ASSERT_NO_FATAL_FAILURE(startOn(dark));
+        std::printf("%s colours\n", dark ? "dark" : "light");
+        checkEveryPair();
     }
 }
 
 // The empty detail area's text lies on its scrim, not on the bare picture.
 TEST_F(ContrastTest, TheEmptyDetailTextLiesOnAScrim)
 {
+    ASSERT_NO_FATAL_FAILURE(startOn(false));
     EXPECT_TRUE(visibleOnScreen("emptyDetailScrim"));
 }

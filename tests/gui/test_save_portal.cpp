@@ -4,14 +4,13 @@
 #include "Common/LocalizedStrings.h"
 #include "shell/CThemeSettingViewController.h"
 #include "support/PictureFiles.h"
-#include "support/ShellTest.h"
+#include "support/PrivateBusShellTest.h"
 
 #include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -67,34 +66,14 @@ private:
     QString m_chosen;
 };
 
-// The app's session bus is the process's, made once: one bus daemon serves every test.
-class SavePortalTest : public ShellTest
+class SavePortalTest : public PrivateBusShellTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_bus = new QProcess;
-        s_bus->start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (s_bus->waitForStarted() && s_bus->waitForReadyRead(10000))
-            s_address = QString::fromUtf8(s_bus->readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", s_address.toUtf8());
-    }
-    static void TearDownTestSuite()
-    {
-        s_bus->kill();
-        s_bus->waitForFinished();
-        delete s_bus;
-    }
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_FALSE(s_address.isEmpty()) << "no dbus-daemon";
-    }
 
     // The stand-in portal on the bus, answering with chosen.
     std::unique_ptr<FakeFileChooser> servePortal(const QString &chosen)
     {
-        m_portal = QDBusConnection::connectToBus(s_address, "fake-portal");
+        m_portal = QDBusConnection::connectToBus(PrivateSessionBus::address(), "fake-portal");
         EXPECT_TRUE(m_portal.isConnected());
         auto chooser = std::make_unique<FakeFileChooser>(m_portal, chosen);
         EXPECT_TRUE(m_portal.registerObject("/org/freedesktop/portal/desktop", chooser.get(), QDBusConnection::ExportAllSlots));
@@ -129,8 +108,6 @@ protected:
         tap(item("themeTile_3"));
     }
 
-    static inline QProcess *s_bus = nullptr;
-    static inline QString s_address;
     QDBusConnection m_portal{QString()};
 };
 

@@ -10,6 +10,7 @@
 #include "support/IcmpAccess.h"
 #include "support/ShellTest.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -242,7 +243,7 @@ TEST_F(WindowTest, TabMovesThroughTheControlsAndEnterStarts)
 {
     start(QmlAppShell::Layout::Tablet);
     openTool("toolMenuRow4");
-    const QStringList order = {"whoisServerField", "whoisServerSelectButton", "addToServerBox",
+    const QStringList order = {"whoisServerField", "whoisServerSelectButton", "addToServerBox", "optionsHeader",
                                "startStopButton", "transcriptArea", "toolbar_menu"};
     for (const QString &name : order) {
         press(Qt::Key_Tab);
@@ -263,6 +264,49 @@ TEST_F(WindowTest, TabMovesThroughTheControlsAndEnterStarts)
     EXPECT_EQ(item("detailStack")->property("depth").toInt(), 1);   // Escape only closed the alert
 }
 
+// In both layouts the Options line lies between the add-to-server box and Start, both
+// ways round; Enter or Space unfolds it, and then Tab goes through its fields in order.
+TEST_F(WindowTest, TabAndShiftTabGoThroughTheOptionsInOrder)
+{
+    for (const auto layout : {QmlAppShell::Layout::Tablet, QmlAppShell::Layout::Phone}) {
+        start(layout);
+        const bool tablet = shell->isTabletLayout();
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        openTool("toolMenuRow0");
+        const QString start = tablet ? "startStopButton" : "navRightButton";
+        const QStringList fields = {"optionField_count", "optionField_interval", "optionField_size",
+                                    "optionField_timeout"};
+        // Tab from the host field along `forward`, then Shift+Tab all the way back.
+        const auto walk = [&](const QStringList &forward) {
+            for (const QString &name : forward.mid(1)) {
+                press(Qt::Key_Tab);
+                EXPECT_EQ(focusedName().toStdString(), name.toStdString());
+            }
+            for (qsizetype i = forward.size() - 2; i >= 0; --i) {
+                press(Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_EQ(focusedName().toStdString(), forward[i].toStdString());
+            }
+        };
+        walk({"hostField", "addToServerBox", "optionsHeader", start});
+        QQuickItem *header = item("optionsHeader");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name), "Options, collapsed");
+
+        header->forceActiveFocus();
+        press(Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return visibleOnScreen("optionField_timeout"); }));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name), "Options, expanded");
+        item("hostField")->forceActiveFocus();
+        walk(QStringList{"hostField", "addToServerBox", "optionsHeader"} + fields + QStringList{start});
+
+        header->forceActiveFocus();
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !visibleOnScreen("optionField_count"); }));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focusedName().toStdString(), start.toStdString());
+        shell.reset();
+    }
+}
+
 // Both ways round, the keyboard reaches every button of both layouts, and Enter or Space
 // presses the one it is on.
 TEST_F(WindowTest, TabReachesTheToolbarExportAndTitleBarButtons)
@@ -273,7 +317,8 @@ TEST_F(WindowTest, TabReachesTheToolbarExportAndTitleBarButtons)
     finishLoopbackPing();
     const std::set<std::string> tablet = {"toolbar_menu", "toolbar_settings", "toolbar_recommend", "toolbar_theme",
                                   "toolbar_about", "toolMenuRow0", "navRightButton", "hostField",
-                                  "addToServerBox", "startStopButton", "exportButton", "transcriptArea"};
+                                  "addToServerBox", "optionsHeader", "startStopButton", "exportButton",
+                                  "transcriptArea"};
     item("toolMenuList")->forceActiveFocus();
     EXPECT_EQ(focusCycle(Qt::Key_Tab), tablet);
     EXPECT_EQ(focusCycle(Qt::Key_Backtab, Qt::ShiftModifier), tablet);
@@ -295,8 +340,8 @@ TEST_F(WindowTest, TabReachesTheToolbarExportAndTitleBarButtons)
     const std::set<std::string> phoneMenu = {"navLeftButton", "navRightButton", "toolMenuRow0", "menuSettingsRow"};
     EXPECT_EQ(focusCycle(Qt::Key_Tab), phoneMenu);
     finishLoopbackPing();
-    const std::set<std::string> phonePing = {"navLeftButton", "hostField", "addToServerBox", "navRightButton",
-                                     "exportButton", "transcriptArea"};
+    const std::set<std::string> phonePing = {"navLeftButton", "hostField", "addToServerBox", "optionsHeader",
+                                     "navRightButton", "exportButton", "transcriptArea"};
     EXPECT_EQ(focusCycle(Qt::Key_Tab), phonePing);
     EXPECT_EQ(focusCycle(Qt::Key_Backtab, Qt::ShiftModifier), phonePing);
 }

@@ -17,7 +17,7 @@ ToolSessionPage {
         placeholderText: portPage.portScan.portPlaceholder
         enabled: portPage.portScan.portEnabled
         text: portPage.portScan.portText
-        font.pixelSize: 17
+        font.pixelSize: Theme.scaled(17)
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferNumbers
         rightPadding: 36
         onTextEdited: portPage.portScan.portText = text
@@ -32,7 +32,7 @@ ToolSessionPage {
             Accessible.name: Strings.text("Field_Clear_Key")
             Accessible.onPressAction: { portField.clear(); portPage.portScan.portText = "" }
             color: Theme.secondaryText
-            font.pixelSize: 16
+            font.pixelSize: Theme.scaled(16)
             MouseArea {
                 anchors { fill: parent; margins: -8 }
                 onClicked: { portField.clear(); portPage.portScan.portText = "" }
@@ -45,14 +45,14 @@ ToolSessionPage {
         Text {
             text: portPage.portScan.currentPortLabel
             color: Theme.text
-            font.pixelSize: 15
+            font.pixelSize: Theme.scaled(15)
             font.bold: true
         }
         Text {
             objectName: "currentPort"
             text: portPage.portScan.currentPort
             color: Theme.text
-            font.pixelSize: 15
+            font.pixelSize: Theme.scaled(15)
         }
     }
 
@@ -61,7 +61,7 @@ ToolSessionPage {
         width: parent.width
         text: portPage.portScan.openPortsText
         color: Theme.secondaryText
-        font.pixelSize: 13
+        font.pixelSize: Theme.scaled(13)
         wrapMode: Text.Wrap   // the count and the time left outgrow a phone's width
     }
 
@@ -83,7 +83,7 @@ ToolSessionPage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: portPage.portScan.progressText
                 color: "white"
-                font.pixelSize: 16
+                font.pixelSize: Theme.scaled(16)
             }
         }
     }

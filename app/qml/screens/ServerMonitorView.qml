@@ -20,8 +20,8 @@ ToolSessionPage {
         signal clicked()
         height: 40
         radius: 8
-        color: selected ? Theme.accent : (plainArea.pressed ? "#E2E2E6" : Theme.card)
-        border.color: selected ? Theme.accent : Theme.separator
+        color: selected ? Theme.accentFill : (plainArea.pressed ? Theme.pressed : Theme.card)
+        border.color: selected ? Theme.accentFill : Theme.separator
         opacity: enabled ? 1.0 : 0.5
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
@@ -37,7 +37,7 @@ ToolSessionPage {
             id: caption
             anchors.centerIn: parent
             color: plain.selected ? "white" : Theme.text
-            font.pixelSize: 15
+            font.pixelSize: Theme.scaled(15)
         }
         MouseArea { id: plainArea; anchors.fill: parent; onClicked: plain.clicked() }
     }
@@ -51,12 +51,12 @@ ToolSessionPage {
         signal edited(string text)
         width: parent.width
         spacing: 6
-        Text { id: fieldLabel; color: Theme.text; font.pixelSize: 15; font.bold: true }
+        Text { id: fieldLabel; color: Theme.text; font.pixelSize: Theme.scaled(15); font.bold: true }
         TextField {
             id: input
             width: parent.width
             height: 44
-            font.pixelSize: 17
+            font.pixelSize: Theme.scaled(17)
             maximumLength: 5
             inputMethodHints: Qt.ImhDigitsOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }
@@ -141,7 +141,7 @@ ToolSessionPage {
                 Text {
                     text: Strings.text("Setting_Monitor_Server_Response_Label_Key")
                     color: Theme.text
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.scaled(15)
                     font.bold: true
                 }
                 Row {
@@ -179,7 +179,7 @@ ToolSessionPage {
                         wrapMode: TextEdit.Wrap
                         text: sheet.form.contentText
                         font.family: Theme.monoFont
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.scaled(13)
                         background: Rectangle { color: Theme.card; border.color: Theme.separator; radius: 6 }
                     }
                 }

@@ -57,7 +57,7 @@ Item {
                           verticalCenter: parent.verticalCenter }
                 text: tool.title
                 color: Theme.text
-                font.pixelSize: 17
+                font.pixelSize: Theme.scaled(17)
                 elide: Text.ElideMiddle
             }
             MouseArea {

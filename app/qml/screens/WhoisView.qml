@@ -21,7 +21,7 @@ ToolSessionPage {
             height: 44
             placeholderText: whoisPage.whois.serverPlaceholder
             text: whoisPage.whois.serverText
-            font.pixelSize: 17
+            font.pixelSize: Theme.scaled(17)
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferLowercase
             onTextEdited: whoisPage.whois.serverText = text
             onAccepted: whoisPage.startFromKeyboard()
@@ -35,7 +35,7 @@ ToolSessionPage {
             anchors.right: parent.right
             width: 44; height: 44
             radius: 8
-            color: selectArea.pressed ? "#E2E2E6" : Theme.card
+            color: selectArea.pressed ? Theme.pressed : Theme.card
             border.color: Theme.separator
             activeFocusOnTab: true
             KeyNavigation.tab: whoisPage.afterExtraInputs
@@ -50,7 +50,7 @@ ToolSessionPage {
                 anchors.centerIn: parent
                 text: whoisPage.whois.serverListShown ? "\u25B4" : "\u25BE"
                 color: Theme.text
-                font.pixelSize: 18
+                font.pixelSize: Theme.scaled(18)
             }
             MouseArea { id: selectArea; anchors.fill: parent; onClicked: whoisPage.whois.toggleServerList() }
         }
@@ -83,7 +83,7 @@ ToolSessionPage {
                         anchors.centerIn: parent
                         text: row.modelData
                         color: "white"
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.scaled(16)
                     }
                     MouseArea { id: rowArea; anchors.fill: parent; onClicked: whoisPage.whois.chooseServer(row.index) } // qmllint disable unqualified
                 }
@@ -95,7 +95,7 @@ ToolSessionPage {
         objectName: "askOverRdapButton"
         visible: whoisPage.whois.offersRdap
         text: Strings.text("WhoisView_Ask_Over_RDAP_Key")
-        font.pixelSize: 15
+        font.pixelSize: Theme.scaled(15)
         Accessible.name: text
         onClicked: whoisPage.whois.askOverRdap()
     }
