@@ -107,7 +107,9 @@ bool withDatabase(const QString &path, const std::function<void(SQLite::Database
 {
     int logPages = 0;   // outlives the connection that counts into it
     try {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+        // The connection lives and dies in this call, on one thread: SQLite need not lock
+        // it around every call (a read of one column each).
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
                             kBusyTimeoutMs);
         keepWritesInLog(db, logPages);
         work(db);
