@@ -21,6 +21,7 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -366,9 +367,10 @@ namespace {
 // Every stored task made into an entry, newest first (the later stored first among those
 // of one date); false, with the problem said, when the history cannot be read. The keys
 // are unique: no two entries are equal, so a plain sort gives the one order, and rows
-// that come in that order already are only checked.
+// that come in that order already are only checked. A deque grows without moving what it
+// holds: thousands of entries are written to memory once.
 template <typename Entry>
-bool readHistory(std::vector<Entry> &entries, const std::function<Entry(const CTaskItem &)> &entryOf,
+bool readHistory(std::deque<Entry> &entries, const std::function<Entry(const CTaskItem &)> &entryOf,
                  CDatabaseWrapper::TaskFields fields)
 {
     if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { entries.push_back(entryOf(task)); },
@@ -391,7 +393,7 @@ int printHistoryJson()
         HistoryKey key;
         QByteArray text;
     };
-    std::vector<Line> newestFirst;
+    std::deque<Line> newestFirst;
     if (!readHistory<Line>(
             newestFirst,
             [](const CTaskItem &task) { return Line{HistoryKey(task), JsonRecords::task(task).text() + '\n'}; },
@@ -414,7 +416,7 @@ int CliCommands::history(const QStringList &args)
     CliApp::launch();
     if (json)
         return printHistoryJson();
-    std::vector<HistoryEntry> newestFirst;
+    std::deque<HistoryEntry> newestFirst;
     if (!readHistory<HistoryEntry>(newestFirst, [](const CTaskItem &task) { return HistoryEntry(task); },
                                    CDatabaseWrapper::TaskFields::Listing))
         return 1;
