@@ -122,6 +122,7 @@ bool CPortScanViewController::acceptsRunInput(const QString &trimmedHost)
 bool CPortScanViewController::paserPortRange(const QString &text)
 {
     portTrackerArr.clear();
+    m_openPortCount = 0;
     m_tracked.reset();
     std::optional<std::vector<CPortRange>> entries = CPortListParser::parse(text);
     portRange = entries ? std::move(*entries) : std::vector<CPortRange>();
@@ -220,18 +221,16 @@ void CPortScanViewController::startEngine(const QString &trimmedHost)
 void CPortScanViewController::probe(long port)
 {
     portScanWrapper.scanHost(m_host, uint16_t(port));
-    showProgressCounts();
+    // Closed loopback ports answer thousands of probes a second: the counts are written
+    // at the first probe, then at most every kCountsIntervalMs, and at the end.
+    if (portTrackerArr.empty() || m_scanClock.elapsed() - m_countsShownAt >= kCountsIntervalMs)
+        showProgressCounts();
     m_portUI->setCurrentPortText(QString::number(port));
-}
-
-long CPortScanViewController::openPortCount() const
-{
-    return long(std::count_if(portTrackerArr.begin(), portTrackerArr.end(),
-                              [](const CScanPortItem &item) { return item.opened; }));
 }
 
 void CPortScanViewController::showProgressCounts()
 {
+    m_countsShownAt = m_scanClock.elapsed();
     const auto scanned = qsizetype(portTrackerArr.size());
     QString progress = text("PortScanView_Open_Port_Progress_Key").arg(openPortCount()).arg(scanned).arg(m_portCount);
     // From the pace so far, once there is one.
@@ -260,6 +259,7 @@ void CPortScanViewController::recordOutcome(bool opened)
         addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
     }
     portTrackerArr.push_back({currentPort, opened});
+    m_openPortCount += opened ? 1 : 0;
     m_tracked.set(size_t(currentPort));
     const long next = getNextPort();
     if (next == 0) {

@@ -17,6 +17,9 @@
 class CPortScanViewController : public CToolViewController, private CPortScanWrapperDelegate
 {
 public:
+    // The open-port counts above the transcript change at most this often during a run.
+    static constexpr qint64 kCountsIntervalMs = 100;
+
     CPortScanViewController();
     ~CPortScanViewController() override;
 
@@ -72,7 +75,7 @@ private:
     void endScan();
     // Open ports and "n of N" above the transcript.
     void showProgressCounts();
-    long openPortCount() const;
+    long openPortCount() const { return m_openPortCount; }
     void warn(const QString &messageKey) const;
 
     CPortScanUI *m_portUI = nullptr;
@@ -83,7 +86,9 @@ private:
     // Stop was pressed during this run: its report and display say so.
     bool m_stoppedByUser = false;
     long m_portCount = 0;
+    long m_openPortCount = 0;    // of portTrackerArr
     QElapsedTimer m_scanClock;   // since the scan started, for the estimate of the time left
+    qint64 m_countsShownAt = 0;  // on m_scanClock
     // The ports probed in this run, beside portTrackerArr: a fixed size whatever the list.
     std::bitset<65536> m_tracked;
 };
