@@ -211,6 +211,8 @@ void CPortScanViewController::startEngine(const QString &trimmedHost)
     const double timeout = runOptions().number(QStringLiteral("timeout"), CPortScanWrapper::kTimeoutMs / 1000.0);
     portScanWrapper.setTimeoutMs(int(std::lround(timeout * 1000.0)));
     m_scanClock.start();
+    m_progressText = text("PortScanView_Open_Port_Progress_Key");
+    m_estimateText = text("PortScanView_Estimate_Key");
     isCancelScan = false;
     m_stoppedByUser = false;
     m_portCount = portCount();
@@ -221,22 +223,20 @@ void CPortScanViewController::startEngine(const QString &trimmedHost)
 void CPortScanViewController::probe(long port)
 {
     portScanWrapper.scanHost(m_host, uint16_t(port));
-    // Closed loopback ports answer thousands of probes a second: the counts are written
-    // at the first probe, then at most every kCountsIntervalMs, and at the end.
-    if (portTrackerArr.empty() || m_scanClock.elapsed() - m_countsShownAt >= kCountsIntervalMs)
-        showProgressCounts();
+    showProgressCounts();
     m_portUI->setCurrentPortText(QString::number(port));
 }
 
 void CPortScanViewController::showProgressCounts()
 {
-    m_countsShownAt = m_scanClock.elapsed();
     const auto scanned = qsizetype(portTrackerArr.size());
-    QString progress = text("PortScanView_Open_Port_Progress_Key").arg(openPortCount()).arg(scanned).arg(m_portCount);
+    // Written once per probe: the texts are looked up once per run and filled in one pass.
+    QString progress = m_progressText.arg(QString::number(openPortCount()), QString::number(scanned),
+                                          QString::number(m_portCount));
     // From the pace so far, once there is one.
     if (scanned > 0 && scanned < m_portCount && currentPort != 0) {
         const double secondsLeft = double(m_scanClock.elapsed()) / 1000.0 / double(scanned) * double(m_portCount - scanned);
-        progress += QStringLiteral(" ") + text("PortScanView_Estimate_Key").arg(estimateText(secondsLeft));
+        progress += u' ' + m_estimateText.arg(estimateText(secondsLeft));
     }
     m_portUI->setOpenPortsText(progress);
 }

@@ -17,9 +17,6 @@
 class CPortScanViewController : public CToolViewController, private CPortScanWrapperDelegate
 {
 public:
-    // The open-port counts above the transcript change at most this often during a run.
-    static constexpr qint64 kCountsIntervalMs = 100;
-
     CPortScanViewController();
     ~CPortScanViewController() override;
 
@@ -88,7 +85,7 @@ private:
     long m_portCount = 0;
     long m_openPortCount = 0;    // of portTrackerArr
     QElapsedTimer m_scanClock;   // since the scan started, for the estimate of the time left
-    qint64 m_countsShownAt = 0;  // on m_scanClock
+    QString m_progressText, m_estimateText;   // of the strings table, for this run
     // The ports probed in this run, beside portTrackerArr: a fixed size whatever the list.
     std::bitset<65536> m_tracked;
 };
