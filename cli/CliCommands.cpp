@@ -21,7 +21,9 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <cstdio>
 
@@ -52,18 +54,34 @@ QString toolTitle(int32_t taskType)
     return key.isEmpty() ? QString::number(taskType) : LocalizedStrings::text(key);
 }
 
+// Where a task goes in the history: newest first by date, then by ID; a task without a
+// valid date goes last.
+struct HistoryKey
+{
+    explicit HistoryKey(const CTaskItem &task)
+        : when(task.pTaskDateTime.isValid() ? task.pTaskDateTime.toMSecsSinceEpoch()
+                                            : std::numeric_limits<qint64>::min()),
+          id(task.nTaskID)
+    {
+    }
+    bool isBefore(const HistoryKey &other) const { return when != other.when ? when > other.when : id > other.id; }
+
+    qint64 when;
+    int64_t id;
+};
+
 // What the history listing shows of a task: only this much of each is kept until all
 // are read and sorted.
 struct HistoryEntry
 {
     explicit HistoryEntry(const CTaskItem &task)
-        : date(task.pTaskDateTime), id(task.nTaskID), type(task.nTaskType), host(task.strTaskURL),
+        : key(task), date(task.pTaskDateTime), type(task.nTaskType), host(task.strTaskURL),
           port(task.nTaskPortType != 0 ? task.strTaskPort : QString())
     {
     }
 
+    HistoryKey key;
     QDateTime date;
-    int64_t id;
     int32_t type;
     QString host;
     QString port;   // null when not shown
@@ -80,7 +98,7 @@ public:
     {
         m_line.resize(0);
         char id[24];
-        const auto end = std::to_chars(id, id + sizeof id, task.id).ptr;
+        const auto end = std::to_chars(id, id + sizeof id, task.key.id).ptr;
         m_line.resize(std::max<qsizetype>(0, 5 - (end - id)), u' ');
         m_line += QLatin1StringView(id, end - id);
         m_line += u"  ";
@@ -347,19 +365,22 @@ int CliCommands::settings(const QStringList &args)
 namespace {
 
 // Every stored task made into an entry, newest first (the later stored first among those
-// of one date); false, with the problem said, when the history cannot be read.
+// of one date); false, with the problem said, when the history cannot be read. The keys
+// are unique: no two entries are equal, so a plain sort gives the one order, and rows
+// that come in that order already are only checked. A deque grows without moving what it
+// holds: thousands of entries are written to memory once.
 template <typename Entry>
-bool readHistory(std::vector<Entry> &entries, const std::function<Entry(const CTaskItem &)> &entryOf)
+bool readHistory(std::deque<Entry> &entries, const std::function<Entry(const CTaskItem &)> &entryOf,
+                 CDatabaseWrapper::TaskFields fields)
 {
-    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { entries.push_back(entryOf(task)); })) {
+    if (!CDatabaseWrapper::visitTaskItems([&](const CTaskItem &task) { entries.push_back(entryOf(task)); },
+                                          fields)) {
         CliHistory::reportUnreadable();
         return false;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        if (a.date != b.date)
-            return a.date > b.date;
-        return a.id > b.id;
-    });
+    const auto before = [](const Entry &a, const Entry &b) { return a.key.isBefore(b.key); };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
     return true;
 }
 
@@ -369,14 +390,14 @@ int printHistoryJson()
 {
     struct Line
     {
-        QDateTime date;
-        int64_t id;
+        HistoryKey key;
         QByteArray text;
     };
-    std::vector<Line> newestFirst;
-    if (!readHistory<Line>(newestFirst, [](const CTaskItem &task) {
-            return Line{task.pTaskDateTime, task.nTaskID, JsonRecords::task(task).text() + '\n'};
-        }))
+    std::deque<Line> newestFirst;
+    if (!readHistory<Line>(
+            newestFirst,
+            [](const CTaskItem &task) { return Line{HistoryKey(task), JsonRecords::task(task).text() + '\n'}; },
+            CDatabaseWrapper::TaskFields::All))
         return 1;
     FILE *out = JsonLines::output();
     for (const Line &line : newestFirst)
@@ -395,8 +416,9 @@ int CliCommands::history(const QStringList &args)
     CliApp::launch();
     if (json)
         return printHistoryJson();
-    std::vector<HistoryEntry> newestFirst;
-    if (!readHistory<HistoryEntry>(newestFirst, [](const CTaskItem &task) { return HistoryEntry(task); }))
+    std::deque<HistoryEntry> newestFirst;
+    if (!readHistory<HistoryEntry>(newestFirst, [](const CTaskItem &task) { return HistoryEntry(task); },
+                                   CDatabaseWrapper::TaskFields::Listing))
         return 1;
     HistoryLines lines;
     for (const HistoryEntry &task : newestFirst)

@@ -30,7 +30,7 @@ void ConsoleToolSession::finish()
 
 void ConsoleToolSession::showProgressLine(const QString &text)
 {
-    if (m_muted || !m_progressToTerminal)
+    if (!showsProgress())
         return;
     const QByteArray line = "\r\033[K" + TerminalText::line(text).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
@@ -56,7 +56,7 @@ void ConsolePortScanUI::setCurrentPortText(const QString &text)
     // After the scan the report on standard output says the rest.
     if (m_scanEnded)
         m_session.clearProgressLine();
-    else
+    else if (m_session.showsProgress())
         m_session.showProgressLine(LocalizedStrings::text(QStringLiteral("PortScanView_Current_Port_Key"))
                                    + QStringLiteral(": ") + text + QStringLiteral("  ") + m_openPorts);
 }

@@ -37,6 +37,8 @@ public:
     // replaced by the next one and cleared before transcript text is printed.
     void showProgressLine(const QString &text);
     void clearProgressLine();
+    // Whether a progress line would be shown: its text need not be made otherwise.
+    bool showsProgress() const { return !m_muted && m_progressToTerminal; }
 
 private:
     void print(const QString &text);

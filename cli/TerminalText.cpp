@@ -28,6 +28,12 @@ bool isInvisibleMark(QChar c)
         || (code >= 0x2066 && code <= 0x2069);
 }
 
+// Printable ASCII, nearly every character of a text, is never escaped.
+bool isPlainAscii(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+}
+
 bool needsEscape(const QString &text, qsizetype index, Form form)
 {
     const QChar c = text.at(index);
@@ -46,8 +52,9 @@ QString escapeOf(QChar c)
 QString escapedIn(const QString &text, Form form)
 {
     // Most texts have nothing to escape: they are handed back as they are, uncopied.
+    const QChar *chars = text.constData();
     qsizetype first = 0;
-    while (first < text.size() && !needsEscape(text, first, form))
+    while (first < text.size() && (isPlainAscii(chars[first]) || !needsEscape(text, first, form)))
         ++first;
     if (first == text.size())
         return text;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 #include <unicode/parsepos.h>
@@ -131,53 +132,88 @@ CachedFormatter *formatterFor(const QString &pattern, Direction direction)
     return &cached;
 }
 
+QString icuText(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
 QString formatted(const icu::SimpleDateFormat &formatter, UDate moment)
 {
     icu::UnicodeString out;
     formatter.format(moment, out);
-    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+    return icuText(out);
 }
 
 // The display form is a day and a time of day with a blank between. A history shows
 // thousands of them, and formatting one costs ICU far more than the rest of its line: so
-// ICU formats each day, and each minute of the day, once per zone, and a moment's text
-// is put together from the local day and minute that its zone's offset puts it in.
+// ICU formats each day once per zone, each minute of the day is written once ("hh:mm a"),
+// and a moment's text is put together from the local day and minute that its zone's
+// offset puts it in.
 const QString kDisplayDayPattern = QStringLiteral("LLL dd, yyyy");
-const QString kDisplayTimePattern = QStringLiteral("hh:mm a");
 constexpr double kMillisPerDay = 86400000.0;
 constexpr double kMillisPerMinute = 60000.0;
 
 struct DisplayTexts
 {
-    std::unique_ptr<icu::SimpleDateFormat> day, time;
+    std::unique_ptr<icu::SimpleDateFormat> day;
     std::string zone;
     QHash<qint64, QString> days;             // by local day number
     std::array<QString, 24 * 60> minutes;    // by minute of the local day
+    QString am, pm;                          // the locale's texts for "a"
 };
 
-QString displayText(UDate moment)
+// "hh:mm a" of a minute of the day: the hour of the 12-hour clock (12, 1, ... 11) and the
+// minute in two ASCII digits each, as ICU writes them in "en_US", then AM or PM.
+QString timeOfDayText(const DisplayTexts &texts, int minuteOfDay)
+{
+    const int hour = minuteOfDay / 60, minute = minuteOfDay % 60;
+    const int clockHour = hour % 12 == 0 ? 12 : hour % 12;
+    const char digits[] = {char('0' + clockHour / 10), char('0' + clockHour % 10), ':', char('0' + minute / 10),
+                           char('0' + minute % 10), ' '};
+    return QLatin1StringView(digits, sizeof digits) + (hour < 12 ? texts.am : texts.pm);
+}
+
+// The cache for the current zone, made again when TZ has changed; nothing when ICU
+// cannot make its formatter.
+DisplayTexts *displayTexts()
 {
     thread_local DisplayTexts cache;
     const std::string_view zone = currentZone();
-    if (!cache.day || !cache.time || cache.zone != zone) {
-        cache = {makeFormatter(kDisplayDayPattern, Direction::Format),
-                 makeFormatter(kDisplayTimePattern, Direction::Format), std::string(zone), {}, {}};
-        if (!cache.day || !cache.time)
-            return {};
+    if (cache.day && cache.zone == zone)
+        return &cache;
+    cache = {makeFormatter(kDisplayDayPattern, Direction::Format), std::string(zone), {}, {}, {}, {}};
+    if (!cache.day)
+        return nullptr;
+    int32_t count = 0;
+    const icu::UnicodeString *amPm = cache.day->getDateFormatSymbols()->getAmPmStrings(count);
+    if (count < 2) {
+        cache.day.reset();
+        return nullptr;
     }
+    cache.am = icuText(amPm[0]);
+    cache.pm = icuText(amPm[1]);
+    return &cache;
+}
+
+QString displayText(UDate moment)
+{
+    DisplayTexts *cache = displayTexts();
+    if (!cache)
+        return {};
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
-    cache.day->getTimeZone().getOffset(moment, false, raw, dst, status);
+    cache->day->getTimeZone().getOffset(moment, false, raw, dst, status);
     if (U_FAILURE(status))
         return {};
     const double local = moment + raw + dst;
     const double day = std::floor(local / kMillisPerDay);
-    QString &dayText = cache.days[qint64(day)];
+    QString &dayText = cache->days[qint64(day)];
     if (dayText.isNull())
-        dayText = formatted(*cache.day, moment);
-    QString &timeText = cache.minutes[size_t((local - day * kMillisPerDay) / kMillisPerMinute)];
+        dayText = formatted(*cache->day, moment);
+    const int minute = int((local - day * kMillisPerDay) / kMillisPerMinute);
+    QString &timeText = cache->minutes[size_t(minute)];
     if (timeText.isNull())
-        timeText = formatted(*cache.time, moment);
+        timeText = timeOfDayText(*cache, minute);
     return dayText + u' ' + timeText;
 }
 

@@ -58,6 +58,9 @@ const char *const kUpdateLogFileField =
     "UPDATE \"task_tab\" SET \"task_param2\" = ? WHERE \"task_id\" = ?";
 const char *const kUpdateStatus = "UPDATE \"task_tab\" SET \"task_status\" = ? WHERE \"task_id\" = ?";
 const char *const kSelectTasks = "SELECT * FROM \"task_tab\"";
+// Newest stored first: usually the history's order already, which its sort then only checks.
+const char *const kSelectListing = "SELECT \"task_id\", \"task_url\", \"task_port\", \"task_type\", "
+                                   "\"task_datatime\" FROM \"task_tab\" ORDER BY \"task_id\" DESC";
 const char *const kDeleteTask = "DELETE FROM \"task_tab\" WHERE \"task_id\" = ?";
 const char *const kInsertServer =
     "INSERT INTO \"server_tab\" (\"server_url\", \"server_port\", \"server_name\", "
@@ -104,7 +107,9 @@ bool withDatabase(const QString &path, const std::function<void(SQLite::Database
 {
     int logPages = 0;   // outlives the connection that counts into it
     try {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+        // The connection lives and dies in this call, on one thread: SQLite need not lock
+        // it around every call (a read of one column each).
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
                             kBusyTimeoutMs);
         keepWritesInLog(db, logPages);
         work(db);
@@ -191,36 +196,46 @@ int laterColumn(SQLite::Statement &query, const char *name)
     return -1;
 }
 
-// The place of each column of a task row, looked up by name once per query.
+// The place of each column of a task row, looked up by name once per query; the columns
+// that a listing leaves out are not looked up.
 struct TaskColumns
 {
-    explicit TaskColumns(SQLite::Statement &query)
-        : id(query.getColumnIndex("task_id")), url(query.getColumnIndex("task_url")),
-          port(query.getColumnIndex("task_port")), type(query.getColumnIndex("task_type")),
-          status(query.getColumnIndex("task_status")), date(query.getColumnIndex("task_datatime")),
-          interval(query.getColumnIndex("task_check_interval")),
-          timeout(query.getColumnIndex("task_check_timeout")),
-          responseType(query.getColumnIndex("task_response_type")),
-          response(query.getColumnIndex("task_response_string")),
-          responseMD5(query.getColumnIndex("task_param1")), logName(query.getColumnIndex("task_param2")),
-          uuid(query.getColumnIndex("task_param3")), options(laterColumn(query, "task_param4"))
+    TaskColumns(SQLite::Statement &query, CDatabaseWrapper::TaskFields fields)
+        : all(fields == CDatabaseWrapper::TaskFields::All), id(query.getColumnIndex("task_id")),
+          url(query.getColumnIndex("task_url")), port(query.getColumnIndex("task_port")),
+          type(query.getColumnIndex("task_type")), date(query.getColumnIndex("task_datatime"))
     {
+        if (!all)
+            return;
+        status = query.getColumnIndex("task_status");
+        interval = query.getColumnIndex("task_check_interval");
+        timeout = query.getColumnIndex("task_check_timeout");
+        responseType = query.getColumnIndex("task_response_type");
+        response = query.getColumnIndex("task_response_string");
+        responseMD5 = query.getColumnIndex("task_param1");
+        logName = query.getColumnIndex("task_param2");
+        uuid = query.getColumnIndex("task_param3");
+        options = laterColumn(query, "task_param4");
     }
-    int id, url, port, type, status, date, interval, timeout, responseType, response, responseMD5,
-        logName, uuid, options;
+    bool all;
+    int id, url, port, type, date;
+    int status = -1, interval = -1, timeout = -1, responseType = -1, response = -1, responseMD5 = -1,
+        logName = -1, uuid = -1, options = -1;
 };
 
-// Sets every stored field of item from the query's current row.
+// Sets the stored fields of item that the columns name from the query's current row.
 void readTaskRow(SQLite::Statement &query, const TaskColumns &column, CTaskItem &item)
 {
-    item.strTaskUUID = readText(query.getColumn(column.uuid));
     item.nTaskID = query.getColumn(column.id).getInt64();
     item.updateTaskURL(readText(query.getColumn(column.url)));
     item.strTaskPort = readText(query.getColumn(column.port));
     item.checkTaskPortType();
     item.nTaskType = query.getColumn(column.type).getInt();
-    item.nTaskStatus = query.getColumn(column.status).getInt();
     item.createDateTimeWithString(readText(query.getColumn(column.date)));
+    if (!column.all)
+        return;
+    item.strTaskUUID = readText(query.getColumn(column.uuid));
+    item.nTaskStatus = query.getColumn(column.status).getInt();
     item.smCheckInterval = uint32_t(query.getColumn(column.interval).getInt());
     item.smCheckTimeout = uint32_t(query.getColumn(column.timeout).getInt());
     item.smResponseType = uint32_t(query.getColumn(column.responseType).getInt());
@@ -233,10 +248,11 @@ void readTaskRow(SQLite::Statement &query, const TaskColumns &column, CTaskItem 
 
 // Decodes the rows of task_tab one after another into one record, handed to visit after
 // each row.
-void visitTaskRows(SQLite::Database &db, const std::function<void(const CTaskItem &)> &visit)
+void visitTaskRows(SQLite::Database &db, const std::function<void(const CTaskItem &)> &visit,
+                   CDatabaseWrapper::TaskFields fields = CDatabaseWrapper::TaskFields::All)
 {
-    SQLite::Statement query(db, kSelectTasks);
-    const TaskColumns columns(query);
+    SQLite::Statement query(db, fields == CDatabaseWrapper::TaskFields::All ? kSelectTasks : kSelectListing);
+    const TaskColumns columns(query, fields);
     // The stored UUID replaces the one a new record would make.
     CTaskItem item{QString()};
     while (query.executeStep()) {
@@ -479,9 +495,9 @@ std::optional<TaskList> CDatabaseWrapper::taskItemList()
     return tasks;
 }
 
-bool CDatabaseWrapper::visitTaskItems(const std::function<void(const CTaskItem &)> &visit)
+bool CDatabaseWrapper::visitTaskItems(const std::function<void(const CTaskItem &)> &visit, TaskFields fields)
 {
-    return withDatabase(databasePath(), [&](SQLite::Database &db) { visitTaskRows(db, visit); });
+    return withDatabase(databasePath(), [&](SQLite::Database &db) { visitTaskRows(db, visit, fields); });
 }
 
 TaskList CDatabaseWrapper::readTaskRows(SQLite::Database &db)

@@ -43,9 +43,13 @@ public:
     // Writes the record's status alone.
     static bool updateTaskItemStatus(const CTaskItem &item);
     static std::optional<TaskList> taskItemList();
+    // What a visit decodes of each row: every stored field, or only what the history
+    // listing shows (ID, host, port, tool and date), the newest stored row first.
+    enum class TaskFields { All, Listing };
     // Every row of task_tab, decoded in turn into one record that visit gets (and must
     // copy what it keeps: the record is reused); false as for taskItemList.
-    static bool visitTaskItems(const std::function<void(const CTaskItem &)> &visit);
+    static bool visitTaskItems(const std::function<void(const CTaskItem &)> &visit,
+                               TaskFields fields = TaskFields::All);
     // Every row of task_tab in db, decoded (throws SQLite::Exception when the query fails).
     static TaskList readTaskRows(SQLite::Database &db);
     static bool removeTaskItemWithID(int64_t taskID);

@@ -1,72 +1,46 @@
 #include "CPortListParser.h"
 
 #include <QSet>
-#include <unicode/regex.h>
 
 namespace {
 
 constexpr uint32_t kMaxPort = 65535;
 
-icu::UnicodeString toUnicode(QStringView text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-}
-
-// The two item forms, compiled once; a matcher is made per parse.
-const icu::RegexPattern &compiled(const char16_t *expression)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    return *icu::RegexPattern::compile(icu::UnicodeString(expression), 0, status);
-}
-
-struct ItemMatchers
-{
-    ItemMatchers()
-    {
-        static const icu::RegexPattern &rangePattern = compiled(u"^\\d{1,5}[-]\\d{1,5}$");
-        static const icu::RegexPattern &portPattern = compiled(u"^\\d{1,5}$");
-        UErrorCode status = U_ZERO_ERROR;
-        range.reset(rangePattern.matcher(status));
-        port.reset(portPattern.matcher(status));
-    }
-    static bool matches(icu::RegexMatcher &matcher, const icu::UnicodeString &item)
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        return matcher.reset(item).matches(status) && U_SUCCESS(status);
-    }
-    std::unique_ptr<icu::RegexMatcher> range;
-    std::unique_ptr<icu::RegexMatcher> port;
-};
-
-// The decimal value of a port the expressions accepted. Their \d also takes digits of
-// other scripts, which have no port value here: such an item is invalid.
+// The value of one to five ASCII digits, when it lies in 1..65535. The item forms are
+// "^\\d{1,5}[-]\\d{1,5}$" and "^\\d{1,5}$": \d also matches the digits of other
+// scripts, but those have no port value, so an item is valid only with ASCII digits.
+// Reading the digits directly spares each port scan the start-up of a regular expression
+// engine, which costs more than the walk over a thousand closed ports.
 std::optional<uint32_t> portValue(QStringView digits)
 {
-    bool ok = false;
-    const uint32_t value = digits.toUInt(&ok);
-    if (!ok || value < 1 || value > kMaxPort)
+    if (digits.isEmpty() || digits.size() > 5)
+        return std::nullopt;
+    uint32_t value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value < 1 || value > kMaxPort)
         return std::nullopt;
     return value;
 }
 
-// An item checked with "^\\d{1,5}[-]\\d{1,5}$" (a range) or "^\\d{1,5}$" (a port).
-std::optional<CPortRange> parseItem(QStringView item, ItemMatchers &matchers)
+// A range "low-high" (low below high) or a single port.
+std::optional<CPortRange> parseItem(QStringView item)
 {
-    const icu::UnicodeString unicodeItem = toUnicode(item);
-    if (ItemMatchers::matches(*matchers.range, unicodeItem)) {
-        const qsizetype dash = item.indexOf(u'-');
-        const std::optional<uint32_t> low = portValue(item.left(dash));
-        const std::optional<uint32_t> high = portValue(item.mid(dash + 1));
-        if (!low || !high || *low >= *high)
+    const qsizetype dash = item.indexOf(u'-');
+    if (dash < 0) {
+        const std::optional<uint32_t> single = portValue(item);
+        if (!single)
             return std::nullopt;
-        return CPortRange{true, *low, *high};
+        return CPortRange{false, *single, *single};
     }
-    if (!ItemMatchers::matches(*matchers.port, unicodeItem))
+    const std::optional<uint32_t> low = portValue(item.left(dash));
+    const std::optional<uint32_t> high = portValue(item.mid(dash + 1));
+    if (!low || !high || *low >= *high)
         return std::nullopt;
-    const std::optional<uint32_t> single = portValue(item);
-    if (!single)
-        return std::nullopt;
-    return CPortRange{false, *single, *single};
+    return CPortRange{true, *low, *high};
 }
 
 } // namespace
@@ -82,11 +56,10 @@ std::optional<std::vector<CPortRange>> CPortListParser::parse(const QString &tex
     list.replace(QChar(0xFF0C), u',');   // full-width comma
     if (list.startsWith(u','))
         return std::nullopt;
-    ItemMatchers matchers;
     std::vector<CPortRange> entries;
     QSet<CPortRange> seen;   // a long list stays linear to check for repeats
     for (QStringView item : QStringView(list).split(u',', Qt::SkipEmptyParts)) {
-        const std::optional<CPortRange> entry = parseItem(item, matchers);
+        const std::optional<CPortRange> entry = parseItem(item);
         if (!entry)
             return std::nullopt;
         if (!seen.contains(*entry)) {

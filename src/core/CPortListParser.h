@@ -20,7 +20,7 @@ struct CPortRange
 // separated by commas (a full-width comma counts as one). Each port has one to five
 // decimal digits and lies in 1..65535; a range's first port is below its last. Empty
 // items are skipped, but the text may not begin with a comma; nothing else, not even a
-// blank, is allowed. Items are checked with ICU regular expressions. The port scan screen walks the entries; the server list only keeps
+// blank, is allowed. The port scan screen walks the entries; the server list only keeps
 // lists that parse.
 class CPortListParser
 {

@@ -122,6 +122,7 @@ bool CPortScanViewController::acceptsRunInput(const QString &trimmedHost)
 bool CPortScanViewController::paserPortRange(const QString &text)
 {
     portTrackerArr.clear();
+    m_openPortCount = 0;
     m_tracked.reset();
     std::optional<std::vector<CPortRange>> entries = CPortListParser::parse(text);
     portRange = entries ? std::move(*entries) : std::vector<CPortRange>();
@@ -210,6 +211,8 @@ void CPortScanViewController::startEngine(const QString &trimmedHost)
     const double timeout = runOptions().number(QStringLiteral("timeout"), CPortScanWrapper::kTimeoutMs / 1000.0);
     portScanWrapper.setTimeoutMs(int(std::lround(timeout * 1000.0)));
     m_scanClock.start();
+    m_progressText = text("PortScanView_Open_Port_Progress_Key");
+    m_estimateText = text("PortScanView_Estimate_Key");
     isCancelScan = false;
     m_stoppedByUser = false;
     m_portCount = portCount();
@@ -224,20 +227,16 @@ void CPortScanViewController::probe(long port)
     m_portUI->setCurrentPortText(QString::number(port));
 }
 
-long CPortScanViewController::openPortCount() const
-{
-    return long(std::count_if(portTrackerArr.begin(), portTrackerArr.end(),
-                              [](const CScanPortItem &item) { return item.opened; }));
-}
-
 void CPortScanViewController::showProgressCounts()
 {
     const auto scanned = qsizetype(portTrackerArr.size());
-    QString progress = text("PortScanView_Open_Port_Progress_Key").arg(openPortCount()).arg(scanned).arg(m_portCount);
+    // Written once per probe: the texts are looked up once per run and filled in one pass.
+    QString progress = m_progressText.arg(QString::number(openPortCount()), QString::number(scanned),
+                                          QString::number(m_portCount));
     // From the pace so far, once there is one.
     if (scanned > 0 && scanned < m_portCount && currentPort != 0) {
         const double secondsLeft = double(m_scanClock.elapsed()) / 1000.0 / double(scanned) * double(m_portCount - scanned);
-        progress += QStringLiteral(" ") + text("PortScanView_Estimate_Key").arg(estimateText(secondsLeft));
+        progress += u' ' + m_estimateText.arg(estimateText(secondsLeft));
     }
     m_portUI->setOpenPortsText(progress);
 }
@@ -260,6 +259,7 @@ void CPortScanViewController::recordOutcome(bool opened)
         addResultString(QStringLiteral("\t%1\t%2\n").arg(currentPort).arg(name));
     }
     portTrackerArr.push_back({currentPort, opened});
+    m_openPortCount += opened ? 1 : 0;
     m_tracked.set(size_t(currentPort));
     const long next = getNextPort();
     if (next == 0) {

@@ -72,7 +72,7 @@ private:
     void endScan();
     // Open ports and "n of N" above the transcript.
     void showProgressCounts();
-    long openPortCount() const;
+    long openPortCount() const { return m_openPortCount; }
     void warn(const QString &messageKey) const;
 
     CPortScanUI *m_portUI = nullptr;
@@ -83,7 +83,9 @@ private:
     // Stop was pressed during this run: its report and display say so.
     bool m_stoppedByUser = false;
     long m_portCount = 0;
+    long m_openPortCount = 0;    // of portTrackerArr
     QElapsedTimer m_scanClock;   // since the scan started, for the estimate of the time left
+    QString m_progressText, m_estimateText;   // of the strings table, for this run
     // The ports probed in this run, beside portTrackerArr: a fixed size whatever the list.
     std::bitset<65536> m_tracked;
 };

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -102,6 +104,41 @@ TEST_F(HistoryCliTest, BadCallsAndIDsChangeNothing)
     EXPECT_EQ(storedIDs(), before);
     EXPECT_EQ(readFile(storedLogPath(*a)), logText("log of a\n"));
     EXPECT_EQ(readFile(storedLogPath(*b)), logText("log of b\n"));
+}
+
+// The listing and its JSON put the newest date first and, among tasks of one date, the
+// later stored first, whatever order the rows were stored in: a rerun gives an old task
+// the newest date.
+TEST_F(HistoryCliTest, ListingIsNewestFirstWhateverTheStoredOrder)
+{
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    const struct
+    {
+        const char *host;
+        qint64 minutes;   // after start
+    } stored[] = {{"rerun.test", 120}, {"old.test", 0}, {"twin.test", 120}, {"middle.test", 60}};
+    QStringList ids;
+    for (const auto &each : stored) {
+        const auto task = store(each.host, TaskTypePing, "0", {});
+        task->pTaskDateTime = start.addSecs(each.minutes * 60);
+        ASSERT_TRUE(CDatabaseWrapper::updateTaskItem(*task));
+        ids << id(task);
+    }
+    const QStringList newestFirst{ids[2], ids[0], ids[3], ids[1]};
+
+    const CliResult listing = runCli({"history"});
+    ASSERT_EQ(listing.status, 0) << listing.err.toStdString();
+    QStringList listed;
+    for (const QString &line : listing.out.split(u'\n', Qt::SkipEmptyParts))
+        listed << line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    EXPECT_EQ(listed, newestFirst) << listing.out.toStdString();
+
+    const CliResult json = runCli({"history", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    QStringList jsonIDs;
+    for (const QString &line : json.out.split(u'\n', Qt::SkipEmptyParts))
+        jsonIDs << QString::number(QJsonDocument::fromJson(line.toUtf8()).object().value("id").toInteger());
+    EXPECT_EQ(jsonIDs, newestFirst) << json.out.toStdString();
 }
 
 TEST_F(HistoryCliTest, ShowPrintsTheLogAndChangesNothing)

@@ -181,6 +181,25 @@ TEST(TextCoding, Base64AndDigest)
               "9e107d9d372bb6826bd81d3542a419d6");
 }
 
+// The store's decoder gives what Qt's own gives for any input: the texts it writes, and
+// the damaged, unpadded and foreign ones an old or hand-edited file may hold.
+TEST(TextCoding, Base64DecodingAgreesWithQt)
+{
+    const char *const inputs[] = {
+        "", "=", "==", "====", "QQ==", "QUI=", "QUJD", "QUJDRA==", "QQ", "QUI", "QQ=", "Q===", "QQ=A", "Q=QQ",
+        "QUJD====", "QUJDR", "QU JD", "QUJD\n", "QUJ-", "QUJ_", "QUJ+", "QUJ/", "////", "++++", "R3LDvMOfZSDinJM=",
+        "wA==", "/w==", "gA==", "4pyT", "AA==", "AAAA", "QQ==QQ==", "not base64!", "MTAuMC4wLjE=", "\x80QUI=",
+    };
+    for (const char *input : inputs) {
+        const QByteArray base64(input);
+        const auto qt = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        const QString expected = qt ? QString::fromUtf8(*qt) : QStringLiteral("");
+        const QString decoded = TextCoding::decodeBase64(base64);
+        EXPECT_EQ(decoded, expected) << input;
+        EXPECT_EQ(decoded.isNull(), expected.isNull()) << input;
+    }
+}
+
 // Each subsystem logs under its own name, silent until QT_LOGGING_RULES switches it on;
 // its warnings always show.
 TEST(Logging, EachSubsystemHasASilentCategory)

@@ -51,6 +51,12 @@ TEST(PortList, Rules)
         {"5-", "invalid"},
         {"", "invalid"},
         {"\xD9\xA8\xD9\xA0", "invalid"},   // Arabic-Indic digits: \d matches, no port value
+        {"\xEF\xBC\x98\xEF\xBC\x90", "invalid"},   // full-width digits
+        {"1-\xEF\xBC\x92", "invalid"},
+        {"\xF0\x9D\x9F\x8E", "invalid"},   // a digit outside the first plane
+        {"80\n", "invalid"},
+        {"+80", "invalid"},
+        {"1\xE2\x80\x93" "3", "invalid"},   // en dash
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(describe(QString::fromUtf8(text)), QString::fromLatin1(expected)) << text;
