@@ -185,7 +185,7 @@ int CliTools::whois(const QStringList &args)
     }
     auto tool = std::make_shared<CWhoisViewController>();
     ConsoleWhoisServerUI serverField(parsed->parser.value(server));
-    tool->setServerUI(&serverField);
+    tool->setServerFieldUI(&serverField);
     ConsoleToolRun run(tool);
     const auto status = watchOutcome(run, TaskTypeWhois);
     if (!startRun(run, *tool, *parsed))
@@ -208,7 +208,7 @@ int CliTools::portscan(const QStringList &args)
     std::unique_ptr<ConsolePortScanUI> ports;   // outlives the run, which still uses it when it ends
     ConsoleToolRun run(tool);
     ports = std::make_unique<ConsolePortScanUI>(run, parsed->parser.positionalArguments().value(1));
-    tool->setPortScanUI(ports.get());
+    tool->setPortScanProgressUI(ports.get());
     if (!startRun(run, *tool, *parsed))
         return 2;
     run.waitUntilIdle();
@@ -295,13 +295,13 @@ int runOnConsole(const std::shared_ptr<CToolViewController> &tool, bool again)
     ConsoleMonitorUI monitorUI;
     std::unique_ptr<ConsolePortScanUI> ports;
     if (auto *whois = dynamic_cast<CWhoisViewController *>(tool.get()))
-        whois->setServerUI(&serverField);
+        whois->setServerFieldUI(&serverField);
     if (auto *monitor = dynamic_cast<CServerMonitorViewController *>(tool.get()))
         monitor->setMonitorUI(&monitorUI);
     ConsoleToolRun run(tool);
     if (auto *portScan = dynamic_cast<CPortScanViewController *>(tool.get())) {
         ports = std::make_unique<ConsolePortScanUI>(run, task->strTaskPort);
-        portScan->setPortScanUI(ports.get());
+        portScan->setPortScanProgressUI(ports.get());
     }
     const auto status = watchOutcome(run, task->nTaskType);
     if (!(again ? run.start(task->strTaskURL, false) : run.startStoredTask()))

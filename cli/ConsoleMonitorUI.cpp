@@ -10,7 +10,7 @@
 void ConsoleMonitorUI::presentMonitorSettings(const std::shared_ptr<CSMonitorSettingViewController> &settings)
 {
     m_settings = settings;
-    settings->setUI(&view);
+    settings->setFormUI(&view);
     settings->viewDidLoad();
 }
 
@@ -19,15 +19,15 @@ namespace {
 struct NumberOption
 {
     const QCommandLineOption *option;
-    CSMonitorSettingUI::Field field;
+    CSMonitorSettingFormUI::Field field;
     uint64_t minimum;
 };
 
 std::array<NumberOption, 2> numberOptions(const MonitorOptions &options)
 {
-    return {NumberOption{&options.interval, CSMonitorSettingUI::Field::Interval,
+    return {NumberOption{&options.interval, CSMonitorSettingFormUI::Field::Interval,
                          CSMonitorSettingViewController::kMinimumInterval},
-            NumberOption{&options.timeout, CSMonitorSettingUI::Field::Timeout,
+            NumberOption{&options.timeout, CSMonitorSettingFormUI::Field::Timeout,
                          CSMonitorSettingViewController::kMinimumTimeout}};
 }
 
@@ -66,8 +66,8 @@ int chooseMonitorSettings(CServerMonitorViewController &tool, ConsoleMonitorUI &
     const auto settings = ui.settings();
     if (!settings)
         return 2;   // no address, or none that can be monitored: its alert said so
-    for (const auto &[field, text] : {std::pair{CSMonitorSettingUI::Field::Interval, chosen.interval},
-                                      std::pair{CSMonitorSettingUI::Field::Timeout, chosen.timeout}}) {
+    for (const auto &[field, text] : {std::pair{CSMonitorSettingFormUI::Field::Interval, chosen.interval},
+                                      std::pair{CSMonitorSettingFormUI::Field::Timeout, chosen.timeout}}) {
         if (text)
             ui.view.setFieldText(field, *text);
     }

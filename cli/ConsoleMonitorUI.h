@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/CServerMonitorUI.h"
-#include "platform/ui/CSMonitorSettingUI.h"
+#include "platform/ui/CSMonitorSettingFormUI.h"
 
 #include <QCommandLineOption>
 #include <QEventLoop>
@@ -14,7 +14,7 @@ class QCommandLineParser;
 
 // The settings screen on a terminal: the fields hold what the options say, and the
 // busy indicator is the fetch of the current content.
-class ConsoleSettingsUI : public CSMonitorSettingUI
+class ConsoleSettingsUI : public CSMonitorSettingFormUI
 {
 public:
     QString fieldText(Field field) const override { return field == Field::Interval ? m_interval : m_timeout; }
@@ -22,11 +22,7 @@ public:
     {
         (field == Field::Interval ? m_interval : m_timeout) = text;
     }
-    void focusField(Field) override {}
-    void endEditing() override {}
     void showSelectedChoice(int index) override { m_choice = index; }
-    void setContentText(const QString &) override {}
-    void setContentVisible(bool) override {}
     void setBusy(bool busy) override
     {
         m_busy = busy;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/CPortScanUI.h"
+#include "platform/ui/CPortScanProgressUI.h"
 #include "platform/ui/CToolSessionUI.h"
-#include "platform/ui/CWhoisServerUI.h"
+#include "platform/ui/CWhoisServerFieldUI.h"
 #include "JsonLines.h"
 
 #include <QEventLoop>
@@ -53,13 +53,12 @@ private:
 
 // The port scan screen's own parts on a terminal: the port list from the command line and
 // the port being probed as the progress line, until the run's statistics end the scan.
-class ConsolePortScanUI : public CPortScanUI
+class ConsolePortScanUI : public CPortScanProgressUI
 {
 public:
     ConsolePortScanUI(ConsoleToolRun &run, const QString &ports);
     QString portText() const override { return m_ports; }
     void setPortText(const QString &text) override { m_ports = text; }
-    void setPortFieldEnabled(bool) override {}
     void setCurrentPortText(const QString &text) override;
     void setOpenPortsText(const QString &text) override { m_openPorts = text; }
     void showProgress(const QString &text) override { m_session.showProgressLine(text); }
@@ -72,17 +71,13 @@ private:
     bool m_scanEnded = false;
 };
 
-// The whois server field on a terminal: the --server option; there is no list to show.
-class ConsoleWhoisServerUI : public CWhoisServerUI
+// The whois server on a terminal: the --server option.
+class ConsoleWhoisServerUI : public CWhoisServerFieldUI
 {
 public:
     explicit ConsoleWhoisServerUI(const QString &server) : m_server(server) {}
     QString serverText() const override { return m_server; }
     void setServerText(const QString &text) override { m_server = text; }
-    void showServerList(const QStringList &) override {}
-    void hideServerList() override {}
-    bool isServerListShown() const override { return false; }
-    void endEditing() override {}
 
 private:
     QString m_server;

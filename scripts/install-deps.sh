@@ -35,9 +35,13 @@ packages=(
   at-spi2-core python3-pyatspi
 )
 
+# One query for them all (make build runs this before every build); a package dpkg
+# does not know is missing too.
+installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null \
+  | awk '$1 == "installed" { printf "%s ", $2 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $installed == *" $p "* ]] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then

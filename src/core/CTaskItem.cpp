@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 
 CTaskItem::CTaskItem() : CTaskItem(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
 {
@@ -27,22 +28,37 @@ void CTaskItem::updateTaskURL(const QString &url)
     itemTitle = url;
 }
 
+namespace {
+
+struct TaskKind
+{
+    int32_t type;
+    const char *logName;
+};
+
+constexpr TaskKind kTaskKinds[] = {
+#define OSTREL_TASK_KIND_ROW(name, number, logName) {number, logName},
+    OSTREL_TASK_TYPES(OSTREL_TASK_KIND_ROW)
+#undef OSTREL_TASK_KIND_ROW
+};
+
+const TaskKind *kindOf(int32_t taskType)
+{
+    const auto kind = std::ranges::find(kTaskKinds, taskType, &TaskKind::type);
+    return kind == std::end(kTaskKinds) ? nullptr : kind;
+}
+
+} // namespace
+
 QString CTaskItem::typeName(int32_t taskType)
 {
-    switch (taskType) {
-    case TaskTypePing: return QStringLiteral("Ping");
-    case TaskTypeTraceRoute: return QStringLiteral("TraceRoute");
-    case TaskTypeDNSLookup: return QStringLiteral("DNSLookup");
-    case TaskTypePortScan: return QStringLiteral("PortScan");
-    case TaskTypeWhois: return QStringLiteral("Whois");
-    case TaskTypeServerMonitor: return QStringLiteral("ServerMonitor");
-    default: return QStringLiteral("LanScan");
-    }
+    const TaskKind *kind = kindOf(taskType);
+    return QString::fromLatin1(kind ? kind->logName : "LanScan");
 }
 
 bool CTaskItem::isStoredType(int32_t taskType)
 {
-    return taskType >= TaskTypePing && taskType <= TaskTypeServerMonitor;
+    return taskType != TaskTypeLanScan && kindOf(taskType) != nullptr;
 }
 
 bool CTaskItem::isUuidText(const QString &text)

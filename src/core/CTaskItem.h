@@ -8,14 +8,23 @@
 #include <QString>
 #include <cstdint>
 
+// Every kind of task, one line each: its name in the code (TaskType<Name>), the number
+// its row stores and the name its log files start with. The numbers and the log names
+// are stored: a new tool adds a line, and no line ever changes. LanScan is the LAN
+// scan's export: it names a log but never has a row.
+#define OSTREL_TASK_TYPES(KIND)               \
+    KIND(LanScan, 0, "LanScan")               \
+    KIND(Ping, 1, "Ping")                     \
+    KIND(TraceRoute, 2, "TraceRoute")         \
+    KIND(DNSLookup, 3, "DNSLookup")           \
+    KIND(PortScan, 4, "PortScan")             \
+    KIND(Whois, 5, "Whois")                   \
+    KIND(ServerMonitor, 6, "ServerMonitor")
+
 enum TaskType : int32_t {
-    TaskTypeLanScan = 0, // LAN scan export: has a log name but is never stored
-    TaskTypePing = 1,
-    TaskTypeTraceRoute = 2,
-    TaskTypeDNSLookup = 3,
-    TaskTypePortScan = 4,
-    TaskTypeWhois = 5,
-    TaskTypeServerMonitor = 6,
+#define OSTREL_TASK_TYPE_VALUE(name, number, logName) TaskType##name = number,
+    OSTREL_TASK_TYPES(OSTREL_TASK_TYPE_VALUE)
+#undef OSTREL_TASK_TYPE_VALUE
 };
 
 enum TaskStatus : int32_t {
@@ -52,8 +61,10 @@ public:
 
     void updateTaskURL(const QString &url);
 
-    // Type name that starts the log file name ("Ping", … , "LanScan").
+    // The log name of the task's kind, which starts its log file's name ("Ping", …);
+    // "LanScan" for a number no kind has.
     static QString typeName(int32_t taskType);
+    // Whether tasks of this kind have rows: every kind but the LAN scan's export.
     static bool isStoredType(int32_t taskType);
 
     // A log file name made now (type name, "_Log_", the display date, ".txt"); the record

@@ -61,9 +61,15 @@ CPortScanViewController::~CPortScanViewController()
 void CPortScanViewController::viewDidLoad()
 {
     CToolViewController::viewDidLoad();
-    m_portUI->setPortFieldEnabled(true);
+    enablePortField(true);
     if (viewControlType == StoredTask)
         m_portUI->setPortText(taskItem->strTaskPort);
+}
+
+void CPortScanViewController::enablePortField(bool enabled) const
+{
+    if (CPortScanUI *screen = m_portUI.whole())
+        screen->setPortFieldEnabled(enabled);
 }
 
 void CPortScanViewController::viewDidAppear()

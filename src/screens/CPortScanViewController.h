@@ -4,6 +4,7 @@
 #include "core/CPortListParser.h"
 #include "engines/CPortScanWrapper.h"
 #include "platform/ui/CPortScanUI.h"
+#include "platform/ui/SplitViewRole.h"
 
 #include <QElapsedTimer>
 #include <bitset>
@@ -21,7 +22,10 @@ public:
     ~CPortScanViewController() override;
 
     QString screenName() const override { return QStringLiteral("PortScanView"); }
-    void setPortScanUI(CPortScanUI *ui) { m_portUI = ui; }
+    // A screen: the port list, the progress and the port field.
+    void setPortScanUI(CPortScanUI *ui) { m_portUI.setWhole(ui); }
+    // A view without a port field to enable (a terminal).
+    void setPortScanProgressUI(CPortScanProgressUI *ui) { m_portUI.setPart(ui); }
 
     void viewDidLoad() override;
     void viewDidAppear() override;
@@ -55,7 +59,7 @@ protected:
     QString headerText(const QString &host) const override;
     bool acceptsRunInput(const QString &trimmedHost) override;
     bool handlesStop(StopCause cause) override;
-    void runningLookChanged(bool running) override { m_portUI->setPortFieldEnabled(!running); }
+    void runningLookChanged(bool running) override { enablePortField(!running); }
     void startEngine(const QString &trimmedHost) override;
     void stopEngine() override { portScanWrapper.cancel(); }
 
@@ -74,8 +78,10 @@ private:
     void showProgressCounts();
     long openPortCount() const { return m_openPortCount; }
     void warn(const QString &messageKey) const;
+    // A screen's port field; a terminal has none.
+    void enablePortField(bool enabled) const;
 
-    CPortScanUI *m_portUI = nullptr;
+    SplitViewRole<CPortScanProgressUI, CPortScanUI> m_portUI;
     CPortScanWrapper portScanWrapper{this};
     QString m_host;       // trimmed, as probed
     QString m_portText;   // as typed

@@ -4,7 +4,7 @@
 #include "core/CAlertViewManager.h"
 
 using namespace std::chrono_literals;
-using Field = CSMonitorSettingUI::Field;
+using Field = CSMonitorSettingFormUI::Field;
 
 CSMonitorSettingViewController::CSMonitorSettingViewController()
     : m_connection([this](const QByteArray &body) { fetched(body); }, [this](const QString &) { fetchFailed(); })
@@ -36,8 +36,8 @@ void CSMonitorSettingViewController::viewDidLoad()
         switchSelectBtn(CurrentContent);
         // Done without fetching again keeps the expected content.
         receivedString = serverMonitorAgent->specificResponseString;
-        m_ui->setContentText(receivedString);
-        m_ui->setContentVisible(true);
+        showContent(receivedString);
+        setContentVisible(true);
     }
 }
 
@@ -47,22 +47,40 @@ void CSMonitorSettingViewController::switchSelectBtn(int index)
     m_ui->showSelectedChoice(index);
 }
 
+void CSMonitorSettingViewController::endEditing() const
+{
+    if (CSMonitorSettingUI *screen = m_ui.whole())
+        screen->endEditing();
+}
+
+void CSMonitorSettingViewController::showContent(const QString &text) const
+{
+    if (CSMonitorSettingUI *screen = m_ui.whole())
+        screen->setContentText(text);
+}
+
+void CSMonitorSettingViewController::setContentVisible(bool visible) const
+{
+    if (CSMonitorSettingUI *screen = m_ui.whole())
+        screen->setContentVisible(visible);
+}
+
 void CSMonitorSettingViewController::clearContent()
 {
-    m_ui->setContentText(QString());
-    m_ui->setContentVisible(false);
+    showContent(QString());
+    setContentVisible(false);
 }
 
 void CSMonitorSettingViewController::switchBtnTouchUpInside(int index)
 {
-    m_ui->endEditing();
+    endEditing();
     switchSelectBtn(index);
     if (index == AnyAnswer) {
         cancelRequest();
         clearContent();
         return;
     }
-    m_ui->setContentVisible(true);
+    setContentVisible(true);
     startRequest();
 }
 
@@ -91,7 +109,7 @@ void CSMonitorSettingViewController::fetched(const QByteArray &body)
         return;
     }
     receivedString = *text;
-    m_ui->setContentText(receivedString);
+    showContent(receivedString);
     cancelRequest();
 }
 
@@ -150,7 +168,8 @@ void CSMonitorSettingViewController::alertViewClickedButtonAtIndex(CAlertView *a
 {
     const Field field = alert->tag == kIntervalAlertTag ? Field::Interval : Field::Timeout;
     if (index == 0) {
-        m_ui->focusField(field);
+        if (CSMonitorSettingUI *screen = m_ui.whole())
+            screen->focusField(field);
         return;
     }
     const uint64_t fallback = field == Field::Interval ? CServerMonitorAgent::defaultTimeInterval()

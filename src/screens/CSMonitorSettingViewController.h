@@ -4,6 +4,7 @@
 #include "engines/CServerMonitorAgent.h"
 #include "platform/CAlertView.h"
 #include "platform/ui/CSMonitorSettingUI.h"
+#include "platform/ui/SplitViewRole.h"
 #include "platform/ui/CViewController.h"
 
 #include <memory>
@@ -38,7 +39,10 @@ public:
     // What a number field may hold: decimal digits only, at most 5 of them.
     static bool isAcceptableFieldText(const QString &text);
 
-    void setUI(CSMonitorSettingUI *ui) { m_ui = ui; }
+    // A screen: the values with the keyboard and the content view.
+    void setUI(CSMonitorSettingUI *ui) { m_ui.setWhole(ui); }
+    // A view that holds only the values (a terminal).
+    void setFormUI(CSMonitorSettingFormUI *ui) { m_ui.setPart(ui); }
     void setDelegate(CSMonitorSettingDelegate *delegate) { m_delegate = delegate; }
 
     void viewDidLoad() override;
@@ -49,7 +53,7 @@ public:
     void startRequest();
     void cancelRequest();
     // A tap outside the fields.
-    void tap() { m_ui->endEditing(); }
+    void tap() { endEditing(); }
 
     std::shared_ptr<CServerMonitorAgent> serverMonitorAgent;
     int selectIndex = AnyAnswer;
@@ -59,11 +63,15 @@ private:
     void alertViewClickedButtonAtIndex(CAlertView *alert, int index) override;
     void fetched(const QByteArray &body);
     void fetchFailed();
+    // A screen's keyboard and content view; a terminal has neither.
+    void endEditing() const;
+    void showContent(const QString &text) const;
+    void setContentVisible(bool visible) const;
     void clearContent();
     // Queues the alert of a number below its minimum; the field is said by the tag.
     void refuse(const char *messageKey, int tag);
 
-    CSMonitorSettingUI *m_ui = nullptr;
+    SplitViewRole<CSMonitorSettingFormUI, CSMonitorSettingUI> m_ui;
     CSMonitorSettingDelegate *m_delegate = nullptr;
     CHttpFetch m_connection;
 };

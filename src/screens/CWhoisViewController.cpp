@@ -30,14 +30,23 @@ void CWhoisViewController::viewDidLoad()
         m_serverUI->setServerText(taskItem->strWhoisServer);
 }
 
+void CWhoisViewController::hideServerList() const
+{
+    if (CWhoisServerUI *list = m_serverUI.whole())
+        list->hideServerList();
+}
+
 void CWhoisViewController::whoisServerSelectBtnClicked()
 {
-    if (m_serverUI->isServerListShown()) {
-        m_serverUI->hideServerList();
+    CWhoisServerUI *list = m_serverUI.whole();
+    if (!list)
+        return;
+    if (list->isServerListShown()) {
+        list->hideServerList();
         return;
     }
-    m_serverUI->endEditing();
-    m_serverUI->showServerList(CUserDefaults::whoisServerList());
+    list->endEditing();
+    list->showServerList(CUserDefaults::whoisServerList());
 }
 
 void CWhoisViewController::didSelectServerAtIndex(int row)
@@ -45,17 +54,17 @@ void CWhoisViewController::didSelectServerAtIndex(int row)
     const QStringList servers = CUserDefaults::whoisServerList();
     if (row >= 0 && row < servers.size())
         m_serverUI->setServerText(servers.at(row));
-    m_serverUI->hideServerList();
+    hideServerList();
 }
 
 void CWhoisViewController::fieldDidBeginEditing()
 {
-    m_serverUI->hideServerList();
+    hideServerList();
 }
 
 void CWhoisViewController::startOrStopPressed()
 {
-    m_serverUI->hideServerList();
+    hideServerList();
 }
 
 void CWhoisViewController::describeServer(CServerItem &server) const

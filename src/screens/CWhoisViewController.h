@@ -3,6 +3,7 @@
 #include "CToolViewController.h"
 #include "engines/CWhoisDelegate.h"
 #include "platform/ui/CWhoisServerUI.h"
+#include "platform/ui/SplitViewRole.h"
 
 #include <memory>
 
@@ -20,7 +21,10 @@ public:
     ~CWhoisViewController() override;
 
     QString screenName() const override { return QStringLiteral("WhoisView"); }
-    void setServerUI(CWhoisServerUI *ui) { m_serverUI = ui; }
+    // A screen: the server field with its drop-down.
+    void setServerUI(CWhoisServerUI *ui) { m_serverUI.setWhole(ui); }
+    // A view that holds only the server (a terminal).
+    void setServerFieldUI(CWhoisServerFieldUI *ui) { m_serverUI.setPart(ui); }
 
     // Whether the last run asked over port 43 and got nothing (a failure or an empty
     // answer), so that RDAP is worth offering.
@@ -48,7 +52,10 @@ private:
     // Either engine's outcome: shown, logged and told as an answer or an error.
     void deliver(const QString &text, bool failed);
 
-    CWhoisServerUI *m_serverUI = nullptr;
+    // Hides a screen's drop-down; a terminal has none.
+    void hideServerList() const;
+
+    SplitViewRole<CWhoisServerFieldUI, CWhoisServerUI> m_serverUI;
     std::unique_ptr<CRdapWrapper> rdapAgent;
     bool m_offersRdap = false;
     // Kept after its end until the next start replaces it.

@@ -8,5 +8,5 @@ foreach(target ${OSTREL_FUZZ_TARGETS})
 endforeach()
 
 # The script behind `make fuzz`, over stand-in targets.
-ostrel_add_test(unit_run_fuzzers unit unit/test_run_fuzzers.cpp)
+ostrel_add_test(unit_run_fuzzers unit LAYER none unit/test_run_fuzzers.cpp)
 target_compile_definitions(unit_run_fuzzers PRIVATE OSTREL_RUN_FUZZERS="${CMAKE_SOURCE_DIR}/scripts/run-fuzzers.sh")

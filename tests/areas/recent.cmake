@@ -4,7 +4,7 @@ ostrel_add_test(unit_recent unit unit/test_recent_tasks.cpp)
 target_link_libraries(unit_recent PRIVATE ostrel_bench_history)
 target_include_directories(unit_recent PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 # The history commands of ostrel-cli, run as separate processes on a test home.
-ostrel_add_test(unit_history_cli unit cli/test_history_cli.cpp support/CliProcess.h)
+ostrel_add_test(unit_history_cli unit LAYER ostrel_core cli/test_history_cli.cpp support/CliProcess.h)
 target_compile_definitions(unit_history_cli PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>")
 add_dependencies(unit_history_cli ostrel-cli)
 # The recent task list through the real scene offscreen, phone and tablet.

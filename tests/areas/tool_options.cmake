@@ -7,7 +7,7 @@ target_compile_definitions(unit_tool_options PRIVATE OSTREL_CLI="$<TARGET_FILE:o
     OSTREL_CHECK_JSON_LINES="${CMAKE_SOURCE_DIR}/tests/support/check_json_lines.py"
     OSTREL_JSON_SCHEMA="${CMAKE_SOURCE_DIR}/docs/json-schema.json")
 add_dependencies(unit_tool_options ostrel-cli)
-ostrel_add_test(net_tool_options net net/test_tool_options_netns.cpp support/CliProcess.h)
+ostrel_add_test(net_tool_options net LAYER none net/test_tool_options_netns.cpp support/CliProcess.h)
 target_compile_definitions(net_tool_options PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
     OSTREL_NETNS_TRACE="${CMAKE_SOURCE_DIR}/scripts/netns-trace.sh"
     OSTREL_TEST_PYTHON="${OSTREL_TEST_PYTHON}"

@@ -129,6 +129,9 @@ protected:
     static QByteArray logText(const QByteArray &text) { return CTaskItem::logHeaderText() + text; }
 
     RecordingAlerts alerts;
+    // A tool screen's view: the lines a stopped run still posts arrive as late as the
+    // tear-down, so it lives as long as the screens in list do.
+    RecordingSessionUI toolUI;
     RecordingList list;
     std::shared_ptr<CRecentTaskViewController> screen;
 };
@@ -371,8 +374,7 @@ TEST_F(RecentTasks, PingTaskWithoutLogStartsAtOnceOnThePhoneStack)
     ASSERT_TRUE(ping);
     EXPECT_EQ(ping->viewControlType, CToolViewController::StoredTask);
     EXPECT_EQ(ping->taskItem, screen->taskArray.front());
-    RecordingSessionUI ui;
-    ping->setUI(&ui);
+    ping->setUI(&toolUI);
     ping->viewDidLoad();
     ping->viewDidAppear();
     EXPECT_EQ(ping->runState(), CToolViewController::RunState::Running);

@@ -281,6 +281,28 @@ TEST(TaskItem, PortKinds)
     EXPECT_EQ(task.strTaskPort, "8080");
 }
 
+// The number a task's row stores and the name its log starts with are kept on disk:
+// each kind has its own for good, and a number no kind has names no row.
+TEST(TaskItem, KindsKeepTheirStoredNumbersAndLogNames)
+{
+    const struct
+    {
+        int32_t type;
+        int32_t stored;
+        const char *logName;
+        bool hasRow;
+    } kinds[] = {{TaskTypeLanScan, 0, "LanScan", false}, {TaskTypePing, 1, "Ping", true},
+                 {TaskTypeTraceRoute, 2, "TraceRoute", true}, {TaskTypeDNSLookup, 3, "DNSLookup", true},
+                 {TaskTypePortScan, 4, "PortScan", true}, {TaskTypeWhois, 5, "Whois", true},
+                 {TaskTypeServerMonitor, 6, "ServerMonitor", true}, {7, 7, "LanScan", false},
+                 {-1, -1, "LanScan", false}};
+    for (const auto &kind : kinds) {
+        EXPECT_EQ(kind.type, kind.stored);
+        EXPECT_EQ(CTaskItem::typeName(kind.type), kind.logName) << kind.stored;
+        EXPECT_EQ(CTaskItem::isStoredType(kind.type), kind.hasRow) << kind.stored;
+    }
+}
+
 TEST_F(StoreTest, LogFileNameHeaderAndAppend)
 {
     ASSERT_TRUE(CDatabaseWrapper::initAppVersion("1", "1"));

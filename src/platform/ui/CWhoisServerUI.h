@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "CWhoisServerFieldUI.h"
+
 #include <QStringList>
 
 // The Whois screen's server field and the drop-down list of known servers below it.
-class CWhoisServerUI
+class CWhoisServerUI : public CWhoisServerFieldUI
 {
 public:
-    virtual ~CWhoisServerUI() = default;
-
-    virtual QString serverText() const = 0;
-    virtual void setServerText(const QString &text) = 0;
     // Shows the servers as the drop-down's rows, or hides the drop-down.
     virtual void showServerList(const QStringList &servers) = 0;
     virtual void hideServerList() = 0;
