@@ -54,9 +54,12 @@ int socketError(int socket)
 
 // Where a connection attempt stands now: loopback and near hosts have mostly answered
 // by the time connect() returns, and only an attempt still without an answer
-// (EINPROGRESS) is waited for on the event loop.
+// (EINPROGRESS) is waited for on the event loop. A refusal is already recorded on the
+// socket, so most closed ports need no poll().
 int attemptState(int socket)
 {
+    if (const int error = socketError(socket); error != 0)
+        return error;
     pollfd answer{socket, POLLOUT, 0};
     return ::poll(&answer, 1, 0) == 1 ? socketError(socket) : EINPROGRESS;
 }

@@ -219,9 +219,11 @@ void CPortScanViewController::startEngine(const QString &trimmedHost)
     m_scanClock.start();
     m_progressText = text("PortScanView_Open_Port_Progress_Key");
     m_estimateText = text("PortScanView_Estimate_Key");
+    m_estimateSeconds = -1;
     isCancelScan = false;
     m_stoppedByUser = false;
     m_portCount = portCount();
+    m_portCountText = QString::number(m_portCount);
     currentPort = getNextPort();
     probe(currentPort);
 }
@@ -238,11 +240,17 @@ void CPortScanViewController::showProgressCounts()
     const auto scanned = qsizetype(portTrackerArr.size());
     // Written once per probe: the texts are looked up once per run and filled in one pass.
     QString progress = m_progressText.arg(QString::number(openPortCount()), QString::number(scanned),
-                                          QString::number(m_portCount));
-    // From the pace so far, once there is one.
+                                          m_portCountText);
+    // From the pace so far, once there is one; it reads in whole seconds, so most probes
+    // reuse the last one.
     if (scanned > 0 && scanned < m_portCount && currentPort != 0) {
         const double secondsLeft = double(m_scanClock.elapsed()) / 1000.0 / double(scanned) * double(m_portCount - scanned);
-        progress += u' ' + m_estimateText.arg(estimateText(secondsLeft));
+        const auto whole = qint64(std::ceil(secondsLeft));
+        if (whole != m_estimateSeconds) {
+            m_estimateSeconds = whole;
+            m_estimate = u' ' + m_estimateText.arg(estimateText(double(whole)));
+        }
+        progress += m_estimate;
     }
     m_portUI->setOpenPortsText(progress);
 }

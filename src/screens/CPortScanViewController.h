@@ -89,9 +89,12 @@ private:
     // Stop was pressed during this run: its report and display say so.
     bool m_stoppedByUser = false;
     long m_portCount = 0;
+    QString m_portCountText;
     long m_openPortCount = 0;    // of portTrackerArr
     QElapsedTimer m_scanClock;   // since the scan started, for the estimate of the time left
     QString m_progressText, m_estimateText;   // of the strings table, for this run
+    qint64 m_estimateSeconds = -1;            // the time left that m_estimate reads
+    QString m_estimate;
     // The ports probed in this run, beside portTrackerArr: a fixed size whatever the list.
     std::bitset<65536> m_tracked;
 };
