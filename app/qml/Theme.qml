@@ -29,7 +29,8 @@ QtObject {
     readonly property color accent: dark ? "#7AB0FF" : "#1B5FCC"
     // Behind white: a ticked box, a chosen button, a title-bar disc.
     readonly property color accentFill: dark ? "#2F6FE0" : "#1B5FCC"
-    // The text of a choice that deletes something, and the face of a delete action.
+    // Text that warns (a choice that deletes something, a value refused), and the face of a
+    // delete action.
     readonly property color destructive: dark ? "#FF7B72" : "#C4261B"
     readonly property color destructiveFill: "#C4261B"
     readonly property color toolbar: "#1E293B"

@@ -82,7 +82,7 @@ const Pair kPairs[] = {
     {"links and actions on a row", "accent", "card", nullptr, kText},
     {"links and actions on a chosen row", "accent", "selectedRow", nullptr, kText},
     {"deleting choices on a row", "destructive", "card", nullptr, kText},
-    {"deleting choices on the page", "destructive", "background", nullptr, kText},
+    {"deleting choices and refusals on the page", "destructive", "background", nullptr, kText},
     {"white on the delete action", "white", "destructiveFill", nullptr, kText},
     {"white on a chosen button", "white", "accentFill", nullptr, kText},
     {"text on a pressed row", "text", "pressed", nullptr, kText},
