@@ -15,9 +15,10 @@ Rectangle {
     // The row Down and Up have reached; -1 for none (Enter then starts the run).
     property int current: -1
     property bool closed: false
+    readonly property int rowHeight: Theme.grown(40, 16)
     visible: field.activeFocus && field.enabled && session.hostText !== "" && list.count > 0 && !closed
-    height: visible ? list.count * 40 : 0
-    color: "#1E293B"
+    height: visible ? list.count * rowHeight : 0
+    color: Theme.panel
     radius: 6
     Accessible.role: Accessible.List
     Accessible.name: Strings.text("HostSuggestions_Name_Key")
@@ -77,9 +78,9 @@ Rectangle {
             readonly property bool reached: row.index === suggestions.current // qmllint disable unqualified
             objectName: "hostSuggestion" + row.index
             width: ListView.view.width
-            height: 40
+            height: suggestions.rowHeight // qmllint disable unqualified
             radius: 6
-            color: row.reached ? "#2563EB" : rowArea.pressed ? "#33FFFFFF" : "transparent"
+            color: row.reached ? Theme.panelChosen : rowArea.pressed ? Theme.panelPressed : "transparent"
             Accessible.role: Accessible.ListItem
             Accessible.name: row.modelData
             Accessible.selectable: true
@@ -89,7 +90,7 @@ Rectangle {
                 anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                 text: row.modelData
                 color: "white"
-                font.pixelSize: 16
+                font.pixelSize: Theme.scaled(16)
             }
             MouseArea { id: rowArea; anchors.fill: parent; onClicked: suggestions.take(row.index) } // qmllint disable unqualified
         }

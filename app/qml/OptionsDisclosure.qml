@@ -152,7 +152,7 @@ Column {
         visible: disclosure.expanded && text !== ""
         width: parent.width
         text: disclosure.options.refusal
-        color: "#DC2626"
+        color: Theme.destructive
         font.pixelSize: Theme.scaled(13)
         wrapMode: Text.Wrap
     }

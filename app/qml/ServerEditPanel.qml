@@ -113,7 +113,7 @@ Popup {
                 width: parent.width
                 visible: text !== ""
                 text: panel.form ? panel.form.error : ""
-                color: "#C62828"
+                color: Theme.destructive
                 font.pixelSize: Theme.scaled(14)
                 wrapMode: Text.WordWrap
             }

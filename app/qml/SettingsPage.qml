@@ -69,7 +69,7 @@ Item {
             width: parent.width
             visible: text !== ""
             text: setting.modelData.problem
-            color: "#B91C1C"
+            color: Theme.destructive
             font.pixelSize: Theme.scaled(13)
             wrapMode: Text.WordWrap
         }

@@ -29,7 +29,8 @@ QtObject {
     readonly property color accent: dark ? "#7AB0FF" : "#1B5FCC"
     // Behind white: a ticked box, a chosen button, a title-bar disc.
     readonly property color accentFill: dark ? "#2F6FE0" : "#1B5FCC"
-    // The text of a choice that deletes something, and the face of a delete action.
+    // Text that warns (a choice that deletes something, a value refused), and the face of a
+    // delete action.
     readonly property color destructive: dark ? "#FF7B72" : "#C4261B"
     readonly property color destructiveFill: "#C4261B"
     readonly property color toolbar: "#1E293B"
@@ -37,6 +38,17 @@ QtObject {
     // The tablet's toolbar lets the background picture show through.
     readonly property real toolbarOpacity: 0.85
     readonly property color toolbarText: "#CBD5E1"
+    // A label a detail row singles out (a device's own name for itself).
+    readonly property color emphasis: dark ? "#A0A0FF" : "#1A1AFF"
+    // Panels laid over a screen, dark in both sets with white text: the host suggestions
+    // under a field, a row of them chosen or pressed, and a run's progress (seen through).
+    readonly property color panel: "#1E293B"
+    readonly property real panelOpacity: 0.8
+    readonly property color panelChosen: "#2563EB"
+    readonly property color panelPressed: "#33FFFFFF"
+    readonly property color progressPanel: Qt.rgba(panel.r, panel.g, panel.b, panelOpacity)
+    // Over a page that takes no input while it works.
+    readonly property color veil: dark ? "#66000000" : "#66FFFFFF"
     // The focus ring on the dark toolbar.
     readonly property color focusOnDark: "#93C5FD"
     // Behind text laid over the background picture.

@@ -81,7 +81,7 @@ Item {
                     text: network.name
                     textFormat: Text.PlainText
                     color: Theme.text
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.scaled(16)
                     elide: Text.ElideMiddle
                 }
                 Text {
@@ -94,7 +94,7 @@ Item {
                     text: rowContent.parts.join(" \u00b7 ")
                     textFormat: Text.PlainText
                     color: Theme.secondaryText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.scaled(12)
                     wrapMode: Text.Wrap
                 }
                 Text {
@@ -118,14 +118,14 @@ Item {
                 objectName: "lanNetworkSwipeRemove" + network.index // qmllint disable unqualified
                 anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
                 width: 96
-                color: swipeArea.pressed ? "#B91C1C" : "#DC2626"
+                color: swipeArea.pressed ? Qt.darker(Theme.destructiveFill, 1.15) : Theme.destructiveFill
                 Accessible.role: Accessible.Button
                 Accessible.name: Strings.text("Toolbar_Button_Remove_Key")
                 Text {
                     anchors.centerIn: parent
                     text: Strings.text("Toolbar_Button_Remove_Key")
                     color: "white"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.scaled(16)
                 }
                 MouseArea {
                     id: swipeArea

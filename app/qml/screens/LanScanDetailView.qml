@@ -116,7 +116,7 @@ Item {
             required property int rowHeight
             objectName: "lanDetailRow" + index
             width: ListView.view.width
-            height: rowHeight
+            height: Theme.grown(rowHeight, 16)   // as its line grows
             color: area.pressed || (ListView.isCurrentItem && !row.action) ? Theme.selectedRow : Theme.card
             // A value reads with its label; an action row is a button.
             Accessible.role: row.action ? Accessible.Button : Accessible.ListItem
@@ -127,8 +127,8 @@ Item {
                 anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                 visible: !row.action
                 text: row.label
-                color: row.emphasised ? Qt.rgba(0.1, 0.1, 1.0, 1) : Theme.text
-                font.pixelSize: 15
+                color: row.emphasised ? Theme.emphasis : Theme.text
+                font.pixelSize: Theme.scaled(15)
             }
             Text {
                 objectName: "lanDetailValue" + row.index
@@ -140,14 +140,14 @@ Item {
                 text: row.value
                 textFormat: Text.PlainText
                 color: Theme.secondaryText
-                font.pixelSize: 15
+                font.pixelSize: Theme.scaled(15)
             }
             Text {
                 anchors.centerIn: parent
                 visible: row.action
                 text: row.label
                 color: Theme.accent
-                font.pixelSize: 16
+                font.pixelSize: Theme.scaled(16)
             }
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
@@ -202,7 +202,7 @@ Item {
         closePolicy: Popup.NoAutoClose
         visible: page.session.progressShown
         padding: 20
-        background: Rectangle { color: "#CC1E293B"; radius: 10 }
+        background: Rectangle { color: Theme.progressPanel; radius: 10 }
         contentItem: Row {
             spacing: 12
             BusyIndicator { width: 32; height: 32; running: true }
@@ -211,7 +211,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.session.progressText
                 color: "white"
-                font.pixelSize: 16
+                font.pixelSize: Theme.scaled(16)
             }
         }
     }

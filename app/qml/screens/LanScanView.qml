@@ -36,7 +36,7 @@ Item {
         id: header
         objectName: "lanHeader"
         anchors { left: parent.left; right: parent.right; top: bar.bottom }
-        height: 76
+        height: Theme.grown(76, 32)   // as its two lines grow
         color: headerArea.pressed ? Theme.selectedRow : Theme.card
         Accessible.role: Accessible.Button
         Accessible.name: page.sentence([page.session.networkName, page.session.networkKind,
@@ -53,7 +53,7 @@ Item {
                 text: page.session.networkName
                 textFormat: Text.PlainText
                 color: Theme.text
-                font.pixelSize: 18
+                font.pixelSize: Theme.scaled(18)
                 font.bold: true
                 elide: Text.ElideMiddle
             }
@@ -63,13 +63,13 @@ Item {
                     objectName: "lanNetworkKind"
                     text: page.session.networkKind
                     color: Theme.secondaryText
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.scaled(14)
                 }
                 Text {
                     objectName: "lanResultCount"
                     text: page.session.resultCount
                     color: Theme.secondaryText
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.scaled(14)
                 }
             }
         }
@@ -79,7 +79,7 @@ Item {
             anchors { right: lanHelp.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
             text: page.session.age
             color: Theme.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Theme.scaled(13)
         }
         HelpButton {
             id: lanHelp
@@ -113,7 +113,7 @@ Item {
             required property bool highlighted
             objectName: "lanDevice_" + address
             width: ListView.view.width
-            height: 60
+            height: Theme.rowHeight
             color: device.highlighted ? Theme.selectedRow : Theme.card
             readonly property color labelColor: device.active ? Theme.text : Theme.secondaryText
             // Read as one sentence: address, name, maker, and whether it answers.
@@ -125,18 +125,18 @@ Item {
             Text {
                 id: iconGlyph
                 anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
-                width: 28
+                width: Theme.scaled(28)
                 horizontalAlignment: Text.AlignHCenter
                 text: device.icon === "local" ? "\u2302" : device.icon === "router" ? "\u2637" : "\u25a3"
                 color: Theme.accent
-                font.pixelSize: 22
+                font.pixelSize: Theme.scaled(22)
             }
             Text {
                 id: addressLabel
                 anchors { left: iconGlyph.right; leftMargin: 10; top: parent.top; topMargin: 8 }
                 text: device.address
                 color: device.labelColor
-                font.pixelSize: 16
+                font.pixelSize: Theme.scaled(16)
                 font.bold: true
             }
             // Shrinks rather than running into the address in a narrow column.
@@ -145,30 +145,30 @@ Item {
                           top: parent.top; topMargin: 8 }
                 horizontalAlignment: Text.AlignRight
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 9
+                minimumPixelSize: Theme.scaled(9)
                 text: device.hardwareAddress
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.scaled(13)
                 font.family: Theme.monoFont
             }
             Text {
                 id: nameLabel
-                anchors { left: iconGlyph.right; leftMargin: 10; top: parent.top; topMargin: 30 }
+                anchors { left: iconGlyph.right; leftMargin: 10; top: parent.top; topMargin: Theme.grown(30, 16) }
                 text: device.name
                 textFormat: Text.PlainText
                 color: device.labelColor
-                font.pixelSize: 14
+                font.pixelSize: Theme.scaled(14)
             }
             // Lower when the row has a name, else in the row's middle.
             Text {
                 anchors { right: parent.right; rightMargin: 14 }
-                y: (nameLabel.text.length > 0 ? 36 : parent.height / 2) - height / 2
+                y: (nameLabel.text.length > 0 ? nameLabel.y + Theme.grown(6, 7) : parent.height / 2) - height / 2
                 width: parent.width / 2
                 horizontalAlignment: Text.AlignRight
                 elide: Text.ElideRight
                 text: device.vendor
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.scaled(13)
             }
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14 }
@@ -214,13 +214,13 @@ Item {
         objectName: "lanProgressOverlay"
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         visible: page.session.progressShown
-        color: "#66FFFFFF"
+        color: Theme.veil
         MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
         Rectangle {
             anchors.centerIn: parent
             width: box.implicitWidth + 40
             height: box.implicitHeight + 40
-            color: "#CC1E293B"
+            color: Theme.progressPanel
             radius: 10
             Column {
                 id: box
@@ -231,7 +231,7 @@ Item {
                 Text {
                     text: page.session.progressText
                     color: "white"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.scaled(16)
                 }
                 ProgressBar {
                     objectName: "lanProgressBar"
