@@ -9,7 +9,8 @@ add_dependencies(unit_lan ostrel-cli)
 ostrel_add_test(net_lan net LAYER ostrel_lan net/test_lan_netns.cpp net/LanNetns.h support/LanFixtures.h)
 target_compile_definitions(net_lan PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
     OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh"
-    OSTREL_LAN_NAME_RESPONDER="${CMAKE_SOURCE_DIR}/tests/support/lan_name_responder.py")
+    OSTREL_LAN_NAME_RESPONDER="${CMAKE_SOURCE_DIR}/tests/support/lan_name_responder.py"
+    OSTREL_SSDP_DEVICE="${CMAKE_SOURCE_DIR}/tests/support/ssdp_device.py")
 add_dependencies(net_lan ostrel-cli)
 
 # The LAN screens: their logic alone, then against the real engine on the namespace LAN.
@@ -23,4 +24,5 @@ ostrel_add_test(gui_lan_screen gui gui/test_lan_screen.cpp net/LanNetns.h)
 target_link_libraries(gui_lan_screen PRIVATE ostrel_gui)
 target_compile_definitions(gui_lan_screen PRIVATE OSTREL_CLI="$<TARGET_FILE:ostrel-cli>"
     OSTREL_NETNS_LAN="${CMAKE_SOURCE_DIR}/scripts/netns-lan.sh"
-    OSTREL_LAN_NAME_RESPONDER="${CMAKE_SOURCE_DIR}/tests/support/lan_name_responder.py")
+    OSTREL_LAN_NAME_RESPONDER="${CMAKE_SOURCE_DIR}/tests/support/lan_name_responder.py"
+    OSTREL_SSDP_DEVICE="${CMAKE_SOURCE_DIR}/tests/support/ssdp_device.py")

@@ -109,10 +109,17 @@ TEST_F(LanNetns, DevicesAreNamedByWhatTheyAnswer)
                                            "--netbios-name", "STUDIO-PC", "--workgroup", "HOMENET"});
     ASSERT_TRUE(responder.waitForReadyRead(10000)) << responder.readAllStandardError().toStdString();
     ASSERT_EQ(responder.readLine().trimmed(), "ready");
+    QProcess upnpDevice;   // the printer describes itself over SSDP and HTTP
+    upnpDevice.start(QStringLiteral("ip"), {"netns", "exec", ns("n"), "/usr/bin/python3", OSTREL_SSDP_DEVICE,
+                                            "http://198.18.7.244:8080/description.xml", "8080"});
+    ASSERT_TRUE(upnpDevice.waitForReadyRead(10000)) << upnpDevice.readAllStandardError().toStdString();
+    ASSERT_EQ(upnpDevice.readLine().trimmed(), "ready");
 
     const CliResult scan = cliInClient({"lanscan", "--json"});
-    responder.kill();
-    responder.waitForFinished();
+    for (QProcess *fixture : {&responder, &upnpDevice}) {
+        fixture->kill();
+        fixture->waitForFinished();
+    }
     ASSERT_EQ(scan.status, 0) << scan.err.toStdString();
     QHash<QString, QJsonObject> devices;
     for (const QString &line : scan.out.split(u'\n', Qt::SkipEmptyParts)) {
@@ -129,6 +136,10 @@ TEST_F(LanNetns, DevicesAreNamedByWhatTheyAnswer)
     EXPECT_EQ(printer.value("name"), "printer");
     EXPECT_EQ(printer.value("mdns_name"), "");
     EXPECT_EQ(printer.value("netbios_name"), "");
+    EXPECT_EQ(printer.value("upnp_name"), "Living Room TV");
+    EXPECT_EQ(printer.value("upnp_maker"), "Acme & Sons");
+    EXPECT_EQ(printer.value("upnp_model"), "Vista 55");
+    EXPECT_EQ(studio.value("upnp_name"), "");
 
     // The device's text, as "Copy text" gives it, from the saved network.
     const NetworkNodePtr saved = CNetworkNode::loadSavedFile(kGatewayMac);
@@ -138,6 +149,9 @@ TEST_F(LanNetns, DevicesAreNamedByWhatTheyAnswer)
                                               "Name (NetBIOS): STUDIO-PC\nWorkgroup (NetBIOS): HOMENET\n"))
         << saved->description().toStdString();
     EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.244")->description().contains("DNS name: printer\n"));
+    EXPECT_TRUE(saved->nodeByIPAddress("198.18.7.244")->description().contains(
+        "Name (UPnP): Living Room TV\nMaker (UPnP): Acme & Sons\nModel (UPnP): Vista 55\n"))
+        << saved->nodeByIPAddress("198.18.7.244")->description().toStdString();
 }
 
 // The guard lets through only namespaces made with `ip netns add`, never the machine's own
