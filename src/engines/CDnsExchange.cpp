@@ -51,9 +51,54 @@ private:
     int m_fd;
 };
 
-// A socket of the server's family connected to it, or -1. A TCP connection that is not
-// made before the deadline counts as failed.
-int connectedSocket(const CDnsExchange::Server &server, int type, const QDeadlineTimer &deadline)
+bool readableBefore(int fd, const QDeadlineTimer &deadline)
+{
+    pollfd wanted{fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&wanted, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+// Exactly size bytes from a stream, or false when they do not come before the deadline.
+bool readExactly(int fd, char *into, qsizetype size, const QDeadlineTimer &deadline)
+{
+    while (size > 0) {
+        if (!readableBefore(fd, deadline))
+            return false;
+        const ssize_t got = ::recv(fd, into, size_t(size), 0);
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= got;
+    }
+    return true;
+}
+
+QByteArray overTcp(const CDnsExchange::Server &server, const QByteArray &query, const QDeadlineTimer &deadline)
+{
+    const Socket socket(CDnsExchange::connectedSocket(server, SOCK_STREAM, deadline));
+    const QByteArray framed = bigEndian16(quint16(query.size())) + query;
+    if (socket.fd() < 0 || ::send(socket.fd(), framed.constData(), size_t(framed.size()), MSG_NOSIGNAL) != framed.size())
+        return {};
+    char length[2];
+    if (!readExactly(socket.fd(), length, 2, deadline))
+        return {};
+    QByteArray reply(qFromBigEndian<quint16>(length), Qt::Uninitialized);
+    if (!readExactly(socket.fd(), reply.data(), reply.size(), deadline) || !CDnsExchange::answers(reply, query))
+        return {};
+    return reply;
+}
+
+bool truncated(const QByteArray &reply)
+{
+    return read16(reply, 2) & 0x0200;
+}
+
+} // namespace
+
+int CDnsExchange::connectedSocket(const Server &server, int type, const QDeadlineTimer &deadline)
 {
     sockaddr_storage address{};
     socklen_t length = 0;
@@ -85,53 +130,6 @@ int connectedSocket(const CDnsExchange::Server &server, int type, const QDeadlin
     }
     return fd;
 }
-
-bool readableBefore(int fd, const QDeadlineTimer &deadline)
-{
-    pollfd wanted{fd, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&wanted, 1, int(std::max<qint64>(0, deadline.remainingTime())));
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
-// Exactly size bytes from a stream, or false when they do not come before the deadline.
-bool readExactly(int fd, char *into, qsizetype size, const QDeadlineTimer &deadline)
-{
-    while (size > 0) {
-        if (!readableBefore(fd, deadline))
-            return false;
-        const ssize_t got = ::recv(fd, into, size_t(size), 0);
-        if (got <= 0)
-            return false;
-        into += got;
-        size -= got;
-    }
-    return true;
-}
-
-QByteArray overTcp(const CDnsExchange::Server &server, const QByteArray &query, const QDeadlineTimer &deadline)
-{
-    const Socket socket(connectedSocket(server, SOCK_STREAM, deadline));
-    const QByteArray framed = bigEndian16(quint16(query.size())) + query;
-    if (socket.fd() < 0 || ::send(socket.fd(), framed.constData(), size_t(framed.size()), MSG_NOSIGNAL) != framed.size())
-        return {};
-    char length[2];
-    if (!readExactly(socket.fd(), length, 2, deadline))
-        return {};
-    QByteArray reply(qFromBigEndian<quint16>(length), Qt::Uninitialized);
-    if (!readExactly(socket.fd(), reply.data(), reply.size(), deadline) || !CDnsExchange::answers(reply, query))
-        return {};
-    return reply;
-}
-
-bool truncated(const QByteArray &reply)
-{
-    return read16(reply, 2) & 0x0200;
-}
-
-} // namespace
 
 std::optional<CDnsExchange::Server> CDnsExchange::parseServer(const QString &text)
 {

@@ -54,6 +54,9 @@ public:
     // One datagram to the server and the first reply that accepts takes, before the
     // deadline; empty when none came or the port is closed. Datagrams accepts refuses are
     // dropped. Blocks; DNS-like protocols over UDP (multicast DNS, NetBIOS) use it too.
+    // A socket of the server's family (SOCK_STREAM or SOCK_DGRAM) connected to it, or -1.
+    // A TCP connection that is not made before the deadline counts as failed.
+    static int connectedSocket(const Server &server, int type, const QDeadlineTimer &deadline);
     static QByteArray exchangeOverUdp(const Server &server, const QByteArray &query, const QDeadlineTimer &deadline,
                                       const std::function<bool(const QByteArray &reply)> &accepts);
     // "NXDOMAIN", "SERVFAIL", "REFUSED", … for an rcode.

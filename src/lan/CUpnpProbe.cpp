@@ -1,13 +1,16 @@
 #include "CUpnpProbe.h"
 
 #include "CLanTestGuard.h"
+#include "engines/CDnsExchange.h"
 #include "engines/CHttpFetch.h"
 
-#include <QNetworkDatagram>
 #include <QNetworkProxy>
 #include <QTimer>
-#include <QUdpSocket>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <chrono>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,18 +109,16 @@ void CUpnpProbe::start(quint64 id)
         finishLater(id);
         return;
     }
-    // A connected socket hears only the device, and hears at once when it refuses the
-    // port (most devices do not speak SSDP): the probe then ends without waiting.
-    probe.socket = new QUdpSocket(this);
-    connect(probe.socket, &QUdpSocket::readyRead, this, [this, id] { readAnswers(id); });
-    connect(probe.socket, &QUdpSocket::errorOccurred, this, [this, id] {
-        if (const auto refused = m_due.constFind(id); refused != m_due.cend() && !refused->fetch)
-            finishLater(id);
-    });
-    probe.socket->connectToHost(probe.address, kSsdpPort);
+    // A connected socket hears only the device, and hears at once when the device refuses
+    // the port (most devices do not speak SSDP): the probe then ends without waiting.
+    probe.socket = CDnsExchange::connectedSocket({probe.address, kSsdpPort}, SOCK_DGRAM, QDeadlineTimer(kTimeoutMs));
     const QByteArray request = searchRequest(probe.address);
-    if (probe.socket->state() != QAbstractSocket::ConnectedState || probe.socket->write(request) != request.size())
+    if (probe.socket < 0 || ::send(probe.socket, request.constData(), size_t(request.size()), MSG_DONTWAIT) != request.size()) {
         finishLater(id);
+        return;
+    }
+    probe.readable = new QSocketNotifier(probe.socket, QSocketNotifier::Read, this);
+    connect(probe.readable, &QSocketNotifier::activated, this, [this, id] { readAnswers(id); });
 }
 
 void CUpnpProbe::readAnswers(quint64 id)
@@ -126,20 +127,45 @@ void CUpnpProbe::readAnswers(quint64 id)
     if (probe == m_due.end() || probe->fetch)
         return;
     // Read one byte past the cap, so that a larger answer is seen and refused.
-    while (probe->socket->hasPendingDatagrams()) {
-        const QNetworkDatagram answer = probe->socket->receiveDatagram(kMaxReplyBytes + 1);
-        if (answer.senderAddress() != probe->address)
+    QByteArray answer(kMaxReplyBytes + 1, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t size = ::recv(probe->socket, answer.data(), size_t(answer.size()), MSG_DONTWAIT);
+        if (size < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                finishLater(id);   // refused, or the device is unreachable
+            if (errno != EINTR)
+                return;
             continue;
-        if (const QUrl location = locationInReply(answer.data()); isFetchable(location, probe->address)) {
+        }
+        if (const QUrl location = locationInReply(answer.first(size));
+            isFetchable(location, probe->address)) {
             fetchDescription(*probe, id, location);
             return;
         }
     }
 }
 
+CUpnpProbe::~CUpnpProbe()
+{
+    for (Probe &probe : m_due)
+        closeSocket(probe);
+}
+
+void CUpnpProbe::closeSocket(Probe &probe)
+{
+    if (probe.readable) {
+        probe.readable->setEnabled(false);
+        probe.readable->deleteLater();
+        probe.readable = nullptr;
+    }
+    if (probe.socket >= 0)
+        ::close(probe.socket);
+    probe.socket = -1;
+}
+
 void CUpnpProbe::fetchDescription(Probe &probe, quint64 id, const QUrl &location)
 {
-    probe.socket->close();
+    closeSocket(probe);
     probe.fetch = new CHttpFetch(
         [this, id](const QByteArray &body) {
             const auto answered = m_due.constFind(id);
@@ -158,13 +184,10 @@ void CUpnpProbe::finish(quint64 id, const CUpnpDescription &description)
     const auto due = m_due.find(id);
     if (due == m_due.end())
         return;
-    const Probe probe = *due;
+    Probe probe = *due;
     m_due.erase(due);
     // Either may be the sender of the call that ends here: both go on the next turn.
-    if (probe.socket) {
-        probe.socket->disconnect(this);
-        probe.socket->deleteLater();
-    }
+    closeSocket(probe);
     if (probe.fetch) {
         probe.fetch->cancel();
         probe.fetch->deleteLater();

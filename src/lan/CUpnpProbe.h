@@ -12,7 +12,7 @@
 #include <functional>
 
 class CHttpFetch;
-class QUdpSocket;
+class QSocketNotifier;
 
 // Asks LAN devices who they are over SSDP and UPnP, on the thread it lives on (the UI
 // thread), without blocking it. A probe sends one unicast M-SEARCH for root devices to
@@ -40,6 +40,7 @@ public:
     using Done = std::function<void(const CUpnpDescription &description)>;
 
     explicit CUpnpProbe(QObject *parent = nullptr);
+    ~CUpnpProbe() override;
 
     // Probes the device at the numeric address; done gets its description (empty on
     // any failure) exactly once, later, on this object's thread. Probes still owed when
@@ -62,11 +63,13 @@ private:
     {
         QHostAddress address;
         Done done;
-        QUdpSocket *socket = nullptr;
+        int socket = -1;                     // connected to the device's SSDP port
+        QSocketNotifier *readable = nullptr;
         CHttpFetch *fetch = nullptr;
     };
     void start(quint64 id);
     void readAnswers(quint64 id);
+    static void closeSocket(Probe &probe);
     void fetchDescription(Probe &probe, quint64 id, const QUrl &location);
     void finish(quint64 id, const CUpnpDescription &description);
     void finishLater(quint64 id);
