@@ -66,8 +66,8 @@ std::span<const ToolOptionField> CToolViewController::optionFields() const
 void CToolViewController::setRunOptions(const CToolOptions &options)
 {
     m_options = ToolOptionField::normalised(optionFields(), options);
-    if (m_screen)
-        m_screen->runOptionsChanged();
+    if (m_ui.whole())
+        m_ui.whole()->runOptionsChanged();
 }
 
 QString CToolViewController::chooseOption(const QString &key, const QString &value)
@@ -187,18 +187,18 @@ QString CToolViewController::headerText(const QString &host) const
 void CToolViewController::viewDidLoad()
 {
     const auto text = [](const QString &key) { return LocalizedStrings::text(key); };
-    if (m_screen)
-        m_screen->setScreenTexts({text(QLatin1String(m_profile.titleKey)), text(QStringLiteral("PingView_Server_Key")),
+    if (m_ui.whole())
+        m_ui.whole()->setScreenTexts({text(QLatin1String(m_profile.titleKey)), text(QStringLiteral("PingView_Server_Key")),
                                   text(QLatin1String(m_profile.hostPlaceholderKey)),
                                   text(QStringLiteral("PingView_Result_Key")),
                                   text(QStringLiteral("PingView_Add_To_Server_Key"))});
     setStartOrStopUI(false);
-    m_transcript->setTranscriptText(QString());
+    m_ui->setTranscriptText(QString());
     m_transcriptHasText = false;
     if (viewControlType == StoredTask) {
-        m_transcript->setHostText(taskItem->strTaskURL);
-        if (m_screen)
-            m_screen->setAddToServerVisible(false);
+        m_ui->setHostText(taskItem->strTaskURL);
+        if (m_ui.whole())
+            m_ui.whole()->setAddToServerVisible(false);
     }
     listenForBackground();
 }
@@ -233,7 +233,7 @@ void CToolViewController::showStoredLog()
     const QString text = QString::fromUtf8(log.readAll());
     if (text.isEmpty())
         return;
-    m_transcript->setTranscriptText(text);
+    m_ui->setTranscriptText(text);
     m_transcriptHasText = true;
 }
 
@@ -270,7 +270,7 @@ void CToolViewController::doneButtonClick()
             stopRun();
         return;
     }
-    const QString host = m_transcript->hostText();
+    const QString host = m_ui->hostText();
     const QString trimmed = trimBlanksAndTabs(host);
     if (!acceptsRunInput(trimmed))
         return;
@@ -305,13 +305,13 @@ bool CToolViewController::startsAsRerun() const
 
 void CToolViewController::clearForRun()
 {
-    m_transcript->setTranscriptText(QString());
+    m_ui->setTranscriptText(QString());
     m_transcriptHasText = false;
-    if (!m_screen)
+    if (!m_ui.whole())
         return;
-    m_screen->hideKeyboard();
-    m_screen->setRunningIndicator(true);
-    m_screen->setExportButtonVisible(false);
+    m_ui.whole()->hideKeyboard();
+    m_ui.whole()->setRunningIndicator(true);
+    m_ui.whole()->setExportButtonVisible(false);
 }
 
 void CToolViewController::startNewRun(const QString &host, const QString &trimmedHost)
@@ -412,8 +412,8 @@ void CToolViewController::stopTask()
 
 void CToolViewController::endRunningIndicator()
 {
-    if (m_screen)
-        m_screen->setRunningIndicator(false);
+    if (m_ui.whole())
+        m_ui.whole()->setRunningIndicator(false);
     resetExportButton();
 }
 
@@ -426,11 +426,11 @@ QString CToolViewController::existingLogPath() const
 
 void CToolViewController::resetExportButton()
 {
-    if (!m_screen)
+    if (!m_ui.whole())
         return;
-    m_screen->setExportButtonVisible(false);
+    m_ui.whole()->setExportButtonVisible(false);
     if (!existingLogPath().isEmpty())
-        m_screen->setExportButtonVisible(true);
+        m_ui.whole()->setExportButtonVisible(true);
 }
 
 void CToolViewController::leaveRunning()
@@ -451,9 +451,9 @@ void CToolViewController::engineSelfStopped()
 
 bool CToolViewController::readerIsNearEnd() const
 {
-    if (!m_screen)
+    if (!m_ui.whole())
         return false;
-    const TranscriptGeometry view = m_screen->transcriptGeometry();
+    const TranscriptGeometry view = m_ui.whole()->transcriptGeometry();
     return view.scrollOffset >= 0
         && std::abs(view.contentHeight - (view.visibleHeight + view.scrollOffset)) < kNearEndDistance;
 }
@@ -465,15 +465,15 @@ void CToolViewController::addResultString(const QString &line)
     // Read before the line goes in: where the reader was.
     const bool follows = m_profile.followsEveryOutput || (m_transcriptHasText && readerIsNearEnd());
     if (m_transcriptHasText) {
-        m_transcript->appendTranscriptText(QLatin1String(m_profile.logJoint) + line);
+        m_ui->appendTranscriptText(QLatin1String(m_profile.logJoint) + line);
         writeLog((QLatin1String(m_profile.logJoint) + line).toUtf8());
     } else {
-        m_transcript->setTranscriptText(line);
+        m_ui->setTranscriptText(line);
         m_transcriptHasText = true;
         writeLog(line.toUtf8());
     }
-    if (follows && m_screen && !m_screen->isTranscriptDragging())
-        m_screen->scrollTranscriptToEnd();
+    if (follows && m_ui.whole() && !m_ui.whole()->isTranscriptDragging())
+        m_ui.whole()->scrollTranscriptToEnd();
 }
 
 void CToolViewController::startButtonPlacementChanged()
@@ -483,18 +483,18 @@ void CToolViewController::startButtonPlacementChanged()
 
 void CToolViewController::showControls(bool running)
 {
-    if (!m_screen)
+    if (!m_ui.whole())
         return;
-    m_screen->setTranscriptSelectable(!running);
-    m_screen->setAddToServerEnabled(!running);
+    m_ui.whole()->setTranscriptSelectable(!running);
+    m_ui.whole()->setAddToServerEnabled(!running);
     // Some tools keep a disabled Start in the screen instead of offering Stop.
-    const bool startOnly = m_profile.disablesStartWhileRunning && m_screen->hasStartButtonInScreen();
+    const bool startOnly = m_profile.disablesStartWhileRunning && m_ui.whole()->hasStartButtonInScreen();
     const bool offersStop = running && !startOnly;
-    m_screen->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
+    m_ui.whole()->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
                                                                   : QStringLiteral("NavBar_Start_Key")),
                                 offersStop);
-    m_screen->setStartStopEnabled(!(running && startOnly));
-    m_screen->setHostFieldEnabled(!running);
+    m_ui.whole()->setStartStopEnabled(!(running && startOnly));
+    m_ui.whole()->setHostFieldEnabled(!running);
 }
 
 void CToolViewController::setStartOrStopUI(bool running)
@@ -522,8 +522,8 @@ void CToolViewController::backButtonClick()
         endRunningIndicator();
     else
         stopTask();
-    if (m_screen)
-        m_screen->closeScreen();
+    if (m_ui.whole())
+        m_ui.whole()->closeScreen();
 }
 
 void CToolViewController::taskRemoved()
@@ -537,13 +537,13 @@ void CToolViewController::taskRemoved()
 void CToolViewController::addServerListCheckBtnClicked()
 {
     checkAddToServerList = !checkAddToServerList;
-    if (m_screen)
-        m_screen->setAddToServerChecked(checkAddToServerList);
+    if (m_ui.whole())
+        m_ui.whole()->setAddToServerChecked(checkAddToServerList);
 }
 
 void CToolViewController::emailBtnClicked()
 {
     const QString log = existingLogPath();
-    if (!log.isEmpty() && m_screen)
-        m_screen->presentShareSheet(log);
+    if (!log.isEmpty() && m_ui.whole())
+        m_ui.whole()->presentShareSheet(log);
 }

@@ -5,6 +5,7 @@
 #include "engines/CToolEvent.h"
 #include "platform/ui/CToolSessionUI.h"
 #include "platform/ui/CViewController.h"
+#include "platform/ui/SplitViewRole.h"
 #include "ToolOptionField.h"
 
 #include <QObject>
@@ -55,17 +56,9 @@ public:
     static QString trimBlanksAndTabs(const QString &text);
 
     // A screen: the transcript and every control.
-    void setUI(CToolSessionUI *ui)
-    {
-        m_transcript = ui;
-        m_screen = ui;
-    }
+    void setUI(CToolSessionUI *ui) { m_ui.setWhole(ui); }
     // A view that shows only the host and the transcript (a terminal).
-    void setTranscriptUI(CToolTranscriptUI *ui)
-    {
-        m_transcript = ui;
-        m_screen = nullptr;
-    }
+    void setTranscriptUI(CToolTranscriptUI *ui) { m_ui.setPart(ui); }
     void setViewControlType(int type) { viewControlType = type; }
     // A task handed to the screen is idle here whatever its row says (a run killed midway
     // leaves it at running): only a run of this screen makes it running. Its options
@@ -165,9 +158,9 @@ protected:
     void engineSelfStopped();
     // The task's log as the transcript, when there is one.
     void showStoredLog();
-    CToolTranscriptUI *transcriptUI() const { return m_transcript; }
+    CToolTranscriptUI *transcriptUI() const { return m_ui.part(); }
     // Null when the view is not a screen.
-    CToolSessionUI *screenUI() const { return m_screen; }
+    CToolSessionUI *screenUI() const { return m_ui.whole(); }
 
     const ToolProfile &profile() const { return m_profile; }
 
@@ -228,8 +221,7 @@ private:
     QString emptyHostTitleKey() const;
 
     const ToolProfile m_profile;
-    CToolTranscriptUI *m_transcript = nullptr;
-    CToolSessionUI *m_screen = nullptr;
+    SplitViewRole<CToolTranscriptUI, CToolSessionUI> m_ui;
     std::function<void()> m_runEnd;
     std::function<void()> m_inputAccepted;
     EventObserver m_eventObserver;

@@ -17,6 +17,7 @@ public:
         m_whole = nullptr;
     }
     Part *operator->() const { return m_part; }
+    Part *part() const { return m_part; }
     // Null when the view plays only the part.
     Whole *whole() const { return m_whole; }
 
