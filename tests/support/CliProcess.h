@@ -16,7 +16,6 @@ struct CliResult
 
 struct CliOptions
 {
-    int interruptAfterMs = -1;   // send Ctrl-C after this long
     QByteArray interruptAt;      // send Ctrl-C once this text has been printed
     bool unprivileged = false;   // as root: run as nobody (65534), so file modes apply
     int timeoutMs = 30000;
@@ -49,10 +48,6 @@ inline CliResult runCli(const QStringList &args, const CliOptions &options = {})
         if (cli.processId() > 0)
             ::kill(pid_t(cli.processId()), SIGINT);
     };
-    if (options.interruptAfterMs >= 0) {
-        cli.waitForFinished(options.interruptAfterMs);
-        interrupt();
-    }
     if (!options.interruptAt.isEmpty()) {
         while (!out.contains(options.interruptAt) && cli.waitForReadyRead(options.timeoutMs))
             out += cli.readAllStandardOutput();

@@ -68,11 +68,27 @@ TEST_F(PortScanCli, BadInputTouchesNoFile)
     EXPECT_TRUE(QDir(home()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+// Ctrl-C comes once the scan has reported its first port (an open one, listed first), so
+// it lands mid-walk however fast the walk over every port is.
 TEST_F(PortScanCli, InterruptStopsAfterTheProbeInFlightWithTheReport)
 {
-    const CliResult result = runCli({"portscan", "127.0.0.1", "1-65535"}, {.interruptAfterMs = 700});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.endsWith("\n\n")) << result.out.toStdString();
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString first = QString::number(listener.serverPort());
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json);
+        QStringList args {"portscan", "127.0.0.1", first + ",1-65535"};
+        if (json)
+            args << "--json";
+        CliOptions options;
+        options.interruptAt = json ? QByteArray("\"port\":") + first.toLatin1() : "\t" + first.toLatin1() + "\t";
+        const CliResult result = runCli(args, options);
+        EXPECT_EQ(result.status, 0);
+        if (json)
+            EXPECT_TRUE(result.out.endsWith("\"exit_reason\":\"interrupted\"}\n")) << result.out.toStdString();
+        else
+            EXPECT_TRUE(result.out.endsWith("\n\n")) << result.out.toStdString();
+    }
 }
 
 } // namespace
