@@ -1,8 +1,9 @@
 #pragma once
 
+#include "CBoundedRuns.h"
+
 #include <QHash>
 #include <QObject>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -41,13 +42,12 @@ private:
         std::function<void(bool answered)> finish;
     };
     void start(std::function<void()> work, std::function<void(bool answered)> finish);
-    void startWaiting();
+    void run(quint64 id);
     void answered(quint64 id);
     void timedOut(quint64 id);
 
     const int m_timeoutMs;
     QHash<quint64, Request> m_due;   // by request number: answers still owed
-    std::deque<quint64> m_waiting;   // requests not started yet, oldest first
+    CBoundedRuns m_runs {kMaxRunning};   // a place per thread still inside a lookup
     quint64 m_nextId = 0;
-    int m_running = 0;               // threads still inside a lookup
 };
