@@ -82,6 +82,9 @@ void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit, qin
     if (!m_followRedirects)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_access->get(request);
+    // The network access stops reading from the socket once this much waits unread. The
+    // request has begun in its thread already: set at once, so it reads as little as it can.
+    m_reply->setReadBufferSize(kReadAhead);
     if (httpsOnly) {
         connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
             if (target.scheme() == u"https")
@@ -90,8 +93,6 @@ void CHttpFetch::start(const QUrl &url, std::chrono::milliseconds timeLimit, qin
                 fail(QStringLiteral("A redirect to a non-HTTPS address was refused."));
         });
     }
-    // The network access stops reading from the socket once this much waits unread.
-    m_reply->setReadBufferSize(kReadAhead);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_body.clear(); });
     connect(m_reply, &QNetworkReply::readyRead, this, &CHttpFetch::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &CHttpFetch::finished);

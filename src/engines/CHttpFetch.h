@@ -15,9 +15,10 @@ class QNetworkAccessManager;
 // used or kept, the whole request (not only a quiet spell) has a time limit, and the
 // body is collected as it arrives, up to a limit: its first bodyLimit bytes are the
 // answer, and the transfer is dropped there. So a huge or endless body takes no more
-// memory than the limit and what the network access reads ahead: kReadAhead, or once,
-// before that limit reaches its thread, one socket read (at most the kernel's TCP
-// receive buffer). An answer with any HTTP status is an answer;
+// memory than the limit and what the network access reads ahead: kReadAhead, and one
+// socket read (at most the kernel's TCP receive buffer). Qt's network thread takes that
+// read-ahead only after the request has begun, so a main thread preempted right after
+// the start lets it read on for that moment. An answer with any HTTP status is an answer;
 // only a request that got no complete answer (refused, unresolved, TLS refused, closed
 // mid-body, too many redirects, time limit) fails. Exactly one of the two outcomes is
 // reported per started request, from the event loop, unless it was cancelled first.
