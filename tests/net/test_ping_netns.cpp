@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <unistd.h>
 
 namespace {
@@ -161,8 +162,11 @@ TEST_F(PingNamespaces, RawSocketLateReplyIsNeitherCountedNorPrinted)
 class PingDelayedPath : public PingNamespaces, public ::testing::WithParamInterface<CIcmpEchoClient::SocketKind> {};
 
 // Every reply leaves the host 20 ms after its request arrived. Round trips run from right
-// before the send to the kernel's stamp of the reply, so the average is that hold plus
-// the path's few microseconds, however late this process gets round to reading a reply.
+// before the send to the kernel's stamp of the reply, so each is its reply's hold plus the
+// path's few microseconds, however late this process gets round to reading a reply, and
+// the average is theirs. A reading that waited on this process is late on every reply;
+// the first request alone also waits for the host's link address on the fresh path
+// (0.4 ms and more here), so the middle of the four is held to the allowance.
 TEST_P(PingDelayedPath, AverageIsTheResponderDelay)
 {
     if (GetParam() == CIcmpEchoClient::SocketKind::Datagram) {
@@ -178,14 +182,24 @@ TEST_P(PingDelayedPath, AverageIsTheResponderDelay)
     ASSERT_TRUE(pingUntil(recorder, kHostAddress, [&] { return recorder.hasLineContaining("icmp_seq=3 "); }, 8000))
         << recorder.transcript().toStdString();
     ASSERT_TRUE(waitUntil([&] { return responder.replies().size() == 4; }, 1000));
+    const std::string transcript = recorder.transcript().toStdString();
+
+    std::vector<double> times, excess;
+    for (const auto &[sequence, hold] : responder.replies()) {
+        const QRegularExpression line(QStringLiteral("icmp_seq=%1 ttl=\\d+ time=([\\d.]+) ms").arg(sequence));
+        const QRegularExpressionMatch match = line.match(recorder.transcript());
+        ASSERT_TRUE(match.hasMatch()) << sequence << transcript;
+        times.push_back(match.captured(1).toDouble());
+        excess.push_back(times.back() - hold);
+    }
+    std::sort(excess.begin(), excess.end());
+    EXPECT_GE(excess.front(), -0.01) << transcript;   // never shorter than the hold (3-decimal times)
+    EXPECT_LE((excess[1] + excess[2]) / 2, kPathAllowanceMilliseconds) << transcript;
 
     static const QRegularExpression average(QStringLiteral("min / avg / max = [\\d.]+ / ([\\d.]+) / "));
     const QRegularExpressionMatch match = average.match(recorder.transcript());
-    ASSERT_TRUE(match.hasMatch()) << recorder.transcript().toStdString();
-    double hold = 0;
-    for (const auto &reply : responder.replies())
-        hold += reply.second / 4;
-    EXPECT_NEAR(match.captured(1).toDouble(), hold, kPathAllowanceMilliseconds) << recorder.transcript().toStdString();
+    ASSERT_TRUE(match.hasMatch()) << transcript;
+    EXPECT_NEAR(match.captured(1).toDouble(), std::accumulate(times.begin(), times.end(), 0.0) / 4, 0.002) << transcript;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sockets, PingDelayedPath,
