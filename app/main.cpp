@@ -10,6 +10,7 @@
 #include "screens/CLanScanViewController.h"
 #include "screens/CPickTaskTypeViewController.h"
 #include "screens/CServerListViewController.h"
+#include "screens/ToolCatalog.h"
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -52,9 +53,10 @@ struct Options
     QCommandLineOption screenshot{QStringLiteral("screenshot"),
                                   QStringLiteral("Render a screen to a PNG file and quit."), QStringLiteral("file")};
     QCommandLineOption screen{QStringLiteral("screen"),
-                              QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, ping, "
-                                             "traceroute, dns, whois, portscan, monitor, lan, landetail, recent, "
-                                             "servers, or the first saved server's picker or edit panel (default menu)."),
+                              QStringLiteral("Screen for --screenshot: menu, about, settings, recommend, theme, %1, lan, "
+                                             "landetail, recent, servers, or the first saved server's picker or edit "
+                                             "panel (default menu).")
+                                  .arg(ToolCatalog::toolNames()),
                               QStringLiteral("name"), QStringLiteral("menu")};
 };
 

@@ -36,7 +36,7 @@ void BM_TranscriptAppend(benchmark::State &state)
     delegate.didFinishLaunching(&shell);
     CRootViewController *menu = delegate.rootViewController();
     menu->didSelectRowAtIndex(0);
-    auto screen = std::dynamic_pointer_cast<CToolViewController>(menu->heldScreen(FeatureTypePing));
+    auto screen = std::dynamic_pointer_cast<CToolViewController>(menu->heldScreen(toolFeature(TaskTypePing)));
     if (!screen) {
         state.SkipWithError("the Ping screen did not open");
         return;

@@ -95,8 +95,6 @@ public:
             }
         }
     }
-    // The terminal scrolls by itself.
-    void scrollToRow(int) override {}
     void showProgress(const QString &) override
     {
         m_shown.clear();

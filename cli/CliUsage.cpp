@@ -3,6 +3,7 @@
 #include "screens/ToolCatalog.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <vector>
@@ -12,9 +13,11 @@ namespace {
 struct CommandUsage
 {
     const char *name;
-    const char *description;
+    // What the command does; nullptr for a host tool, whose row tells it.
+    const char *description = nullptr;
 };
 
+// The commands in the order `--help` lists them. A host tool missing here comes after them.
 const CommandUsage kCommands[] = {
     {"history",
      "list the stored tasks, newest first; show prints a task's log; rerun runs the task\n"
@@ -25,30 +28,23 @@ const CommandUsage kCommands[] = {
      "portscan, whois, monitor) on a saved server as the app's tool picker does; edit and\n"
      "run find SERVER by its host, else by its name"},
     {"settings", "list the settings, show one, or change one (\"\" restores its built-in value)"},
-    {"ping", "ping until Ctrl-C or N requests; exit 0 when any reply came, 1 when none"},
-    {"traceroute", "trace the route hop by hop until the end or Ctrl-C"},
-    {"dns",
-     "look up the A, AAAA and MX records of NAME (or the types chosen) from the system's\n"
-     "name servers (or the one chosen); exit 0 when any record was found"},
-    {"whois",
-     "ask the whois server S, or follow the referral from the default server; or ask the\n"
-     "registry's RDAP service (--rdap), whose referral to the registrar is followed too"},
-    {"portscan",
-     "probe the TCP ports of HOST one by one (PORTS: ports and ranges from 1 to 65535\n"
-     "separated by commas, e.g. 22,80,8000-8080); Ctrl-C stops after the probe in flight"},
+    {"ping"},
+    {"traceroute"},
+    {"dns"},
+    {"whois"},
+    {"portscan"},
     {"lanscan",
      "sweep the local network of the default route for devices, printing each one as it\n"
      "answers and the network at the end; the network is saved and merged with later scans"},
     {"networks", "list the saved networks: name, BSSID, last scan, devices found/known"},
     {"wol", "send a wake-on-LAN packet for MAC (aa:bb:cc:dd:ee:ff) to the broadcast address of IP's /24"},
-    {"monitor",
-     "fetch URL every S seconds and print one entry per check until Ctrl-C; with --metrics\n"
-     "also serve OpenMetrics text for every URL; with --config check every URL of FILE, one\n"
-     "line per check, until SIGINT or SIGTERM, reading FILE again on SIGHUP"},
+    {"monitor"},
 };
 
 using V = CliValue;
 
+// The forms of the commands other than the host tools', and of the tools that read more
+// than a host and their options; every other tool's is made from its row.
 const CliForm kForms[] = {
     {"history", "", "history [--json]", {}},
     {"history", "show", "history show ID [--json]", {V::Task}},
@@ -60,9 +56,6 @@ const CliForm kForms[] = {
     {"servers", "run", "servers run SERVER TOOL", {V::Server, V::Tool}},
     {"servers", "remove", "servers remove HOST...", {V::Server, V::Server}},
     {"settings", "", "settings [KEY [VALUE]]", {V::Setting}},
-    {"ping", "", "ping HOST [--count N] [--interval S] [--size B] [--timeout S] [--save] [--json]", {V::Host}},
-    {"traceroute", "", "traceroute HOST [--max-hops N] [--queries N] [--wait S] [--save] [--json]", {V::Host}},
-    {"dns", "", "dns NAME [--type T[,T...]] [--server IP[:PORT]] [--tcp] [-x] [--save] [--json]", {V::Host}},
     {"whois", "", "whois QUERY [--server S | --rdap] [--save] [--json]", {V::Host}},
     {"portscan", "", "portscan HOST PORTS [--timeout S] [--save] [--json]", {V::Host}},
     {"portscan", "", "portscan HOST --top | --well-known | --all [--timeout S] [--save] [--json]", {V::Host}},
@@ -108,24 +101,12 @@ const CliOption kOptions[] = {
      "interval (30 to 99999, default 60), timeout (5 to 99999, default 10) and expect (the\n"
      "whole body of a good answer, default any answer); a mistake is told with its line\n"
      "and exits 2; SIGHUP reads the file again (see man ostrel-cli)"},
-    {"ping", "", "--save", "", kSave},
-    {"traceroute", "", "--save", "", kSave},
-    {"dns", "", "--save", "", kSave},
-    {"whois", "", "--save", "", kSave},
-    {"portscan", "", "--save", "", kSave},
-    {"monitor", "", "--save", "", kSave},
-    {"ping", "", "--json", "", kJson},
-    {"traceroute", "", "--json", "", kJson},
-    {"dns", "", "--json", "", kJson},
-    {"whois", "", "--json", "", kJson},
-    {"portscan", "", "--json", "", kJson},
     {"lanscan", "", "--pace", "MS",
      "milliseconds from one probe of the sweep to the next, 2 to 10000\n"
      "(default: the setting lan/sweep_interval_ms, else 100)"},
     {"lanscan", "", "--json", "", kJson},
     {"networks", "", "--json", "", kJson},
     {"wol", "", "--json", "", kJson},
-    {"monitor", "", "--json", "", kJson},
 };
 
 // Texts the generated rows point into; never freed.
@@ -135,8 +116,9 @@ const char *keptText(const QString &text)
     return texts.emplace_back(text.toUtf8()).constData();
 }
 
-// The options of each tool's own fields, then the rows above. A choice is one flag per
-// word, its meaning the matching part of the field's meaning (parts separated by "|").
+// The options of each tool's own fields, then the rows above, then --save and --json of
+// every tool. A choice is one flag per word, its meaning the matching part of the field's
+// meaning (parts separated by "|").
 std::vector<CliOption> allOptions()
 {
     std::vector<CliOption> rows;
@@ -153,12 +135,74 @@ std::vector<CliOption> allOptions()
         }
     }
     rows.insert(rows.end(), std::begin(kOptions), std::end(kOptions));
+    for (const ToolDescriptor &tool : ToolCatalog::tools()) {
+        rows.push_back({tool.name, "", "--save", "", kSave});
+        rows.push_back({tool.name, "", "--json", "", kJson});
+    }
     return rows;
+}
+
+// Every command in the order of kCommands, then the tools it does not name; a tool's
+// description is its row's.
+std::vector<CommandUsage> allCommands()
+{
+    std::vector<CommandUsage> commands(std::begin(kCommands), std::end(kCommands));
+    for (CommandUsage &command : commands) {
+        if (const ToolDescriptor *tool = ToolCatalog::toolNamed(QLatin1String(command.name)))
+            command.description = tool->command.summary;
+    }
+    for (const ToolDescriptor &tool : ToolCatalog::tools()) {
+        const bool named = std::ranges::any_of(kCommands, [&](const CommandUsage &command) {
+            return qstrcmp(command.name, tool.name) == 0;
+        });
+        if (!named)
+            commands.push_back({tool.name, tool.command.summary});
+    }
+    std::erase_if(commands, [](const CommandUsage &command) { return !command.description; });   // a tool gone
+    return commands;
+}
+
+const std::vector<CommandUsage> &commands()
+{
+    static const std::vector<CommandUsage> all = allCommands();
+    return all;
+}
+
+// A tool's usage line as its row makes it: "ping HOST [--count N] ... [--save] [--json]".
+QString toolSynopsis(const ToolDescriptor &tool)
+{
+    QStringList words{QLatin1String(tool.name), QLatin1String(tool.command.argument)};
+    for (const ToolOptionField &field : tool.options) {
+        QString usage = field.flag();
+        if (field.kind == ToolOptionField::Choice)
+            usage = QStringLiteral("--") + field.choices().join(QStringLiteral(" | --"));
+        else if (field.kind != ToolOptionField::Flag)
+            usage += u' ' + QLatin1String(field.valueName);
+        words += u'[' + usage + u']';
+    }
+    words += {QStringLiteral("[--save]"), QStringLiteral("[--json]")};
+    return words.join(u' ');
+}
+
+// The forms of every command in the order of commands(): those written out above, else
+// the one a tool's row makes.
+std::vector<CliForm> allForms()
+{
+    std::vector<CliForm> forms;
+    for (const CommandUsage &command : commands()) {
+        const size_t before = forms.size();
+        std::ranges::copy_if(kForms, std::back_inserter(forms),
+                             [&](const CliForm &form) { return qstrcmp(form.command, command.name) == 0; });
+        const ToolDescriptor *tool = ToolCatalog::toolNamed(QLatin1String(command.name));
+        if (forms.size() == before && tool)
+            forms.push_back({tool->name, "", keptText(toolSynopsis(*tool)), {CliValue::Host}});
+    }
+    return forms;
 }
 
 const CommandUsage *find(const QString &name)
 {
-    for (const CommandUsage &usage : kCommands) {
+    for (const CommandUsage &usage : commands()) {
         if (name == QLatin1String(usage.name))
             return &usage;
     }
@@ -179,7 +223,7 @@ QString prefixLines(const char *text, const QString &first, const QString &rest)
 QString synopses(const QString &name, const QString &first, const QString &rest)
 {
     QString out;
-    for (const CliForm &form : kForms) {
+    for (const CliForm &form : CliUsage::forms()) {
         if (name == QLatin1String(form.command))
             out += (out.isEmpty() ? first : rest) + QLatin1String(form.synopsis) + u'\n';
     }
@@ -230,7 +274,7 @@ QString CliUsage::all()
                                  "       ostrel-cli COMMAND --help\n"
                                  "       ostrel-cli --help | --version\n"
                                  "commands:\n");
-    for (const CommandUsage &usage : kCommands) {
+    for (const CommandUsage &usage : commands()) {
         out += synopses(QLatin1String(usage.name), QStringLiteral("  "), QStringLiteral("  "));
         out += prefixLines(usage.description, QStringLiteral("      "), QStringLiteral("      "));
     }
@@ -250,7 +294,8 @@ int CliUsage::badCall(const QString &name)
 
 std::span<const CliForm> CliUsage::forms()
 {
-    return kForms;
+    static const std::vector<CliForm> forms = allForms();
+    return forms;
 }
 
 std::span<const CliOption> CliUsage::options()

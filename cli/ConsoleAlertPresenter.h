@@ -12,7 +12,6 @@ public:
     ConsoleAlertPresenter(bool assumeYes, bool json) : m_assumeYes(assumeYes), m_json(json) {}
 
     void presentAlert(CAlertView *alert) override;
-    void dismissAlert(CAlertView *) override {}
 
     // True once an alert with a single button (a warning or an error) was shown.
     bool sawWarning() const { return m_sawWarning; }

@@ -8,6 +8,7 @@
 #include "platform/ui/CViewController.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,18 +16,20 @@
 
 class CAppDelegate;
 
-// One bit per menu row; not the task type numbers.
+// The key the menu holds a row by, one bit per row. A host tool's row takes the bit of its
+// task type (toolFeature), so a new tool adds no value here; the rows without a tool take
+// bits above those of task types 1 to 32.
 enum FeatureType : uint64_t {
-    FeatureTypePing = 1,
-    FeatureTypeTraceRoute = 2,
-    FeatureTypeDNSLookup = 4,
-    FeatureTypePortScan = 8,
-    FeatureTypeWhois = 16,
-    FeatureTypeServerMonitor = 32,
-    FeatureTypeLanScan = 64,
-    FeatureTypeServerList = 128,
-    FeatureTypeRecentTask = 256,
+    FeatureTypeLanScan = uint64_t(1) << 32,
+    FeatureTypeServerList = uint64_t(1) << 33,
+    FeatureTypeRecentTask = uint64_t(1) << 34,
 };
+
+// The menu key of a host tool's row: ping (task type 1) is 1, the traceroute 2, DNS 4, …
+constexpr uint64_t toolFeature(int32_t taskType)
+{
+    return uint64_t(1) << (taskType - 1);
+}
 
 // The tool menu: its rows (nine in the app), the row last chosen marked, and the screen of a chosen row
 // opened in the phone's stack or the tablet's detail area.

@@ -27,7 +27,9 @@ class CAlertPresenter
 public:
     virtual ~CAlertPresenter() = default;
     virtual void presentAlert(CAlertView *alert) = 0;
-    virtual void dismissAlert(CAlertView *alert) = 0;
+    // The alert closes (answered, or gone unanswered): a presenter that keeps it on show
+    // takes it down. A terminal, which printed it and answered at once, has nothing to do.
+    virtual void dismissAlert(CAlertView *) {}
 };
 
 // A modal message with a title, a message, a cancel button (index 0 when present) and

@@ -68,14 +68,12 @@ CLanScanViewController::~CLanScanViewController() = default;
 
 void CLanScanViewController::setUI(CLanScanUI *ui)
 {
-    m_ui = ui;
-    m_detailPlace = ui;
+    m_ui.setWhole(ui);
 }
 
 void CLanScanViewController::setListUI(CLanScanListUI *ui)
 {
-    m_ui = ui;
-    m_detailPlace = nullptr;
+    m_ui.setPart(ui);
 }
 
 bool CLanScanViewController::checkScanAllowed()
@@ -144,7 +142,7 @@ void CLanScanViewController::viewDidLoad()
     engine()->updateCurrentNetwork();
     if (!networkNode)
         networkNode = engine()->currentNetworkNode();
-    if (m_ui)
+    if (m_ui.part())
         m_ui->setProgress(0);
 }
 
@@ -160,8 +158,8 @@ void CLanScanViewController::viewDidAppear()
 void CLanScanViewController::viewWillDisappear()
 {
     clearHighlights();
-    if (scanDetailVC && m_detailPlace)
-        m_detailPlace->closeDetailScreen(scanDetailVC.get());
+    if (scanDetailVC && m_ui.whole())
+        m_ui.whole()->closeDetailScreen(scanDetailVC.get());
 }
 
 void CLanScanViewController::didSelectRowAtIndex(int row)
@@ -185,8 +183,8 @@ void CLanScanViewController::headerClick()
 void CLanScanViewController::openDetail(const DeviceNodePtr &device)
 {
     scanDetailVC = std::make_shared<CLanScanDetailViewController>(networkNode, device);
-    if (m_detailPlace)
-        m_detailPlace->showDetailScreen(scanDetailVC);
+    if (m_ui.whole())
+        m_ui.whole()->showDetailScreen(scanDetailVC);
 }
 
 void CLanScanViewController::refreshButtonClick()
@@ -212,7 +210,7 @@ bool CLanScanViewController::rejoinRunningScan()
 
 void CLanScanViewController::showOverlay(float progress)
 {
-    if (!m_ui)
+    if (!m_ui.part())
         return;
     m_ui->setProgress(progress);
     m_ui->showProgress(LocalizedStrings::text(QStringLiteral("HUD_Title_Scanning_Key")));
@@ -220,7 +218,7 @@ void CLanScanViewController::showOverlay(float progress)
 
 void CLanScanViewController::reloadData()
 {
-    if (m_ui)
+    if (m_ui.part())
         m_ui->reloadData();
 }
 
@@ -297,21 +295,22 @@ void CLanScanViewController::CLanScanBeginning(CLanScanWrapper *)
 
 void CLanScanViewController::CLanScanProgress(CLanScanWrapper *, float progress)
 {
-    if (m_ui)
+    if (m_ui.part())
         m_ui->setProgress(progress);
 }
 
 void CLanScanViewController::CLanScanGetNode(CLanScanWrapper *, CNetDeviceNode *)
 {
     reloadData();
-    if (m_ui && networkNode->reloadNodeCount > 0 && networkNode->totalNodeCount() >= networkNode->reloadNodeCount)
-        m_ui->scrollToRow(int(networkNode->reloadNodeCount) - 1);
+    CLanScanUI *screen = m_ui.whole();
+    if (screen && networkNode->reloadNodeCount > 0 && networkNode->totalNodeCount() >= networkNode->reloadNodeCount)
+        screen->scrollToRow(int(networkNode->reloadNodeCount) - 1);
 }
 
 void CLanScanViewController::CLanScanFinished(CLanScanWrapper *)
 {
     m_scanning = false;
-    if (m_ui)
+    if (m_ui.part())
         m_ui->hideProgress();
     reloadData();
     saveNetworkNode(*networkNode);

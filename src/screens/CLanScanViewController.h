@@ -3,6 +3,7 @@
 #include "lan/CLanScanDelegate.h"
 #include "lan/CNetworkNode.h"
 #include "platform/ui/CViewController.h"
+#include "platform/ui/SplitViewRole.h"
 
 #include <QDateTime>
 #include <QString>
@@ -99,8 +100,7 @@ private:
     void clearHighlights();
     void openDetail(const DeviceNodePtr &device);
 
-    CLanScanListUI *m_ui = nullptr;
-    CLanScanUI *m_detailPlace = nullptr;
+    SplitViewRole<CLanScanListUI, CLanScanUI> m_ui;
     bool m_scanning = false;
     // Hears the detail's change notices; goes with the screen.
     std::unique_ptr<QObject> m_receiver;

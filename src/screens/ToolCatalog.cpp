@@ -145,20 +145,34 @@ const ToolOptionField kWhoisOptions[] = {
 };
 
 const ToolDescriptor kTools[] = {
-    {TaskTypePing, FeatureTypePing, "ping", "PingView_Title_Key", "f_ping", make<CPingViewController>,
-     storedTask<TaskTypePing>, {.successEvent = "reply"}, kPingOptions},
-    {TaskTypeTraceRoute, FeatureTypeTraceRoute, "traceroute", "TraceView_Title_Key", "f_trace_route",
-     make<CTraceRouteViewController>, storedTask<TaskTypeTraceRoute>, {.failureEvent = "error", .stopFails = true},
-     kTraceOptions},
+    {TaskTypePing, "ping", "PingView_Title_Key", "f_ping", make<CPingViewController>, storedTask<TaskTypePing>,
+     {.successEvent = "reply"}, {"ping until Ctrl-C or N requests; exit 0 when any reply came, 1 when none"},
+     kPingOptions},
+    {TaskTypeTraceRoute, "traceroute", "TraceView_Title_Key", "f_trace_route", make<CTraceRouteViewController>,
+     storedTask<TaskTypeTraceRoute>, {.failureEvent = "error", .stopFails = true},
+     {"trace the route hop by hop until the end or Ctrl-C"}, kTraceOptions},
     // Found: an A, AAAA or MX record came (a reply may hold none of them).
-    {TaskTypeDNSLookup, FeatureTypeDNSLookup, "dns", "DNSLookupView_Title_Key", "f_dns_lookup",
-     make<CDNSLookupViewController>, storedTask<TaskTypeDNSLookup>, {.successEvent = "record"}, kDnsOptions},
-    {TaskTypePortScan, FeatureTypePortScan, "portscan", "PortScanView_Title_Key", "f_port_scan",
-     make<CPortScanViewController>, portScanTask, {}, kPortScanOptions},
-    {TaskTypeWhois, FeatureTypeWhois, "whois", "WHOISView_Title_Key", "f_whois", make<CWhoisViewController>, whoisTask,
-     {.successEvent = "answer", .failureEvent = "error"}, kWhoisOptions},
-    {TaskTypeServerMonitor, FeatureTypeServerMonitor, "monitor", "ServerMonitor_Title_Key", "f_server_monitor",
-     make<CServerMonitorViewController>, monitorTask, {}},
+    {TaskTypeDNSLookup, "dns", "DNSLookupView_Title_Key", "f_dns_lookup", make<CDNSLookupViewController>,
+     storedTask<TaskTypeDNSLookup>, {.successEvent = "record"},
+     {"look up the A, AAAA and MX records of NAME (or the types chosen) from the system's\n"
+      "name servers (or the one chosen); exit 0 when any record was found",
+      "NAME"},
+     kDnsOptions},
+    {TaskTypePortScan, "portscan", "PortScanView_Title_Key", "f_port_scan", make<CPortScanViewController>,
+     portScanTask, {},
+     {"probe the TCP ports of HOST one by one (PORTS: ports and ranges from 1 to 65535\n"
+      "separated by commas, e.g. 22,80,8000-8080); Ctrl-C stops after the probe in flight"},
+     kPortScanOptions},
+    {TaskTypeWhois, "whois", "WHOISView_Title_Key", "f_whois", make<CWhoisViewController>, whoisTask,
+     {.successEvent = "answer", .failureEvent = "error"},
+     {"ask the whois server S, or follow the referral from the default server; or ask the\n"
+      "registry's RDAP service (--rdap), whose referral to the registrar is followed too"},
+     kWhoisOptions},
+    {TaskTypeServerMonitor, "monitor", "ServerMonitor_Title_Key", "f_server_monitor",
+     make<CServerMonitorViewController>, monitorTask, {},
+     {"fetch URL every S seconds and print one entry per check until Ctrl-C; with --metrics\n"
+      "also serve OpenMetrics text for every URL; with --config check every URL of FILE, one\n"
+      "line per check, until SIGINT or SIGTERM, reading FILE again on SIGHUP"}},
 };
 
 template <typename Screen>
@@ -216,7 +230,7 @@ std::vector<CRootViewController::Feature> menuFeatures()
 {
     std::vector<CRootViewController::Feature> features;
     for (const ToolDescriptor &tool : kTools) {
-        features.push_back({tool.featureType, QString::fromLatin1(tool.titleKey), QString::fromLatin1(tool.icon),
+        features.push_back({toolFeature(tool.taskType), QString::fromLatin1(tool.titleKey), QString::fromLatin1(tool.icon),
                             QString::fromLatin1(tool.name), tool.makeScreen});
     }
     // The LAN row may open nothing (an alert instead) or the list of networks.

@@ -28,15 +28,25 @@ struct ToolExitRule
     bool stopFails = false;
 };
 
-// Everything the programs know of one host tool, in one row: the record's task type, the
-// menu row, the name the command line, the JSON records and the screenshots call it, the
-// screen that runs it, what the tool picker prepares for a saved server, and what makes
-// its run a success, and the options its runs take. The screen names its own QML page
-// (screenName()).
+// How `ostrel-cli --help` tells a tool's command.
+struct ToolCommandHelp
+{
+    // What the command does, in lines of at most 88 columns.
+    const char *summary;
+    // What the usage line calls the argument after the command: the line is the command,
+    // the argument, each option field in brackets, then "[--save] [--json]". A command
+    // that reads more than that writes its usage lines out in cli/CliUsage.cpp instead.
+    const char *argument = "HOST";
+};
+
+// Everything the programs know of one host tool, in one row: the record's task type (which
+// also keys its menu row, toolFeature), the name the command line, the JSON records and
+// the screenshots call it, the screen that runs it, what the tool picker prepares for a
+// saved server, what makes its run a success, how the command line's help tells it, and
+// the options its runs take. The screen names its own QML page (screenName()).
 struct ToolDescriptor
 {
     int32_t taskType;
-    uint64_t featureType;
     const char *name;
     const char *titleKey;
     const char *icon;
@@ -44,6 +54,7 @@ struct ToolDescriptor
     // The task the picker opens the tool on; nullptr when it could not be stored.
     std::shared_ptr<CTaskItem> (*prepareTask)(const CServerItem &server);
     ToolExitRule exitRule;
+    ToolCommandHelp command;
     // The options beyond the host, in the order the Options panel and the help list them.
     std::span<const ToolOptionField> options = {};
 };

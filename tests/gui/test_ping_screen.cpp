@@ -127,7 +127,7 @@ TEST_F(PingScreenGuiTest, PhoneRunStopExportAndBack)
     // The view follows new lines while the reader is at the end, and stays put once the
     // reader has scrolled up.
     auto screen = std::dynamic_pointer_cast<CToolViewController>(
-        delegate.rootViewController()->heldScreen(FeatureTypePing));
+        delegate.rootViewController()->heldScreen(toolFeature(TaskTypePing)));
     QQuickItem *view = item("transcriptView");
     const auto distanceFromEnd = [&] { return transcriptDistanceFromEnd(); };
     const auto contentHeight = [&] { return view->property("contentHeight").toDouble(); };
@@ -241,7 +241,7 @@ TEST_F(PingScreenGuiTest, TranscriptFollowsItsNewestLineAcrossLayoutsAndStop)
     ASSERT_TRUE(waitFor([&] { return transcript().contains("icmp_seq=0 "); }));
     // More lines than the view holds, through the screen's line path.
     auto screen = std::dynamic_pointer_cast<CToolViewController>(
-        delegate.rootViewController()->heldScreen(FeatureTypePing));
+        delegate.rootViewController()->heldScreen(toolFeature(TaskTypePing)));
     for (int i = 0; i < 60; ++i)
         screen->addResultString(QStringLiteral("earlier line %1").arg(i));
 

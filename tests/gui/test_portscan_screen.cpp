@@ -57,7 +57,7 @@ TEST_F(PortScanGuiTest, PhoneAndTabletScanFromTheMenu)
 
     // Stop during a long scan: the overlay covers the page until the last probe reports.
     auto screen = std::dynamic_pointer_cast<CPortScanViewController>(
-        delegate.rootViewController()->heldScreen(FeatureTypePortScan));
+        delegate.rootViewController()->heldScreen(toolFeature(TaskTypePortScan)));
     ASSERT_TRUE(screen);
     session()->setPortText(QStringLiteral("1-65535"));
     tap(item("startStopButton"));
@@ -166,7 +166,7 @@ TEST_F(PortScanGuiTest, CaptionCountsOpenPortsAndStopIsSaid)
 
     session()->setPortText(QStringLiteral("1-65535"));
     auto screen = std::dynamic_pointer_cast<CPortScanViewController>(
-        delegate.rootViewController()->heldScreen(FeatureTypePortScan));
+        delegate.rootViewController()->heldScreen(toolFeature(TaskTypePortScan)));
     ASSERT_TRUE(screen);
     tap(item("navRightButton"));
     ASSERT_TRUE(waitFor([&] { return screen->portTrackerArr.size() >= 20; }));

@@ -23,7 +23,8 @@ public:
     QString screenName() const override { return QStringLiteral("Fake%1").arg(feature); }
     bool opensInDetailArea() const override
     {
-        return std::ranges::any_of(ToolCatalog::tools(), [this](const ToolDescriptor &tool) { return tool.featureType == feature; });
+        return std::ranges::any_of(ToolCatalog::tools(),
+                                   [this](const ToolDescriptor &tool) { return toolFeature(tool.taskType) == feature; });
     }
     uint64_t feature;
 };
@@ -90,7 +91,7 @@ TEST_F(MenuTest, NineRowsInOrder)
 {
     build(false, {});
     ASSERT_EQ(menu->featureArray.size(), 9u);
-    const uint64_t types[] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
+    const uint64_t types[] = {1, 2, 4, 8, 16, 32, FeatureTypeLanScan, FeatureTypeServerList, FeatureTypeRecentTask};
     const char *const titles[] = {"Ping",           "Traceroute", "DNS Lookup", "Port Scan",   "Whois",
                                   "Server Monitor", "LAN Scan",   "Servers",    "Recent Tasks"};
     for (size_t i = 0; i < 9; ++i) {
@@ -106,20 +107,20 @@ TEST_F(MenuTest, NineRowsInOrder)
 
 TEST_F(MenuTest, ChoosingARowTwiceOpensAFreshScreen)
 {
-    build(false, {FeatureTypePing});
+    build(false, {toolFeature(TaskTypePing)});
     menu->didSelectRowAtIndex(0);
     menu->didSelectRowAtIndex(0);
     ASSERT_EQ(ui.pushed.size(), 2u);
     EXPECT_NE(ui.pushed[0], ui.pushed[1]);
-    EXPECT_EQ(menu->heldScreen(FeatureTypePing), ui.pushed[1]);
+    EXPECT_EQ(menu->heldScreen(toolFeature(TaskTypePing)), ui.pushed[1]);
     EXPECT_TRUE(menu->featureArray[0]->isCurrentItem);
     EXPECT_EQ(markedRows(), 1);
 }
 
 TEST_F(MenuTest, UnavailableRowIsMarkedButOpensNothing)
 {
-    build(false, {FeatureTypePing});
-    EXPECT_TRUE(menu->canOpenFeature(FeatureTypePing));
+    build(false, {toolFeature(TaskTypePing)});
+    EXPECT_TRUE(menu->canOpenFeature(toolFeature(TaskTypePing)));
     EXPECT_FALSE(menu->canOpenFeature(FeatureTypeLanScan));
     menu->didSelectRowAtIndex(0);
     menu->didSelectRowAtIndex(6);   // LAN scan
@@ -135,13 +136,13 @@ TEST_F(MenuTest, UnavailableRowIsMarkedButOpensNothing)
 
 TEST_F(MenuTest, TabletShowsToolsInTheDetailAreaAndListsInTheMenuStack)
 {
-    build(true, {FeatureTypePing, FeatureTypeServerMonitor, FeatureTypeServerList});
+    build(true, {toolFeature(TaskTypePing), toolFeature(TaskTypeServerMonitor), FeatureTypeServerList});
     menu->didSelectRowAtIndex(0);
     menu->didSelectRowAtIndex(5);
     menu->didSelectRowAtIndex(7);
     EXPECT_EQ(ui.detail.size(), 2u);
     ASSERT_EQ(ui.pushed.size(), 1u);
-    EXPECT_EQ(ui.pushed[0]->screenName(), "Fake128");
+    EXPECT_EQ(ui.pushed[0]->screenName(), QStringLiteral("Fake%1").arg(FeatureTypeServerList));
 }
 
 TEST_F(MenuTest, RecommendByMailOrStore)

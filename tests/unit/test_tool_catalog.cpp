@@ -73,18 +73,22 @@ TEST_F(ToolCatalogTest, EveryToolIsReachableFromEveryEntry)
 
     CServerItem server;
     server.updateServerURL(QStringLiteral("127.0.0.1"));
+    const CliResult overview = runCli({"--help"});
     for (const ToolDescriptor &tool : ToolCatalog::tools()) {
         SCOPED_TRACE(tool.name);
         const QString name = QString::fromLatin1(tool.name);
         EXPECT_EQ(ToolCatalog::toolNamed(name), &tool);
         EXPECT_EQ(ToolCatalog::toolOfTask(tool.taskType), &tool);
 
-        // The menu row opens the tool's screen.
+        // The menu row opens the tool's screen; its key is the task type's bit, below the
+        // keys of the rows without a tool.
+        ASSERT_TRUE(tool.taskType >= 1 && tool.taskType <= 32);
+        EXPECT_LT(toolFeature(tool.taskType), uint64_t(FeatureTypeLanScan));
         const int row = menu.rowNamed(name);
         ASSERT_GE(row, 0);
-        EXPECT_EQ(menu.featureArray[size_t(row)]->featureType, tool.featureType);
-        EXPECT_EQ(menu.iconForFeature(tool.featureType), QString::fromLatin1(tool.icon));
-        EXPECT_TRUE(menu.canOpenFeature(tool.featureType));
+        EXPECT_EQ(menu.featureArray[size_t(row)]->featureType, toolFeature(tool.taskType));
+        EXPECT_EQ(menu.iconForFeature(toolFeature(tool.taskType)), QString::fromLatin1(tool.icon));
+        EXPECT_TRUE(menu.canOpenFeature(toolFeature(tool.taskType)));
         const std::shared_ptr<CToolViewController> fresh = tool.makeScreen();
         ASSERT_TRUE(fresh);
         const std::type_info &screenClass = typeid(*fresh);
@@ -104,10 +108,19 @@ TEST_F(ToolCatalogTest, EveryToolIsReachableFromEveryEntry)
         // The screen's page exists.
         EXPECT_TRUE(QFile::exists(QStringLiteral(OSTREL_QML_SCREENS "/%1.qml").arg(fresh->screenName())));
 
-        // The command line knows the name.
+        // The command line knows the name; its help and the overview tell what the row says
+        // of the command and list every option of the row.
         const CliResult help = runCli({name, "--help"});
         EXPECT_EQ(help.status, 0);
-        EXPECT_TRUE(help.out.contains(name)) << help.out.toStdString();
+        EXPECT_TRUE(help.out.startsWith("usage: ostrel-cli " + name + " ")) << help.out.toStdString();
+        const QString summary = QString::fromUtf8(tool.command.summary);
+        EXPECT_TRUE(help.out.contains(summary)) << help.out.toStdString();
+        EXPECT_TRUE(overview.out.contains(QString(summary).replace(u'\n', QStringLiteral("\n      "))));
+        for (const ToolOptionField &field : tool.options) {
+            const QString flag = field.kind == ToolOptionField::Choice ? "--" + field.choices().constFirst() : field.flag();
+            EXPECT_TRUE(help.out.contains(flag)) << field.key;
+        }
+        EXPECT_TRUE(help.out.contains("[--save] [--json]\n")) << help.out.toStdString();
     }
 
     // The JSON records call each stored task's tool by the tool's name.

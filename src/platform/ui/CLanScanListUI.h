@@ -10,8 +10,6 @@ class CLanScanListUI
 public:
     virtual ~CLanScanListUI() = default;
     virtual void reloadData() = 0;
-    // Brings row (from 0) to the top of the device list, animated.
-    virtual void scrollToRow(int row) = 0;
     virtual void showProgress(const QString &label) = 0;
     // progress: 0 to 1.
     virtual void setProgress(float progress) = 0;
