@@ -237,6 +237,8 @@ void CPortScanViewController::probe(long port)
 
 void CPortScanViewController::showProgressCounts()
 {
+    if (!m_portUI->showsOpenPorts())
+        return;
     const auto scanned = qsizetype(portTrackerArr.size());
     // Written once per probe: the texts are looked up once per run and filled in one pass.
     QString progress = m_progressText.arg(QString::number(openPortCount()), QString::number(scanned),
