@@ -14,9 +14,9 @@ public:
     virtual void setPortText(const QString &text) = 0;
     virtual void setCurrentPortText(const QString &text) = 0;
     virtual void setOpenPortsText(const QString &text) = 0;
-    // Whether the open ports and progress are on show: their text is made after every
-    // probe, and not for a view that would drop it.
-    virtual bool showsOpenPorts() const { return true; }
+    // Whether the port being probed, the open ports and progress are on show: their texts
+    // are made for every probe, and not for a view that would drop them.
+    virtual bool showsScanProgress() const { return true; }
     virtual void showProgress(const QString &text) = 0;
     virtual void hideProgress() = 0;
 };
