@@ -406,16 +406,9 @@ int printHistoryJson()
     return 0;
 }
 
-} // namespace
-
-int CliCommands::history(const QStringList &args)
+// The history as the listing's lines.
+int printHistoryLines()
 {
-    const bool json = args == QStringList{QStringLiteral("--json")};
-    if (!args.isEmpty() && !json)
-        return CliHistory::run(args);
-    CliApp::launch();
-    if (json)
-        return printHistoryJson();
     std::deque<HistoryEntry> newestFirst;
     if (!readHistory<HistoryEntry>(newestFirst, [](const CTaskItem &task) { return HistoryEntry(task); },
                                    CDatabaseWrapper::TaskFields::Listing))
@@ -424,6 +417,19 @@ int CliCommands::history(const QStringList &args)
     for (const HistoryEntry &task : newestFirst)
         lines.add(task);
     return 0;
+}
+
+} // namespace
+
+int CliCommands::history(const QStringList &args)
+{
+    const bool json = args == QStringList{QStringLiteral("--json")};
+    if (!args.isEmpty() && !json)
+        return CliHistory::run(args);
+    CliApp::launch();
+    int status = 0;
+    CustomDate::withZoneFixed([&] { status = json ? printHistoryJson() : printHistoryLines(); });
+    return status;
 }
 
 int CliCommands::servers(const QStringList &args)

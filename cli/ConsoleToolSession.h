@@ -61,6 +61,8 @@ public:
     void setPortText(const QString &text) override { m_ports = text; }
     void setCurrentPortText(const QString &text) override;
     void setOpenPortsText(const QString &text) override { m_openPorts = text; }
+    // Only the progress line shows them.
+    bool showsScanProgress() const override { return m_session.showsProgress(); }
     void showProgress(const QString &text) override { m_session.showProgressLine(text); }
     void hideProgress() override { m_session.clearProgressLine(); }
 

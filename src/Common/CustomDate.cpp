@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
@@ -98,8 +99,13 @@ struct CachedFormatter
 
 enum class Direction { Format, Parse };
 
+// The zone of a withZoneFixed() run on this thread; null outside one.
+thread_local const std::string *fixedZone = nullptr;
+
 std::string_view currentZone()
 {
+    if (fixedZone)
+        return *fixedZone;
     const char *tz = std::getenv("TZ");
     return tz ? tz : "";
 }
@@ -316,4 +322,12 @@ QDateTime CustomDate::dateFromString(const QString &text, const QString &pattern
     // every conversion (a stat of /etc/localtime each time), and the zone only matters
     // when a date is shown, which ICU does in the local zone.
     return QDateTime::fromMSecsSinceEpoch(qint64(*parsed), Qt::UTC);
+}
+
+void CustomDate::withZoneFixed(const std::function<void()> &work)
+{
+    const std::string zone(currentZone());
+    const std::string *outer = std::exchange(fixedZone, &zone);
+    work();
+    fixedZone = outer;
 }

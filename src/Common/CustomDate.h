@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // The two date texts of the app, formatted with ICU in the "en_US" locale and the
 // device's local time zone. Asking for exactly the storage pattern gives the storage
@@ -15,4 +16,7 @@ public:
     static QString stringFromDate(const QDateTime &date, const QString &pattern);
     // The moment, in UTC; an invalid QDateTime when the text does not parse completely.
     static QDateTime dateFromString(const QString &text, const QString &pattern);
+    // Runs work with the zone TZ names now: a listing of thousands of dates reads the
+    // environment once rather than twice a date (each read walks all of it).
+    static void withZoneFixed(const std::function<void()> &work);
 };

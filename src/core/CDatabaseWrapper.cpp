@@ -86,10 +86,16 @@ int noteLogPages(void *pages, sqlite3 *, const char *, int count)
     return SQLITE_OK;
 }
 
+// The last connection to close leaves the log as it is, too.
+void leaveLogOnClose(SQLite::Database &db)
+{
+    sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 void keepWritesInLog(SQLite::Database &db, int &logPages)
 {
     db.exec("PRAGMA synchronous=NORMAL");
-    sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    leaveLogOnClose(db);
     sqlite3_wal_hook(db.getHandle(), noteLogPages, &logPages);
 }
 
@@ -120,6 +126,25 @@ bool withDatabase(const QString &path, const std::function<void(SQLite::Database
         return false;
     }
 }
+
+} // namespace
+
+std::unique_ptr<SQLite::Database> CDatabaseWrapper::openIdleConnection()
+{
+    try {
+        auto db = std::make_unique<SQLite::Database>(databasePath().toStdString(), SQLite::OPEN_READWRITE,
+                                                     kBusyTimeoutMs);
+        leaveLogOnClose(*db);
+        // A read opens the log and its index, which stay open with the connection.
+        db->exec("PRAGMA user_version");
+        return db;
+    } catch (const std::exception &error) {
+        qCInfo(lcStore) << "task store not held open:" << error.what();
+        return nullptr;
+    }
+}
+
+namespace {
 
 // The empty text has no Base64 form and is stored as NULL.
 void bindText(SQLite::Statement &statement, int index, const QString &text)

@@ -30,6 +30,12 @@ public:
     static QString databasePath();
     static QString oldDatabasePath();
 
+    // An idle connection to an existing store, for a process to hold while it makes
+    // several operations: each finds SQLite's shared index of the log in place rather
+    // than rebuilding it from the log as the only connection. Null when there is no
+    // store or it cannot be opened (the operations work without it).
+    static std::unique_ptr<SQLite::Database> openIdleConnection();
+
     // Creates or upgrades the store and imports an old "database.db" once.
     static bool initAppVersion();
     static bool initAppVersion(const QString &version, const QString &build);

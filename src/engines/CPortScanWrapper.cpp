@@ -5,6 +5,7 @@
 #include "WatchedSocket.h"
 
 #include <QSocketNotifier>
+#include <QTimerEvent>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -85,11 +86,6 @@ CPortScanWrapper::CPortScanWrapper(CPortScanWrapperDelegate *delegate) : delegat
     m_timeout.setInterval(kTimeoutMs);
     m_timeout.setTimerType(Qt::PreciseTimer);
     connect(&m_timeout, &QTimer::timeout, this, [this] { deliver(false, QStringLiteral("timed out")); });
-    // A zero timer hands the outcome over on the next pass of the event loop, and stopping
-    // it drops the outcome.
-    m_outcome.setSingleShot(true);
-    m_outcome.setInterval(0);
-    connect(&m_outcome, &QTimer::timeout, this, &CPortScanWrapper::handOver);
 }
 
 CPortScanWrapper::~CPortScanWrapper()
@@ -201,7 +197,17 @@ void CPortScanWrapper::deliver(bool opened, const QString &error)
     qCDebug(lcPortScan) << (opened ? QStringLiteral("open") : error);
     m_outcomeOpened = opened;
     m_outcomeError = error;
-    m_outcome.start();
+    m_outcome.start(0, this);
+}
+
+void CPortScanWrapper::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_outcome.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_outcome.stop();
+    handOver();
 }
 
 void CPortScanWrapper::handOver()

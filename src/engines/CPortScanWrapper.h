@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -73,6 +74,7 @@ private:
     void deliver(bool opened, const QString &error);
     void handOver();
     void closeSocket();
+    void timerEvent(QTimerEvent *event) override;
 
     CPortScanWrapperDelegate *delegate;
     std::unique_ptr<CAsyncHostLookup> m_lookup;
@@ -87,7 +89,9 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_timeout;
     bool m_reported = true;   // the current probe has its outcome (or was cancelled)
-    QTimer m_outcome;
+    // A zero timer hands the outcome over on the next pass of the event loop, and stopping
+    // it drops the outcome; a basic one, as it runs once per probe: no signal in between.
+    QBasicTimer m_outcome;
     bool m_outcomeOpened = false;
     QString m_outcomeError;
 };

@@ -232,11 +232,14 @@ void CPortScanViewController::probe(long port)
 {
     portScanWrapper.scanHost(m_host, uint16_t(port));
     showProgressCounts();
-    m_portUI->setCurrentPortText(QString::number(port));
+    if (m_portUI->showsScanProgress())
+        m_portUI->setCurrentPortText(QString::number(port));
 }
 
 void CPortScanViewController::showProgressCounts()
 {
+    if (!m_portUI->showsScanProgress())
+        return;
     const auto scanned = qsizetype(portTrackerArr.size());
     // Written once per probe: the texts are looked up once per run and filled in one pass.
     QString progress = m_progressText.arg(QString::number(openPortCount()), QString::number(scanned),

@@ -80,6 +80,18 @@ TEST(CustomDate, AnyOtherPatternMeansTheDisplayForm)
               utc(2024, 3, 5, 14, 7, 0));
 }
 
+// A listing fixes the zone TZ names as it starts; TZ is read again once it has ended.
+TEST(CustomDate, AFixedZoneIsTheOneOfItsStart)
+{
+    ZoneGuard zone("America/New_York");
+    const QDateTime moment = utc(2024, 3, 5, 19, 7, 9);
+    QString listed;
+    CustomDate::withZoneFixed([&] { listed = CustomDate::stringFromDate(moment, CustomDate::kDisplayPattern); });
+    EXPECT_EQ(listed, "Mar 05, 2024 02:07 PM");
+    ZoneGuard later("UTC");
+    EXPECT_EQ(CustomDate::stringFromDate(moment, CustomDate::kDisplayPattern), "Mar 05, 2024 07:07 PM");
+}
+
 TEST(CustomDate, TextsThatDoNotParseGiveNoDate)
 {
     for (const char *text : {"", "yesterday", "2024-03-05", "2024-03-05 14:07:09 UTC trailing",

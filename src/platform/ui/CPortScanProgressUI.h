@@ -14,6 +14,9 @@ public:
     virtual void setPortText(const QString &text) = 0;
     virtual void setCurrentPortText(const QString &text) = 0;
     virtual void setOpenPortsText(const QString &text) = 0;
+    // Whether the port being probed, the open ports and progress are on show: their texts
+    // are made for every probe, and not for a view that would drop them.
+    virtual bool showsScanProgress() const { return true; }
     virtual void showProgress(const QString &text) = 0;
     virtual void hideProgress() = 0;
 };
