@@ -13,7 +13,7 @@ namespace {
 struct CommandUsage
 {
     const char *name;
-    // What the command does; nullptr for a host tool, whose row tells it.
+    // What the command does; nullptr for a host tool, whose row tells it, and for servers.
     const char *description = nullptr;
 };
 
@@ -23,10 +23,7 @@ const CommandUsage kCommands[] = {
      "list the stored tasks, newest first; show prints a task's log; rerun runs the task\n"
      "again on its own record and log (exit status as its tool's command); remove deletes\n"
      "tasks with their logs after a confirmation (--yes, or asked on a terminal)"},
-    {"servers",
-     "list (by name), save, change or forget servers, or run TOOL (ping, traceroute, dns,\n"
-     "portscan, whois, monitor) on a saved server as the app's tool picker does; edit and\n"
-     "run find SERVER by its host, else by its name"},
+    {"servers"},
     {"settings", "list the settings, show one, or change one (\"\" restores its built-in value)"},
     {"ping"},
     {"traceroute"},
@@ -40,6 +37,13 @@ const CommandUsage kCommands[] = {
     {"wol", "send a wake-on-LAN packet for MAC (aa:bb:cc:dd:ee:ff) to the broadcast address of IP's /24"},
     {"monitor"},
 };
+
+// What the servers command does; %1 is the host tools' names, from the tool table.
+constexpr const char *kServersText = "list (by name), save, change or forget servers, or run TOOL (%1) on a saved "
+                                     "server as the app's tool picker does; edit and run find SERVER by its host, "
+                                     "else by its name";
+// The widest line of a command's description in the help.
+constexpr qsizetype kTextWidth = 86;
 
 using V = CliValue;
 
@@ -142,6 +146,20 @@ std::vector<CliOption> allOptions()
     return rows;
 }
 
+// The words of text in lines of at most kTextWidth characters (a longer word alone).
+QString wrapped(const QString &text)
+{
+    QString out, line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > kTextWidth) {
+            out += line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return out + line;
+}
+
 // Every command in the order of kCommands, then the tools it does not name; a tool's
 // description is its row's.
 std::vector<CommandUsage> allCommands()
@@ -150,6 +168,8 @@ std::vector<CommandUsage> allCommands()
     for (CommandUsage &command : commands) {
         if (const ToolDescriptor *tool = ToolCatalog::toolNamed(QLatin1String(command.name)))
             command.description = tool->command.summary;
+        else if (qstrcmp(command.name, "servers") == 0)
+            command.description = keptText(wrapped(QString::fromLatin1(kServersText).arg(ToolCatalog::toolNames())));
     }
     for (const ToolDescriptor &tool : ToolCatalog::tools()) {
         const bool named = std::ranges::any_of(kCommands, [&](const CommandUsage &command) {

@@ -14,6 +14,7 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <typeinfo>
 
@@ -74,6 +75,8 @@ TEST_F(ToolCatalogTest, EveryToolIsReachableFromEveryEntry)
     CServerItem server;
     server.updateServerURL(QStringLiteral("127.0.0.1"));
     const CliResult overview = runCli({"--help"});
+    static const QRegularExpression runList(QStringLiteral("run TOOL \\(([^)]*)\\)"));
+    const QStringList runnable = runList.match(runCli({"servers", "--help"}).out.simplified()).captured(1).split(", ");
     for (const ToolDescriptor &tool : ToolCatalog::tools()) {
         SCOPED_TRACE(tool.name);
         const QString name = QString::fromLatin1(tool.name);
@@ -121,6 +124,8 @@ TEST_F(ToolCatalogTest, EveryToolIsReachableFromEveryEntry)
             EXPECT_TRUE(help.out.contains(flag)) << field.key;
         }
         EXPECT_TRUE(help.out.contains("[--save] [--json]\n")) << help.out.toStdString();
+        // The servers command, which runs any tool on a saved server, names it.
+        EXPECT_TRUE(runnable.contains(name)) << runnable.join(u' ').toStdString();
     }
 
     // The JSON records call each stored task's tool by the tool's name.
