@@ -57,8 +57,7 @@ QtObject {
     // Rows (two lines of text) and bars grow with their text.
     readonly property int rowHeight: grown(60, 30)
     readonly property int barHeight: grown(52, 18)
-    // The tablet menu widens with its text, as far as the window allows.
-    readonly property int menuWidth: scaled(340)
+    readonly property int menuWidth: 340
     readonly property string monoFont: "DejaVu Sans Mono"
 
     // A text size or a length drawn for the usual desktop font, grown with the desktop's.

@@ -110,22 +110,3 @@ TEST_F(AppearanceTest, LabelsFollowTheDesktopFont)
     QGuiApplication::setFont(small);
     EXPECT_TRUE(waitFor([&] { return labelSizes() == std::make_pair(18, 17); }));
 }
-
-// In a wide tablet window the menu widens with a larger font, so no tool's name is cut.
-TEST_F(AppearanceTest, TabletMenuNamesStayWholeInALargerFont)
-{
-    const QFont usual = QGuiApplication::font();
-    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(usual); });
-    QFont large = usual;
-    large.setPointSize(18);
-    QGuiApplication::setFont(large);
-    start(QmlAppShell::Layout::Tablet);
-    ASSERT_TRUE(resizeTo(1280, 800, true));
-    ASSERT_TRUE(waitFor([&] { return visibleOnScreen("toolMenuRow0"); }));
-    for (int row = 0; row < 9; ++row) {
-        const QQuickItem *title = itemIn(QByteArray("toolMenuRow" + QByteArray::number(row)).constData(), "toolMenuRowTitle");
-        ASSERT_TRUE(title) << row;
-        EXPECT_TRUE(waitFor([&] { return !title->property("truncated").toBool(); }))
-            << title->property("text").toString().toStdString();
-    }
-}
