@@ -42,8 +42,6 @@ const CommandUsage kCommands[] = {
 constexpr const char *kServersText = "list (by name), save, change or forget servers, or run TOOL (%1) on a saved "
                                      "server as the app's tool picker does; edit and run find SERVER by its host, "
                                      "else by its name";
-// The widest line of a command's description in the help.
-constexpr qsizetype kTextWidth = 86;
 
 using V = CliValue;
 
@@ -146,12 +144,13 @@ std::vector<CliOption> allOptions()
     return rows;
 }
 
-// The words of text in lines of at most kTextWidth characters (a longer word alone).
+// The words of text in lines of at most ToolCommandHelp::kLineWidth characters (a longer
+// word alone).
 QString wrapped(const QString &text)
 {
     QString out, line;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > kTextWidth) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > ToolCommandHelp::kLineWidth) {
             out += line + u'\n';
             line.clear();
         }

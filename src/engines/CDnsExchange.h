@@ -51,12 +51,12 @@ public:
     static QByteArray queryMessage(quint16 id, const QByteArray &name, quint16 type);
     // Whether reply answers query: its identifier, the QR bit and the same question.
     static bool answers(const QByteArray &reply, const QByteArray &query);
-    // One datagram to the server and the first reply that accepts takes, before the
-    // deadline; empty when none came or the port is closed. Datagrams accepts refuses are
-    // dropped. Blocks; DNS-like protocols over UDP (multicast DNS, NetBIOS) use it too.
     // A socket of the server's family (SOCK_STREAM or SOCK_DGRAM) connected to it, or -1.
     // A TCP connection that is not made before the deadline counts as failed.
     static int connectedSocket(const Server &server, int type, const QDeadlineTimer &deadline);
+    // One datagram to the server and the first reply that accepts takes, before the
+    // deadline; empty when none came or the port is closed. Datagrams accepts refuses are
+    // dropped. Blocks; DNS-like protocols over UDP (multicast DNS, NetBIOS) use it too.
     static QByteArray exchangeOverUdp(const Server &server, const QByteArray &query, const QDeadlineTimer &deadline,
                                       const std::function<bool(const QByteArray &reply)> &accepts);
     // "NXDOMAIN", "SERVFAIL", "REFUSED", … for an rcode.

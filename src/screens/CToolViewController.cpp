@@ -187,18 +187,19 @@ QString CToolViewController::headerText(const QString &host) const
 void CToolViewController::viewDidLoad()
 {
     const auto text = [](const QString &key) { return LocalizedStrings::text(key); };
-    if (m_ui.whole())
-        m_ui.whole()->setScreenTexts({text(QLatin1String(m_profile.titleKey)), text(QStringLiteral("PingView_Server_Key")),
-                                  text(QLatin1String(m_profile.hostPlaceholderKey)),
-                                  text(QStringLiteral("PingView_Result_Key")),
-                                  text(QStringLiteral("PingView_Add_To_Server_Key"))});
+    CToolSessionUI *screen = m_ui.whole();
+    if (screen)
+        screen->setScreenTexts({text(QLatin1String(m_profile.titleKey)), text(QStringLiteral("PingView_Server_Key")),
+                                text(QLatin1String(m_profile.hostPlaceholderKey)),
+                                text(QStringLiteral("PingView_Result_Key")),
+                                text(QStringLiteral("PingView_Add_To_Server_Key"))});
     setStartOrStopUI(false);
     m_ui->setTranscriptText(QString());
     m_transcriptHasText = false;
     if (viewControlType == StoredTask) {
         m_ui->setHostText(taskItem->strTaskURL);
-        if (m_ui.whole())
-            m_ui.whole()->setAddToServerVisible(false);
+        if (screen)
+            screen->setAddToServerVisible(false);
     }
     listenForBackground();
 }
@@ -483,18 +484,19 @@ void CToolViewController::startButtonPlacementChanged()
 
 void CToolViewController::showControls(bool running)
 {
-    if (!m_ui.whole())
+    CToolSessionUI *screen = m_ui.whole();
+    if (!screen)
         return;
-    m_ui.whole()->setTranscriptSelectable(!running);
-    m_ui.whole()->setAddToServerEnabled(!running);
+    screen->setTranscriptSelectable(!running);
+    screen->setAddToServerEnabled(!running);
     // Some tools keep a disabled Start in the screen instead of offering Stop.
-    const bool startOnly = m_profile.disablesStartWhileRunning && m_ui.whole()->hasStartButtonInScreen();
+    const bool startOnly = m_profile.disablesStartWhileRunning && screen->hasStartButtonInScreen();
     const bool offersStop = running && !startOnly;
-    m_ui.whole()->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
-                                                                  : QStringLiteral("NavBar_Start_Key")),
-                                offersStop);
-    m_ui.whole()->setStartStopEnabled(!(running && startOnly));
-    m_ui.whole()->setHostFieldEnabled(!running);
+    screen->setStartStopTitle(LocalizedStrings::text(offersStop ? QStringLiteral("NavBar_Stop_Key")
+                                                                : QStringLiteral("NavBar_Start_Key")),
+                              offersStop);
+    screen->setStartStopEnabled(!(running && startOnly));
+    screen->setHostFieldEnabled(!running);
 }
 
 void CToolViewController::setStartOrStopUI(bool running)

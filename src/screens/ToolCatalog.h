@@ -31,7 +31,9 @@ struct ToolExitRule
 // How `ostrel-cli --help` tells a tool's command.
 struct ToolCommandHelp
 {
-    // What the command does, in lines of at most 88 columns.
+    // The widest line of a command's description in the help.
+    static constexpr int kLineWidth = 86;
+    // What the command does, in lines of at most kLineWidth columns.
     const char *summary;
     // What the usage line calls the argument after the command: the line is the command,
     // the argument, each option field in brackets, then "[--save] [--json]". A command
